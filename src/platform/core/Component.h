@@ -1,0 +1,95 @@
+#pragma once
+// Base class of every behaviour. Callback order, per object and component in creation order:
+//
+//   OnActivate   once, the first time the component's object is active (before any Start)
+//   OnEnable     every time it becomes active and enabled (after OnActivate the first time)
+//   Start        once, at the start of the first frame in which it is active
+//   FixedUpdate  every fixed physics step, before the physics world steps
+//   OnTriggerEnter / OnCollisionEnter   after each physics step, for contacts that began in it
+//   Update       once per frame, after the physics steps
+//   (timers that call by name, then timed sequences whose wait is over)
+//   OnTapped     when a tap lands on the object's contact shape (input phase of the frame)
+//   OnDisable    when it becomes inactive or disabled; its sequences end then
+//   OnRemoved    when its object is removed, at the end of the frame
+//
+// Components are created only by SceneObject::Add or the loaders, never on their own.
+#include <string>
+#include <string_view>
+
+#include "platform/core/Contact.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Message.h"
+
+namespace fc {
+
+class Engine;
+class Scene;
+class SceneObject;
+class Sequence;
+struct Clock;
+struct SequenceId {
+  uint32_t value = 0;
+  constexpr bool operator==(const SequenceId&) const = default;
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual std::string_view ClassName() const = 0;
+  virtual const MessageTable& Messages() const;
+  virtual void Fields(FieldVisitor&) {}
+
+  virtual void OnActivate() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(const Contact&) {}
+  virtual void OnCollisionEnter(const Contact&) {}
+  virtual void Update() {}
+  virtual void OnTapped() {}
+  virtual void OnDisable() {}
+  virtual void OnRemoved() {}
+
+  SceneObject& Object() const { return *object_; }
+  Scene& GetScene() const;
+  Engine& GetEngine() const;
+  const Clock& Time() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active and enabled, on an object that is active in its hierarchy.
+  bool IsActive() const;
+
+  // Starts a timed sequence owned by this component: its first step runs now.
+  SequenceId StartSequence(Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+
+  // Calls the operation `name` from this class's message table after `delay` seconds of game
+  // time, and then every `interval` seconds when one is given.
+  void Invoke(std::string name, float delay);
+  void InvokeRepeating(std::string name, float delay, float interval);
+  void CancelInvoke();
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool activated_ = false;  // OnActivate has run
+  bool started_ = false;    // Start has run or is queued
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+};
+
+// Declares the class name used in data files and messages. Put it in the public section.
+#define FC_COMPONENT(Class)                                  \
+  static constexpr std::string_view kClassName = #Class;     \
+  std::string_view ClassName() const override { return kClassName; }
+
+}  // namespace fc

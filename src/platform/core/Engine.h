@@ -1,0 +1,117 @@
+#pragma once
+// The frame loop, the clock, the services and scene loading. One Engine per process (tests may
+// make one after another).
+//
+// One frame (RunFrame):
+//   1. services' BeginFrame (input), pending Start callbacks
+//   2. fixed steps as the accumulated game time asks, at most maxCatchUpSteps:
+//      FixedUpdate callbacks, then services' FixedStep (the physics world steps and delivers
+//      the contacts that began)
+//   3. Update callbacks
+//   4. timers that call by name, then sequences whose wait is over
+//   5. services' LateUpdate (animation), Draw
+//   6. removals, a pending scene load, services' EndFrame (the store commits)
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Service.h"
+
+namespace fc {
+
+struct EngineSettings {
+  std::string assetsDir = "assets";
+  float fixedDeltaTime = 1.0f / 60.0f;
+  int maxCatchUpSteps = 5;
+  float maxFrameTime = 0.25f;   // a longer hitch counts as this long
+  bool fixedFrameTime = false;  // every frame lasts fixedDeltaTime of unscaled time
+  uint64_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Scene& GetScene() { return *scene_; }
+  const Clock& Time() const { return clock_; }
+  Random& Rng() { return random_; }
+  Input& GetInput() { return input_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  ComponentRegistry& Components() { return registry_; }
+  const EngineSettings& Settings() const { return settings_; }
+
+  void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+  void SetFixedDeltaTime(float step);
+  // Vertical sync: a request the window honours when it has one.
+  void SetVSync(bool on) { vsync_ = on; }
+  bool VSync() const { return vsync_; }
+
+  // Path of a file under the assets directory.
+  std::string AssetFile(std::string_view relative) const;
+
+  template <class T>
+  T& AddService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    serviceIndex_[std::type_index(typeid(T))] = service.get();
+    services_.push_back(std::move(service));
+    return ref;
+  }
+  template <class T>
+  T* GetService() const {
+    auto it = serviceIndex_.find(std::type_index(typeid(T)));
+    return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Scenes are listed by index in assets/scenes/scenes.json. Loading replaces every object not
+  // kept across loads. LoadScene waits for the end of the frame; LoadSceneNow does it at once
+  // and returns an error text (empty on success). Broken data stops the load with that error
+  // and leaves only the objects kept across loads.
+  void LoadScene(int index);
+  std::string LoadSceneNow(int index);
+  std::string LoadSceneFile(const std::string& relativePath, int index = -1);
+  int SceneIndex() const { return sceneIndex_; }
+  const std::string& SceneName() const { return sceneName_; }
+  std::vector<std::string> SceneList() const;
+
+  // Runs one frame that lasted `realSeconds` (ignored with fixedFrameTime).
+  void RunFrame(float realSeconds);
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Runs the services' Shutdown and removes every object.
+  void Shutdown();
+
+ private:
+  void FixedSteps();
+  void ApplyPendingLoad();
+
+  EngineSettings settings_;
+  Clock clock_;
+  Random random_;
+  Input input_;
+  Scheduler scheduler_;
+  ComponentRegistry registry_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> serviceIndex_;
+  std::unique_ptr<Scene> scene_;
+  double accumulator_ = 0;
+  int pendingLoad_ = -1;
+  int sceneIndex_ = -1;
+  std::string sceneName_;
+  bool vsync_ = true;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,117 @@
+#pragma once
+// Every component lists its fields once, in `Fields(FieldVisitor&)`. That one list serves the
+// scene loader, template cloning and the automation protocol's inspection, so a field can never
+// be loadable but not clonable, or inspectable under another name.
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace fc {
+
+class Scene;
+class SceneObject;
+class Component;
+class FieldVisitor;
+
+// A reference to a scene object, written in data as the object's path.
+struct ObjectRef {
+  Scene* scene = nullptr;
+  ObjectHandle handle;
+  SceneObject* Get() const;  // null once the object is gone
+  explicit operator bool() const { return Get() != nullptr; }
+  SceneObject* operator->() const { return Get(); }
+  void Set(SceneObject* object);
+};
+
+// Base of typed component references, so that visitors need only one overload for them all.
+struct ComponentRefBase {
+  ObjectRef object;
+  Component* component = nullptr;
+  virtual ~ComponentRefBase() = default;
+  // Finds the component of the referenced type on `target`; false when it has none.
+  virtual bool Bind(SceneObject* target) = 0;
+  virtual std::string_view TypeName() const = 0;
+  Component* GetBase() const { return object.Get() ? component : nullptr; }
+};
+
+// A reference to the component of type T on an object; it reads null once the object is gone.
+template <class T>
+struct ComponentRef : ComponentRefBase {
+  ComponentRef() = default;
+  ComponentRef(const ComponentRef& o) : ComponentRefBase(o) {}
+  ComponentRef& operator=(const ComponentRef& o) {
+    ComponentRefBase::operator=(o);
+    return *this;
+  }
+  T* Get() const { return static_cast<T*>(GetBase()); }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool Bind(SceneObject* target) override;
+  std::string_view TypeName() const override { return T::kClassName; }
+};
+
+// A file under assets/, written in data as its path relative to assets/. What it holds is
+// loaded by the subsystem that uses it, through its own cache.
+struct AssetPath {
+  std::string path;
+  bool operator==(const AssetPath&) const = default;
+};
+
+// A template object file under assets/, cloned by Scene::Clone.
+struct TemplateRef {
+  std::string path;
+  bool operator==(const TemplateRef&) const = default;
+};
+
+template <class T>
+concept FieldRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  virtual void Field(std::string_view name, bool& v) = 0;
+  virtual void Field(std::string_view name, int& v) = 0;
+  virtual void Field(std::string_view name, float& v) = 0;
+  virtual void Field(std::string_view name, std::string& v) = 0;
+  virtual void Field(std::string_view name, Vec2& v) = 0;
+  virtual void Field(std::string_view name, Vec3& v) = 0;
+  virtual void Field(std::string_view name, Color& v) = 0;
+  virtual void Field(std::string_view name, ObjectRef& v) = 0;
+  virtual void Field(std::string_view name, ComponentRefBase& v) = 0;
+  virtual void Field(std::string_view name, AssetPath& v) = 0;
+  virtual void Field(std::string_view name, TemplateRef& v) = 0;
+  // A nested record; its fields are visited between the two calls.
+  virtual void BeginRecord(std::string_view name) = 0;
+  virtual void EndRecord() = 0;
+  // An array: returns the element count to use, given the current one. Elements are visited
+  // with empty names between the two calls.
+  virtual size_t BeginArray(std::string_view name, size_t size) = 0;
+  virtual void EndArray() = 0;
+
+  template <class T>
+  void operator()(std::string_view name, T& value) {
+    if constexpr (FieldRecord<T>) {
+      BeginRecord(name);
+      value.Fields(*this);
+      EndRecord();
+    } else if constexpr (std::is_enum_v<T>) {
+      int raw = static_cast<int>(value);
+      Field(name, raw);
+      value = static_cast<T>(raw);
+    } else {
+      Field(name, value);
+    }
+  }
+  template <class T>
+  void operator()(std::string_view name, std::vector<T>& values) {
+    values.resize(BeginArray(name, values.size()));
+    for (auto& v : values) (*this)(std::string_view{}, v);
+    EndArray();
+  }
+};
+
+}  // namespace fc

@@ -1,0 +1,71 @@
+#include "platform/core/Input.h"
+
+#include <algorithm>
+
+namespace fc {
+
+void Input::BeginFrame(float unscaledDeltaTime) {
+  primaryDown_ = false;
+  hasPointer_ = false;
+  keysDown_.fill(false);
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (auto& t : touches_) {
+    t.deltaTime += unscaledDeltaTime;
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  if (releaseNext_) {
+    releaseNext_ = false;
+    PressPrimary(false);
+  } else if (queuedTaps_ > 0) {
+    --queuedTaps_;
+    PressPrimary(true);
+    releaseNext_ = true;
+  }
+}
+
+float Input::Horizontal() const {
+  return (KeyHeld(Key::Right) ? 1.0f : 0.0f) - (KeyHeld(Key::Left) ? 1.0f : 0.0f);
+}
+
+void Input::PressPrimary(bool down) {
+  if (down && !primaryHeld_) primaryDown_ = true;
+  primaryHeld_ = down;
+}
+
+void Input::PressPrimaryAt(Vec2 point, bool down) {
+  PressPrimary(down);
+  if (down) {
+    hasPointer_ = true;
+    pointer_ = point;
+    touches_.push_back({0, point, {}, 0, TouchPhase::Began});
+    return;
+  }
+  for (auto& t : touches_)
+    if (t.id == 0 && t.phase != TouchPhase::Ended) {
+      t.deltaPosition = point - t.position;
+      t.position = point;
+      t.phase = TouchPhase::Ended;
+      t.deltaTime = 0;
+    }
+}
+
+void Input::MovePointer(int id, Vec2 point) {
+  for (auto& t : touches_)
+    if (t.id == id && t.phase != TouchPhase::Ended) {
+      t.deltaPosition = t.deltaPosition + (point - t.position);
+      t.position = point;
+      t.phase = TouchPhase::Moved;
+      t.deltaTime = 0;
+    }
+}
+
+void Input::SetKey(Key k, bool down) {
+  if (down && !keys_[size_t(k)]) keysDown_[size_t(k)] = true;
+  keys_[size_t(k)] = down;
+  if (k == Key::Space) PressPrimary(down);
+}
+
+void Input::QueueTap() { ++queuedTaps_; }
+
+}  // namespace fc

@@ -1,0 +1,102 @@
+#pragma once
+// The objects of the running scene, their creation, lookup, cloning and deferred removal.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/SceneObject.h"
+
+namespace fc {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine) : engine_(&engine) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& GetEngine() const { return *engine_; }
+
+  // Creates an active object at the scene root. Its components are activated by Activate.
+  SceneObject& Create(std::string name);
+  SceneObject* Get(ObjectHandle handle) const;
+  bool IsValid(ObjectHandle handle) const { return Get(handle) != nullptr; }
+
+  // Brings an object tree into play: OnActivate and OnEnable for what is active, Start queued.
+  // The loaders and Clone call it once the tree's fields are filled.
+  void Activate(SceneObject& root);
+
+  // Removal happens at the end of the frame; until then the object stays as it is.
+  void Remove(SceneObject& object);
+  void Remove(ObjectHandle handle);
+  // Keeps a root object (and its children) when another scene is loaded.
+  void KeepAcrossLoads(SceneObject& object);
+
+  // Active objects only, in creation order.
+  SceneObject* FindByName(std::string_view name) const;
+  SceneObject* FindByPath(std::string_view path) const;  // "A/B/C" from a root; inactive too
+  SceneObject* FindByTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  size_t ObjectCount() const { return liveCount_; }
+
+  // Clones a template object at a world position, with no rotation. Returns null, after one log
+  // line, when the template cannot be loaded.
+  SceneObject* Clone(const std::string& templatePath, Vec3 position);
+  SceneObject* Clone(SceneObject& original, Vec3 position);
+
+  // --- used by the engine ---
+  void StartPending();  // Start callbacks queued by activation
+  template <class F>
+  void ForEachActiveComponent(F&& f) {
+    // Components added while this runs are seen from the next call on.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->IsActive()) f(*c);
+    }
+  }
+  void ApplyRemovals();
+  // Removes every object not kept across loads (prototypes stay cached).
+  void Clear();
+  // Removes everything, prototypes included, calling OnRemoved on what is live.
+  void Shutdown();
+
+  // --- used by SceneObject and the loaders ---
+  // A staged object takes no callbacks until Activate is called on its root; a prototype never
+  // does, and is invisible to lookups.
+  SceneObject& CreateStaged(std::string name, SceneObject* parent, bool prototype);
+  void DestroyStaged(SceneObject& root);  // a load failed: drop what it built, with no callbacks
+  void OnParentChanged(SceneObject& object, SceneObject* oldParent);
+  void OnComponentAdded(Component& component);
+  void OnActiveChanged(SceneObject& object, bool nowActive);
+  // Loaded once, then cached. On failure: null, and the reason in `error` if given (else logged).
+  SceneObject* Prototype(const std::string& templatePath, std::string* error = nullptr);
+
+ private:
+  struct Slot {
+    std::unique_ptr<SceneObject> object;
+    uint32_t generation = 1;
+  };
+  void Destroy(SceneObject& object);
+  void RemoveNow(SceneObject& object);
+  void FreeSlot(SceneObject& object);
+
+  Engine* engine_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<SceneObject*> roots_;            // live roots, creation order
+  std::vector<Component*> components_;         // live components, creation order
+  std::vector<Component*> pendingStarts_;
+  std::vector<ObjectHandle> pendingRemovals_;
+  std::unordered_map<std::string, ObjectHandle> prototypes_;
+  size_t liveCount_ = 0;
+};
+
+}  // namespace fc
