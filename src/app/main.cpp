@@ -1,1 +1,83 @@
-int main() { return 0; }
+// flapclimb: the game, in a window or headless, optionally driven by the automation protocol.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Automation.h"
+#include "app/Install.h"
+#include "app/Options.h"
+#include "game/Modules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+std::string AssetsDir(const fc::Options& options) {
+  if (!options.assetsDir.empty()) return options.assetsDir;
+  if (const char* env = std::getenv("FLAPCLIMB_ASSETS")) return env;
+  return FLAPCLIMB_SOURCE_ASSETS;
+}
+
+uint64_t Seed(const fc::Options& options) {
+  if (options.seedGiven) return options.seed;
+  return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+void RunWindowed(fc::Engine& engine, int frames) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; !engine.QuitRequested() && (frames < 0 || frame < frames); ++frame) {
+    const auto now = Clock::now();
+    const float seconds = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.RunFrame(seconds);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = fc::ParseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "flapclimb: %s\n\n%s", error.c_str(), fc::UsageText().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s", fc::UsageText().c_str());
+    return 0;
+  }
+  if (options->version) {
+    std::printf("flapclimb %s\n", FLAPCLIMB_VERSION);
+    return 0;
+  }
+
+  fc::EngineSettings settings;
+  settings.assetsDir = AssetsDir(*options);
+  settings.fixedFrameTime = options->fixedDt || options->automation;
+  settings.seed = Seed(*options);
+  fc::Engine engine(settings);
+  fc::Automation automation;
+  fc::InstallServices(engine, *options, automation);
+  fc::InstallPhysics(engine, *options, automation);
+  fc::InstallGraphics(engine, *options, automation);
+  fc::InstallAnimation(engine, *options, automation);
+  fc::InstallAudio(engine, *options, automation);
+  fc::RegisterGameComponents(engine);
+
+  const std::string loadError = options->scene.empty()
+                                    ? engine.LoadSceneNow(0)
+                                    : engine.LoadSceneFile("scenes/samples/" + options->scene + ".json");
+  if (!loadError.empty()) {
+    std::fprintf(stderr, "flapclimb: cannot start: %s\n", loadError.c_str());
+    return 1;
+  }
+
+  if (options->automation)
+    automation.Run(engine, std::cin, std::cout);
+  else
+    RunWindowed(engine, options->frames);
+  engine.Shutdown();
+  return 0;
+}

@@ -236,6 +236,12 @@ std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
   return found;
 }
 
+Component* Scene::FindComponent(std::string_view className) const {
+  for (Component* c : components_)
+    if (c && c->IsActive() && c->ClassName() == className) return c;
+  return nullptr;
+}
+
 SceneObject* Scene::Prototype(const std::string& templatePath, std::string* error) {
   if (auto it = prototypes_.find(templatePath); it != prototypes_.end()) return Get(it->second);
   std::string reason;

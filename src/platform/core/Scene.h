@@ -43,6 +43,8 @@ class Scene {
   SceneObject* FindByPath(std::string_view path) const;  // "A/B/C" from a root; inactive too
   SceneObject* FindByTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+  // The first active component of a class, in creation order.
+  Component* FindComponent(std::string_view className) const;
   const std::vector<SceneObject*>& Roots() const { return roots_; }
   size_t ObjectCount() const { return liveCount_; }
 

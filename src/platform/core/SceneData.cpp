@@ -29,7 +29,7 @@ class JsonReader final : public FieldVisitor {
   using Resolver = std::function<SceneObject*(const std::string&)>;
   JsonReader(const json& fields, Resolver resolve, const Engine& engine, std::string where)
       : resolve_(std::move(resolve)), engine_(engine), where_(std::move(where)) {
-    stack_.push_back({&fields, false});
+    stack_.push_back({&fields, false, 0, {}, {}});
     stack_.back().seen.push_back("type");
   }
   void Finish() { CheckLeftovers(); }

@@ -1,0 +1,183 @@
+#include "app/Automation.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Messaging.h"
+#include "platform/core/SceneData.h"
+
+namespace fc {
+using nlohmann::json;
+
+namespace {
+// Automation drives time itself, one 1/60 s frame at a time, so runs are reproducible.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+SceneObject* FindObject(Engine& engine, const std::string& nameOrPath) {
+  Scene& scene = engine.GetScene();
+  if (SceneObject* o = scene.FindByPath(nameOrPath)) return o;
+  if (SceneObject* o = scene.FindByName(nameOrPath)) return o;
+  throw AutomationError(fmt::format("no object named \"{}\"", nameOrPath));
+}
+
+Component& FindComponent(Engine& engine, const json& req) {
+  const std::string className = NeedText(req, "component");
+  if (req.contains("object")) {
+    SceneObject* o = FindObject(engine, NeedText(req, "object"));
+    if (Component* c = o->GetByClassName(className)) return *c;
+    throw AutomationError(fmt::format("object \"{}\" has no {} component", o->Path(), className));
+  }
+  if (Component* c = engine.GetScene().FindComponent(className)) return *c;
+  throw AutomationError(fmt::format("no active {} component in the scene", className));
+}
+
+MessageArg ArgFromJson(const json& j) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number()) return j.get<float>();
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+    return Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  throw AutomationError("\"arg\" is a number, a text or [x, y, z]");
+}
+
+json Describe(SceneObject& o) {
+  const Vec3 p = o.Position();
+  return {{"name", o.Name()}, {"path", o.Path()}, {"tag", o.Tag()}, {"active", o.ActiveInHierarchy()},
+          {"position", Vec3Json(p.x, p.y, p.z)}};
+}
+
+Key KeyFromName(const std::string& name) {
+  if (name == "escape") return Key::Escape;
+  if (name == "left") return Key::Left;
+  if (name == "right") return Key::Right;
+  if (name == "space") return Key::Space;
+  throw AutomationError(fmt::format("unknown key \"{}\" (escape, left, right, space)", name));
+}
+}  // namespace
+
+const json& Need(const json& request, const char* member) {
+  auto it = request.find(member);
+  if (it == request.end()) throw AutomationError(fmt::format("missing \"{}\"", member));
+  return *it;
+}
+
+std::string NeedText(const json& request, const char* member) {
+  const json& v = Need(request, member);
+  if (!v.is_string()) throw AutomationError(fmt::format("\"{}\" must be a text", member));
+  return v.get<std::string>();
+}
+
+json Vec3Json(float x, float y, float z) { return json::array({x, y, z}); }
+
+Automation::Automation() {
+  Register("scene", [](Engine& e, const json&) { return json{{"index", e.SceneIndex()}, {"name", e.SceneName()}}; });
+  Register("step", [](Engine& e, const json& req) {
+    const json& n = Need(req, "frames");
+    if (!n.is_number_integer() || n.get<int64_t>() < 0) throw AutomationError("\"frames\" must be a whole number of 0 or more");
+    for (int64_t i = 0, count = n.get<int64_t>(); i < count && !e.QuitRequested(); ++i) e.RunFrame(kFrameSeconds);
+    return json{{"time", e.Time().time}};
+  });
+  Register("advance", [](Engine& e, const json& req) {
+    const json& s = Need(req, "seconds");
+    if (!s.is_number() || s.get<double>() < 0 || !std::isfinite(s.get<double>()))
+      throw AutomationError("\"seconds\" must be a number of 0 or more");
+    const double target = s.get<double>();
+    double elapsed = 0;
+    while (elapsed + 1e-9 < target && !e.QuitRequested()) {
+      e.RunFrame(kFrameSeconds);
+      // While the game is paused, game time stands still; unscaled time still moves the clock on.
+      elapsed += e.Time().timeScale == 0 ? e.Time().unscaledDeltaTime : e.Time().deltaTime;
+    }
+    return json{{"time", e.Time().time}};
+  });
+  Register("tap", [](Engine& e, const json&) {
+    e.GetInput().QueueTap();
+    return json::object();
+  });
+  Register("key", [](Engine& e, const json& req) {
+    const Key key = KeyFromName(NeedText(req, "key"));
+    const std::string state = NeedText(req, "state");
+    if (state != "down" && state != "up") throw AutomationError("\"state\" is \"down\" or \"up\"");
+    e.GetInput().SetKey(key, state == "down");
+    return json::object();
+  });
+  Register("send", [](Engine& e, const json& req) {
+    SceneObject* o = FindObject(e, NeedText(req, "object"));
+    const MessageArg arg = req.contains("arg") ? ArgFromJson(req["arg"]) : MessageArg{};
+    return json{{"received", SendMessage(*o, NeedText(req, "message"), arg)}};
+  });
+  Register("get", [](Engine& e, const json& req) {
+    Component& c = FindComponent(e, req);
+    const std::string field = NeedText(req, "field");
+    auto value = ReadField(c, field);
+    if (!value) throw AutomationError(fmt::format("{} has no field \"{}\"", c.ClassName(), field));
+    return json{{"value", *value}};
+  });
+  Register("set", [](Engine& e, const json& req) {
+    Component& c = FindComponent(e, req);
+    const std::string error = WriteField(c, NeedText(req, "field"), Need(req, "value"));
+    if (!error.empty()) throw AutomationError(error);
+    return json::object();
+  });
+  Register("static", [](Engine&, const json& req) {
+    const std::string name = NeedText(req, "name");
+    auto value = StaticValues::Instance().Get(name);
+    if (!value) throw AutomationError(fmt::format("no class-wide value named \"{}\"", name));
+    return json{{"value", *value}};
+  });
+  Register("static.set", [](Engine&, const json& req) {
+    const std::string error = StaticValues::Instance().Set(NeedText(req, "name"), Need(req, "value"));
+    if (!error.empty()) throw AutomationError(error);
+    return json::object();
+  });
+  Register("find", [](Engine& e, const json& req) {
+    json objects = json::array();
+    if (req.contains("tag")) {
+      for (SceneObject* o : e.GetScene().FindAllByTag(NeedText(req, "tag"))) objects.push_back(Describe(*o));
+    } else {
+      const std::string name = NeedText(req, "name");
+      if (SceneObject* o = e.GetScene().FindByName(name)) objects.push_back(Describe(*o));
+    }
+    return json{{"objects", objects}};
+  });
+  Register("quit", [this](Engine& e, const json&) {
+    quit_ = true;
+    e.RequestQuit();
+    return json::object();
+  });
+}
+
+void Automation::Register(std::string command, Handler handler) { handlers_[std::move(command)] = std::move(handler); }
+
+json Automation::Answer(Engine& engine, const std::string& line) {
+  const json request = json::parse(line, nullptr, false);
+  if (request.is_discarded() || !request.is_object())
+    return {{"ok", false}, {"error", "a request is one JSON object on one line"}};
+  auto cmd = request.find("cmd");
+  if (cmd == request.end() || !cmd->is_string()) return {{"ok", false}, {"error", "missing \"cmd\""}};
+  auto handler = handlers_.find(cmd->get<std::string>());
+  if (handler == handlers_.end())
+    return {{"ok", false}, {"error", fmt::format("unknown command \"{}\"", cmd->get<std::string>())}};
+  try {
+    json reply = handler->second(engine, request);
+    if (!reply.is_object()) reply = json::object();
+    reply["ok"] = true;
+    return reply;
+  } catch (const AutomationError& e) {
+    return {{"ok", false}, {"error", e.what()}};
+  } catch (const json::exception& e) {
+    return {{"ok", false}, {"error", e.what()}};
+  }
+}
+
+void Automation::Run(Engine& engine, std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!quit_ && std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    out << Answer(engine, line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+  }
+}
+
+}  // namespace fc

@@ -1,0 +1,44 @@
+#pragma once
+// The automation protocol: one JSON request per line on standard input, one JSON reply per line
+// on standard output, in order. Replies are {"ok":true,...} or {"ok":false,"error":"..."}.
+// Each subsystem adds its own commands with Register.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace fc {
+
+class Engine;
+
+// Thrown by a command handler to answer {"ok":false,"error":message}.
+struct AutomationError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Automation {
+ public:
+  // A handler returns the reply's members besides "ok".
+  using Handler = std::function<nlohmann::json(Engine&, const nlohmann::json& request)>;
+
+  Automation();
+  void Register(std::string command, Handler handler);
+  // Answers one request line.
+  nlohmann::json Answer(Engine& engine, const std::string& line);
+  // Reads requests until "quit" or the end of input.
+  void Run(Engine& engine, std::istream& in, std::ostream& out);
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  std::map<std::string, Handler, std::less<>> handlers_;
+  bool quit_ = false;
+};
+
+// Helpers for handlers: a member of the request, or an AutomationError naming it.
+const nlohmann::json& Need(const nlohmann::json& request, const char* member);
+std::string NeedText(const nlohmann::json& request, const char* member);
+nlohmann::json Vec3Json(float x, float y, float z);
+
+}  // namespace fc

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of flapclimb.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fc {
+
+struct Options {
+  bool headless = false;
+  int frames = -1;  // run this many frames, then quit; -1: until the window closes
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  bool fixedDt = false;
+  bool automation = false;
+  bool fps = false;
+  bool help = false;
+  bool version = false;
+  std::string dataDir;     // empty: the user's data directory
+  std::string screenshot;  // saves the last frame of a --frames run
+  std::string scene;       // a sample scene under assets/scenes/samples/, by name
+  std::string assetsDir;
+  std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE overrides
+};
+
+// Null and an error text when the command line is wrong.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+
+}  // namespace fc
