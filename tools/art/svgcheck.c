@@ -3,11 +3,12 @@
  * loader the game uses, so art that its small rasteriser cannot draw is
  * caught here rather than on a phone.
  *
- *   svgcheck [-o OUTDIR] [-s SHEET.png] [-z CELL] [-c COLS] [-d] FILE...
+ *   svgcheck [-o OUTDIR] [-s SHEET.png] [-z CELL] [-c COLS] [-p PAD] [-d] FILE...
  *
  * -o  save each rasterised file as OUTDIR/<path with '/' turned to '_'>.png
  * -s  also compose a contact sheet: every image scaled to fit a CELL x CELL
- *     square (default 160) on a checkerboard (-d: a dark one), COLS per row
+ *     square (default 160) on a checkerboard (-d: a dark one), COLS per row,
+ *     PAD pixels apart (default 6; 0 butts tiles together to show seams)
  *
  * Exits non-zero if any file fails to load or rasterises to nothing at all
  * (nanosvg skips what it does not understand instead of failing).
@@ -51,7 +52,7 @@ static void checkerboard(SDL_Surface *sheet, int dark)
 int main(int argc, char **argv)
 {
     const char *outdir = NULL, *sheet_path = NULL;
-    int cell = 160, cols = 8, dark = 0, first = argc;
+    int cell = 160, cols = 8, pad = 6, dark = 0, first = argc;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "-o") && i + 1 < argc)
             outdir = argv[++i];
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
             cell = atoi(argv[++i]);
         else if (!strcmp(argv[i], "-c") && i + 1 < argc)
             cols = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "-p") && i + 1 < argc)
+            pad = atoi(argv[++i]);
         else if (!strcmp(argv[i], "-d"))
             dark = 1;
         else {
@@ -69,8 +72,8 @@ int main(int argc, char **argv)
         }
     }
     const int count = argc - first;
-    if (count <= 0 || cell < 8 || cols < 1) {
-        fprintf(stderr, "usage: svgcheck [-o OUTDIR] [-s SHEET.png] [-z CELL] [-c COLS] [-d] FILE...\n");
+    if (count <= 0 || cell < 8 || cols < 1 || pad < 0) {
+        fprintf(stderr, "usage: svgcheck [-o OUTDIR] [-s SHEET.png] [-z CELL] [-c COLS] [-p PAD] [-d] FILE...\n");
         return 2;
     }
     if (SDL_Init(0) != 0 || !IMG_Init(IMG_INIT_PNG)) {
@@ -80,7 +83,7 @@ int main(int argc, char **argv)
 
     SDL_Surface *sheet = NULL;
     if (sheet_path) {
-        const int pad = 6, rows = (count + cols - 1) / cols;
+        const int rows = (count + cols - 1) / cols;
         const int w = cols < count ? cols : count;
         sheet = SDL_CreateRGBSurfaceWithFormat(0, w * (cell + pad) + pad, rows * (cell + pad) + pad, 32,
                                                SDL_PIXELFORMAT_RGBA32);
@@ -118,7 +121,6 @@ int main(int argc, char **argv)
             }
         }
         if (sheet) {
-            const int pad = 6;
             const double scale = (img->w > img->h ? (double)cell / img->w : (double)cell / img->h);
             const double fit = scale < 1.0 ? scale : 1.0;
             const int w = (int)(img->w * fit), h = (int)(img->h * fit);
