@@ -10,6 +10,7 @@
 #include "game/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/diagnostics/RemoveAfter.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   settings.seed = Seed(*options);
   fc::Engine engine(settings);
   fc::Automation automation;
+  engine.Components().Register<fc::RemoveAfter>();
   fc::InstallServices(engine, *options, automation);
   fc::InstallPhysics(engine, *options, automation);
   fc::InstallGraphics(engine, *options, automation);
