@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Automation.h"
+#include "app/Install.h"
+#include "app/Options.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Easing.h"
@@ -367,6 +370,30 @@ TEST_F(AnimTest, ClonedPlayerStartsItsOwnDefault) {
   Frames(1);
   EXPECT_EQ(b->CurrentState(), "Idle");
   EXPECT_EQ(a.CurrentState(), "Come");
+}
+
+TEST(AnimInstall, AutomationReadsThePlayerState) {
+  SetLogQuiet(true);
+  EngineSettings s;
+  s.assetsDir = FLAPCLIMB_TEST_ASSETS;
+  s.fixedDeltaTime = kFrame;
+  s.fixedFrameTime = true;
+  Engine engine(s);
+  Automation automation;
+  InstallAnimation(engine, Options{}, automation);
+  ASSERT_EQ(engine.LoadSceneFile("anim/scene.json"), "");
+  for (int i = 0; i < 6; ++i) engine.RunFrame(kFrame);  // t = 0.5 into the looping Idle
+
+  using nlohmann::json;
+  json r = automation.Answer(engine, R"({"cmd":"animator","object":"Hero"})");
+  EXPECT_EQ(r["ok"], true) << r;
+  EXPECT_EQ(r["controller"], "anim/hero.json");
+  EXPECT_EQ(r["state"], "Idle");
+  EXPECT_EQ(r["playing"], true);
+  EXPECT_NEAR(r["normalizedTime"].get<float>(), 0.5f, 1e-3f);
+
+  r = automation.Answer(engine, R"({"cmd":"animator","object":"Nobody"})");
+  EXPECT_EQ(r, json({{"ok", false}, {"error", "no object named \"Nobody\""}}));
 }
 
 }  // namespace
