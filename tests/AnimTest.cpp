@@ -72,11 +72,11 @@ TEST(AnimEasing, CurvesAtKnownTimes) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},     {Ease::Step, 0.99f, 0.0f},        {Ease::Step, 1.0f, 1.0f},
-      {Ease::EaseIn, 0.5f, 0.25f},      {Ease::EaseOut, 0.5f, 0.75f},     {Ease::EaseInOut, 0.25f, 0.125f},
-      {Ease::EaseInOut, 0.5f, 0.5f},    {Ease::EaseInOut, 0.75f, 0.875f}, {Ease::BackOut, 0.5f, 1.0877f},
-      {Ease::BackOut, 0.8f, 1.0465f},   {Ease::ElasticOut, 0.1f, 1.25f},  {Ease::ElasticOut, 0.3f, 0.875f},
-      {Ease::ElasticOut, 0.0f, 0.0f},   {Ease::BackOut, 1.0f, 1.0f},      {Ease::EaseIn, -0.5f, 0.0f},
+      {Ease::Linear, 0.25f, 0.25f},   {Ease::Step, 0.99f, 0.0f},        {Ease::Step, 1.0f, 1.0f},
+      {Ease::EaseIn, 0.5f, 0.25f},    {Ease::EaseOut, 0.5f, 0.75f},     {Ease::EaseInOut, 0.25f, 0.125f},
+      {Ease::EaseInOut, 0.5f, 0.5f},  {Ease::EaseInOut, 0.75f, 0.875f}, {Ease::BackOut, 0.5f, 1.0877f},
+      {Ease::BackOut, 0.8f, 1.0465f}, {Ease::ElasticOut, 0.1f, 1.25f},  {Ease::ElasticOut, 0.3f, 0.875f},
+      {Ease::ElasticOut, 0.0f, 0.0f}, {Ease::BackOut, 1.0f, 1.0f},      {Ease::EaseIn, -0.5f, 0.0f},
       {Ease::EaseOut, 1.5f, 1.0f},
   };
   for (const Case& c : cases)

@@ -12,8 +12,8 @@ namespace fc {
 using nlohmann::json;
 
 size_t AnimTrack::KeyAt(float time) const {
-  const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                      [](float t, const AnimKey& k) { return t < k.time; });
+  const auto after =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
   return after == keys.begin() ? 0 : static_cast<size_t>(after - keys.begin()) - 1;
 }
 
@@ -97,8 +97,8 @@ float Number(const json& j, const std::string& where) {
 Ease EaseOf(const json& j, const std::string& where) {
   if (!j.is_string()) Fail(where, fmt::format("expected the name of an easing, found {}", j.dump()));
   if (auto e = ParseEase(j.get<std::string>())) return *e;
-  Fail(where, fmt::format("unknown easing {} (linear, step, easeIn, easeOut, easeInOut, backOut, elasticOut)",
-                          j.dump()));
+  Fail(where,
+       fmt::format("unknown easing {} (linear, step, easeIn, easeOut, easeInOut, backOut, elasticOut)", j.dump()));
 }
 
 struct Channels {
@@ -107,8 +107,7 @@ struct Channels {
 };
 
 // Reads one key's value into `key`, returning the channels it covers.
-Channels ReadValue(const PropertyName& p, const json& j, const std::string& where, AnimKey& key,
-                   AnimTrack& track) {
+Channels ReadValue(const PropertyName& p, const json& j, const std::string& where, AnimKey& key, AnimTrack& track) {
   auto numbers = [&](size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
       Fail(where, fmt::format("expected an array of {} to {} numbers, found {}", min, max, j.dump()));
@@ -215,7 +214,8 @@ std::string ParseAnimationClip(const json& doc, AnimationClip& out) {
     AnimationClip clip;
     const json& tracks = doc["tracks"];
     clip.tracks.reserve(tracks.size());
-    for (size_t i = 0; i < tracks.size(); ++i) clip.tracks.push_back(ReadTrack(tracks[i], fmt::format("tracks[{}]", i)));
+    for (size_t i = 0; i < tracks.size(); ++i)
+      clip.tracks.push_back(ReadTrack(tracks[i], fmt::format("tracks[{}]", i)));
     if (doc.contains("loop")) {
       if (!doc["loop"].is_boolean()) Fail("loop", fmt::format("expected true or false, found {}", doc["loop"].dump()));
       clip.loop = doc["loop"].get<bool>();

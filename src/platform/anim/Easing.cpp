@@ -37,9 +37,11 @@ std::optional<Ease> ParseEase(std::string_view name) {
     Ease ease;
   };
   static constexpr Named kNames[] = {
-      {"linear", Ease::Linear},     {"step", Ease::Step},         {"easeIn", Ease::EaseIn},
-      {"easeOut", Ease::EaseOut},   {"easeInOut", Ease::EaseInOut}, {"backOut", Ease::BackOut},
-      {"back", Ease::BackOut},      {"elasticOut", Ease::ElasticOut}, {"elastic", Ease::ElasticOut},
+      {"linear", Ease::Linear},       {"step", Ease::Step},
+      {"easeIn", Ease::EaseIn},       {"easeOut", Ease::EaseOut},
+      {"easeInOut", Ease::EaseInOut}, {"backOut", Ease::BackOut},
+      {"back", Ease::BackOut},        {"elasticOut", Ease::ElasticOut},
+      {"elastic", Ease::ElasticOut},
   };
   for (const auto& n : kNames)
     if (n.name == name) return n.ease;
