@@ -81,6 +81,7 @@ class Component {
   friend class SceneObject;
   friend class Scene;
   SceneObject* object_ = nullptr;
+  size_t sceneIndex_ = 0;  // slot in the scene's component list, for removal without a search
   bool enabled_ = true;
   bool activated_ = false;  // OnActivate has run
   bool started_ = false;    // Start has run or is queued

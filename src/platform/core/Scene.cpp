@@ -58,6 +58,7 @@ void Scene::Activate(SceneObject& root) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+  component.sceneIndex_ = components_.size();
   components_.push_back(&component);
   SceneObject& object = component.Object();
   if (object.activeInHierarchy_) OnActiveChanged(object, true);
@@ -86,7 +87,7 @@ void Scene::OnActiveChanged(SceneObject& object, bool nowActive) {
       }
       if (c.enabled_ && !c.started_) {
         c.started_ = true;
-        pendingStarts_.push_back(&c);
+        pendingStarts_.push_back({object.Handle(), &c});
       }
     } else {
       if (c.enabledCalled_) {
@@ -101,8 +102,8 @@ void Scene::OnActiveChanged(SceneObject& object, bool nowActive) {
 void Scene::StartPending() {
   // Start callbacks may activate further objects; those start in this same call.
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-    Component* c = pendingStarts_[i];
-    if (!c) continue;
+    if (!IsValid(pendingStarts_[i].object)) continue;
+    Component* c = pendingStarts_[i].component;
     if (c->IsActive())
       c->Start();
     else
@@ -147,10 +148,8 @@ void Scene::FreeSlot(SceneObject& object) {
     FreeSlot(*child);
   }
   object.children_.clear();
-  for (auto& c : object.components_) {
-    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
-  }
+  if (!object.prototype_)
+    for (auto& c : object.components_) components_[c->sceneIndex_] = nullptr;
   if (object.parent_) std::erase(object.parent_->children_, &object);
   else std::erase(roots_, &object);
   if (!object.prototype_) --liveCount_;
@@ -161,6 +160,7 @@ void Scene::FreeSlot(SceneObject& object) {
 }
 
 void Scene::ApplyRemovals() {
+  if (pendingRemovals_.empty()) return;
   // OnRemoved may remove more objects; those go in the same pass.
   while (!pendingRemovals_.empty()) {
     std::vector<ObjectHandle> batch;
@@ -170,7 +170,12 @@ void Scene::ApplyRemovals() {
     for (ObjectHandle h : batch)
       if (SceneObject* o = Get(h)) FreeSlot(*o);
   }
+  CompactComponents();
+}
+
+void Scene::CompactComponents() {
   std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
 }
 
 void Scene::Clear() {
@@ -180,7 +185,7 @@ void Scene::Clear() {
   for (auto* o : doomed) RemoveNow(*o);
   for (auto* o : doomed) FreeSlot(*o);
   pendingRemovals_.clear();
-  std::erase(components_, nullptr);
+  CompactComponents();
 }
 
 void Scene::Shutdown() {

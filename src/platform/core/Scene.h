@@ -94,8 +94,13 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<SceneObject*> roots_;            // live roots, creation order
-  std::vector<Component*> components_;         // live components, creation order
-  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> components_;         // live components, creation order; null once removed
+  void CompactComponents();
+  struct PendingStart {
+    ObjectHandle object;  // checked first: the component may be gone with its object
+    Component* component;
+  };
+  std::vector<PendingStart> pendingStarts_;
   std::vector<ObjectHandle> pendingRemovals_;
   std::unordered_map<std::string, ObjectHandle> prototypes_;
   size_t liveCount_ = 0;
