@@ -17,8 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import (INK, OUTLINE, PAL, Svg, circle, clip_convex, ellipse, ellipse_pts, group, line, mix,  # noqa: E402
-                    path, poly_d, polygon, polyline, rect, rect_pts, shade, smooth_d, star_pts, tf, assets_dir)
+from svgkit import (INK, PAL, Svg, assets_dir, bbox, circle, clip_convex, ellipse, ellipse_pts, group,  # noqa: E402
+                    line, mix, path, poly_d, polygon, polyline, rect, rect_pts, shade, smooth_d, star_pts)
 
 SIZE = 140          # canvas: 1.4 x 1.4 world units; the character itself is ~1.1 units tall
 C = SIZE / 2
@@ -989,7 +989,7 @@ def extras_face(L, g, frame):
 
 # ---------------------------------------------------------------- assembly
 
-def character_svg(L, frame):
+def character_svg(L, frame, shift=(0.0, 0.0)):
     F = FRAMES[frame]
     g = Geo(L)
     items = []
@@ -1011,7 +1011,7 @@ def character_svg(L, frame):
     items.append(draw_wing(L, g, F["wing"], far=False))
 
     # squash about the body centre; the whole figure sits on the canvas centre
-    t = "translate(%g,%g)" % (C, C)
+    t = "translate(%.1f,%.1f)" % (C + shift[0], C + shift[1])
     if F.get("rot"):
         t += " rotate(%g)" % F["rot"]
     if F["sx"] != 1 or F["sy"] != 1:
@@ -1021,12 +1021,25 @@ def character_svg(L, frame):
     return svg
 
 
+def centred_frames(L):
+    """All frames of one character, moved together so the union of their
+    bounds is centred on the canvas: the engine pivots on the centre, and
+    frames must stay registered to each other."""
+    boxes = [bbox(character_svg(L, f).render()) for f in FRAMES]
+    x0, y0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    x1, y1 = max(b[2] for b in boxes), max(b[3] for b in boxes)
+    if x1 - x0 > SIZE or y1 - y0 > SIZE:
+        raise ValueError("%s does not fit its %d px canvas" % (L["name"], SIZE))
+    shift = (C - (x0 + x1) / 2, C - (y0 + y1) / 2)
+    return {f: character_svg(L, f, shift) for f in FRAMES}
+
+
 def main():
     assert len(CAST) == 34 and [c["number"] for c in CAST] == list(range(34))
     assert len({c["name"] for c in CAST}) == len(CAST)
     for L in CAST:
-        for frame in FRAMES:
-            character_svg(L, frame).write(assets_dir("sprites", "characters", "%02d" % L["number"], frame + ".svg"))
+        for frame, svg in centred_frames(L).items():
+            svg.write(assets_dir("sprites", "characters", "%02d" % L["number"], frame + ".svg"))
     data = [dict(number=c["number"], name=c["name"], price=c["price"], look=c["look"]) for c in CAST]
     out = assets_dir("data", "characters.json")
     os.makedirs(os.path.dirname(out), exist_ok=True)

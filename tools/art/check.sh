@@ -18,22 +18,24 @@ chars() { # chars FIRST LAST: one row per character, one column per frame
     done
 }
 
-$CHECK -o "$WORK/png" -s "$WORK/sheets/characters_00-11.png" -z 140 -c 5 $(chars 0 11) >"$WORK/check.log"
-$CHECK -s "$WORK/sheets/characters_12-22.png" -z 140 -c 5 $(chars 12 22) >>"$WORK/check.log"
-$CHECK -s "$WORK/sheets/characters_23-33.png" -z 140 -c 5 $(chars 23 33) >>"$WORK/check.log"
+# one pass over everything for the log and the PNGs; the sheets below only lay them out
+$CHECK -o "$WORK/png" $(find $S -name '*.svg' | sort) >"$WORK/check.log"
+sheet() { name=$1; shift; $CHECK -s "$WORK/sheets/$name.png" "$@" >/dev/null; }
+
+sheet characters_00-11 -z 140 -c 5 $(chars 0 11)
+sheet characters_12-22 -z 140 -c 5 $(chars 12 22)
+sheet characters_23-33 -z 140 -c 5 $(chars 23 33)
 for f in $FRAMES; do
-    $CHECK -s "$WORK/sheets/characters_$f.png" -z 140 -c 9 $S/characters/*/$f.svg >>"$WORK/check.log"
+    sheet characters_$f -z 140 -c 9 $S/characters/*/$f.svg
 done
-$CHECK -o "$WORK/png" -s "$WORK/sheets/skies.png" -z 300 -c 4 $S/world/sky_*.svg >>"$WORK/check.log"
-$CHECK -o "$WORK/png" -s "$WORK/sheets/walls.png" -z 150 -c 4 $S/world/wall_*.svg >>"$WORK/check.log"
-# each wall again as a butted 3 x 3 block, to show the seams
+sheet skies -z 300 -c 4 $S/world/sky_*.svg
+# each wall as a butted 3 x 3 block, to show the seams, then the four blocks together
 for w in $S/world/wall_*.svg; do
-    $CHECK -s "$WORK/sheets/tiled_$(basename "$w" .svg).png" -z 150 -c 3 -p 0 $w $w $w $w $w $w $w $w $w \
-        >>"$WORK/check.log"
+    sheet "tiled_$(basename "$w" .svg)" -z 150 -c 3 -p 0 $w $w $w $w $w $w $w $w $w
 done
-$CHECK -o "$WORK/png" -s "$WORK/sheets/world.png" -z 200 -c 6 \
-    $(ls $S/world/*.svg | grep -v -e /sky_ -e /wall_ -e /deco_) >>"$WORK/check.log"
-$CHECK -o "$WORK/png" -s "$WORK/sheets/deco.png" -z 150 -c 6 $S/world/deco_*.svg >>"$WORK/check.log"
-$CHECK -o "$WORK/png" -s "$WORK/sheets/ui.png" -z 200 -c 6 $S/ui/*.svg >>"$WORK/check.log"
-$CHECK -d -s "$WORK/sheets/ui_dark.png" -z 200 -c 6 $S/ui/*.svg >>"$WORK/check.log"
-echo "$(grep -c . "$WORK/check.log") rasterised; sheets in $WORK/sheets"
+sheet walls -z 450 -c 2 -p 10 "$WORK"/sheets/tiled_wall_*.png
+sheet world -z 200 -c 6 $(ls $S/world/*.svg | grep -v -e /sky_ -e /wall_ -e /deco_)
+sheet deco -z 150 -c 6 $S/world/deco_*.svg
+sheet ui -z 200 -c 6 $S/ui/*.svg
+sheet ui_dark -d -z 200 -c 6 $S/ui/*.svg
+echo "$(grep -c . "$WORK/check.log") SVGs rasterised; sheets in $WORK/sheets"

@@ -19,19 +19,28 @@
 #include <stdlib.h>
 #include <string.h>
 
-static long opaque_pixels(SDL_Surface *s)
+/* Counts visible pixels and finds their bounding box, whose centre should
+ * sit near the canvas centre: the engine pivots sprites there. */
+static long opaque_pixels(SDL_Surface *s, SDL_Rect *box)
 {
     SDL_Surface *rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return -1;
     long count = 0;
+    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         const Uint8 *row = (const Uint8 *)rgba->pixels + (size_t)y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            if (row[x * 4 + 3] > 8)
+            if (row[x * 4 + 3] > 8) {
                 ++count;
+                x0 = x < x0 ? x : x0;
+                x1 = x > x1 ? x : x1;
+                y0 = y < y0 ? y : y0;
+                y1 = y > y1 ? y : y1;
+            }
     }
+    *box = (SDL_Rect){x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return count;
@@ -103,8 +112,11 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        const long filled = opaque_pixels(img);
-        printf("%s %dx%d %.1f%% covered\n", path, img->w, img->h, 100.0 * (double)filled / ((double)img->w * img->h));
+        SDL_Rect box = {0, 0, 0, 0};
+        const long filled = opaque_pixels(img, &box);
+        printf("%s %dx%d %.1f%% covered, content centre off by %+.1f,%+.1f px\n", path, img->w, img->h,
+               100.0 * (double)filled / ((double)img->w * img->h), box.x + box.w / 2.0 - img->w / 2.0,
+               box.y + box.h / 2.0 - img->h / 2.0);
         if (filled <= 0) {
             fprintf(stderr, "FAIL %s: rasterised to an empty image\n", path);
             ++failures;

@@ -152,21 +152,6 @@ def group(children, transform=None, **kw):
     return "<g %s>%s</g>" % (attrs(transform=transform, **kw), body)
 
 
-def tf(tx=0, ty=0, rot=0, sx=1, sy=None, px=0, py=0):
-    """translate(tx,ty) rotate(rot) scale(sx,sy) about the local pivot (px,py)."""
-    sy = sx if sy is None else sy
-    parts = []
-    if tx or ty or px or py:
-        parts.append("translate(%s,%s)" % (num(tx + px), num(ty + py)))
-    if rot:
-        parts.append("rotate(%s)" % num(rot))
-    if sx != 1 or sy != 1:
-        parts.append("scale(%s,%s)" % (num(sx), num(sy)))
-    if px or py:
-        parts.append("translate(%s,%s)" % (num(-px), num(-py)))
-    return " ".join(parts) or None
-
-
 def poly_d(points, closed=True):
     d = "M" + " L".join("%s,%s" % (num(x), num(y)) for x, y in points)
     return d + (" Z" if closed else "")
@@ -294,6 +279,17 @@ class Svg:
     def radial(self, cx, cy, r, stops):
         return self._gradient("radialGradient", dict(cx=cx, cy=cy, r=r, fx=cx, fy=cy), stops)
 
+    def centre_content(self):
+        """Move the drawing so its bounds are centred on the canvas, along
+        each axis where it fits; art that deliberately bleeds off an edge
+        (a pipe running through) stays put on that axis."""
+        x0, y0, x1, y1 = bbox(self.render())
+        dx = self.w / 2 - (x0 + x1) / 2 if x1 - x0 <= self.w else 0.0
+        dy = self.h / 2 - (y0 + y1) / 2 if y1 - y0 <= self.h else 0.0
+        if abs(dx) >= 0.5 or abs(dy) >= 0.5:
+            self.body = [group(self.body, transform="translate(%s,%s)" % (num(dx), num(dy)))]
+        return self
+
     def render(self):
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
                 % (self.w, self.h, self.w, self.h))
@@ -332,3 +328,125 @@ def lint(text, name):
 def assets_dir(*parts):
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     return os.path.join(root, "assets", *parts)
+
+
+# ---------------------------------------------------------------- geometry bounds
+
+def _matrix(t):
+    """2x3 affine matrix (a, b, c, d, e, f) of an SVG transform list."""
+    m = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+    for name, args in re.findall(r"(\w+)\(([^)]*)\)", t or ""):
+        v = [float(x) for x in re.split(r"[\s,]+", args.strip()) if x]
+        if name == "translate":
+            n = (1, 0, 0, 1, v[0], v[1] if len(v) > 1 else 0)
+        elif name == "scale":
+            n = (v[0], 0, 0, v[1] if len(v) > 1 else v[0], 0, 0)
+        elif name == "rotate":
+            a = math.radians(v[0])
+            cx, cy = (v[1], v[2]) if len(v) > 2 else (0, 0)
+            ca, sa = math.cos(a), math.sin(a)
+            n = (ca, sa, -sa, ca, cx - ca * cx + sa * cy, cy - sa * cx - ca * cy)
+        elif name == "matrix":
+            n = tuple(v)
+        else:
+            raise ValueError("transform %s" % name)
+        a, b, c, d, e, f = m
+        A, B, C_, D, E, F = n
+        m = (a * A + c * B, b * A + d * B, a * C_ + c * D, b * C_ + d * D, a * E + c * F + e, b * E + d * F + f)
+    return m
+
+
+def _bezier(p, t):
+    while len(p) > 1:
+        p = [(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t) for a, b in zip(p, p[1:])]
+    return p[0]
+
+
+def _path_points(d):
+    toks = re.findall(r"[A-Za-z]|-?(?:\d+\.?\d*|\.\d+)(?:e-?\d+)?", d)
+    out, i, cmd = [], 0, None
+    cur = start = (0.0, 0.0)
+    counts = {"M": 2, "L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2, "A": 7, "Z": 0}
+    while i < len(toks):
+        if toks[i].isalpha():
+            cmd = toks[i]
+            i += 1
+            if cmd in "Zz":
+                cur = start
+                continue
+        n = counts[cmd.upper()]
+        v = [float(x) for x in toks[i:i + n]]
+        i += n
+        rel = cmd.islower()
+        ox, oy = cur if rel else (0.0, 0.0)
+        U = cmd.upper()
+        if U == "H":
+            cur = (v[0] + (cur[0] if rel else 0), cur[1])
+            pts = [cur]
+        elif U == "V":
+            cur = (cur[0], v[0] + (cur[1] if rel else 0))
+            pts = [cur]
+        elif U == "A":
+            cur = (v[5] + ox, v[6] + oy)
+            pts = [cur]
+        else:
+            ctrl = [(v[k] + ox, v[k + 1] + oy) for k in range(0, n, 2)]
+            if U in "CQ":
+                pts = [_bezier([cur] + ctrl, t / 8) for t in range(1, 9)]
+            else:
+                pts = ctrl
+            cur = ctrl[-1]
+        if U == "M":
+            start = cur
+            cmd = "l" if rel else "L"
+        out += pts
+    return out
+
+
+def bbox(svg_text):
+    """Rough bounds (x0, y0, x1, y1) of everything drawn, strokes included.
+    Curves are sampled; arcs count only their end points."""
+    stack = [(1.0, 0.0, 0.0, 1.0, 0.0, 0.0)]
+    box = [math.inf, math.inf, -math.inf, -math.inf]
+
+    def mul(m, n):
+        a, b, c, d, e, f = m
+        A, B, C_, D, E, F = n
+        return (a * A + c * B, b * A + d * B, a * C_ + c * D, b * C_ + d * D, a * E + c * F + e, b * E + d * F + f)
+
+    for m in re.finditer(r"<(/?)(\w+)([^>]*?)(/?)>", svg_text):
+        closing, tag, body, selfclose = m.groups()
+        if tag in ("svg", "defs", "linearGradient", "radialGradient", "stop"):
+            continue
+        if closing:
+            stack.pop()
+            continue
+        at = dict(re.findall(r'([\w-]+)="([^"]*)"', body))
+        mat = mul(stack[-1], _matrix(at.get("transform")))
+        if tag == "g":
+            stack.append(mat)
+            continue
+        f = lambda k: float(at.get(k, 0))  # noqa: E731
+        if tag == "path":
+            pts = _path_points(at["d"])
+        elif tag in ("polygon", "polyline"):
+            nums = [float(x) for x in re.split(r"[\s,]+", at["points"].strip())]
+            pts = list(zip(nums[::2], nums[1::2]))
+        elif tag == "line":
+            pts = [(f("x1"), f("y1")), (f("x2"), f("y2"))]
+        elif tag == "rect":
+            pts = rect_pts(f("x"), f("y"), f("width"), f("height"))
+        else:
+            rx = f("r") if tag == "circle" else f("rx")
+            ry = f("r") if tag == "circle" else f("ry")
+            pts = ellipse_pts(f("cx"), f("cy"), rx, ry, n=16)
+        grow = float(at.get("stroke-width", 0)) / 2 if at.get("stroke", "none") != "none" else 0.0
+        scale = math.sqrt(abs(mat[0] * mat[3] - mat[1] * mat[2]))
+        a, b, c, d, e, f_ = mat
+        for x, y in pts:
+            X, Y = a * x + c * y + e, b * x + d * y + f_
+            box[0] = min(box[0], X - grow * scale)
+            box[1] = min(box[1], Y - grow * scale)
+            box[2] = max(box[2], X + grow * scale)
+            box[3] = max(box[3], Y + grow * scale)
+    return tuple(box)
