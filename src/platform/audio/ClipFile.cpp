@@ -1,0 +1,45 @@
+#include "platform/audio/ClipFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/NoteSequence.h"
+#include "platform/audio/SfxSynth.h"
+#include "platform/core/Log.h"
+
+namespace fc {
+namespace {
+constexpr std::string_view kSfxSuffix = ".sfx.json";
+constexpr std::string_view kSequenceSuffix = ".seq.json";
+}  // namespace
+
+bool IsSynthesisedClip(std::string_view path) { return path.ends_with(kSfxSuffix) || path.ends_with(kSequenceSuffix); }
+
+std::vector<int16_t> RenderClipFile(const std::string& file, std::string_view name) {
+  std::ifstream in(file);
+  if (!in) {
+    LogError("sound {}: cannot read {}; it stays silent", name, file);
+    return {};
+  }
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded()) {
+    LogError("sound {}: not valid JSON; it stays silent", name);
+    return {};
+  }
+  std::vector<float> samples;
+  std::string error;
+  if (std::string_view(file).ends_with(kSequenceSuffix)) {
+    error = RenderNoteSequence(doc, samples);
+  } else {
+    SfxParams params;
+    error = ParseSfxParams(doc, params);
+    if (error.empty()) samples = SynthesizeSfx(params);
+  }
+  if (!error.empty()) {
+    LogError("sound {}: {}; it stays silent", name, error);
+    return {};
+  }
+  return ToPcm16(samples);
+}
+
+}  // namespace fc

@@ -1,0 +1,142 @@
+#include "platform/audio/NoteSequence.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/audio/SfxParams.h"
+#include "platform/audio/SfxSynth.h"
+
+namespace fc {
+namespace {
+
+constexpr float kMaxLoopSeconds = 120;
+constexpr float kMixCeiling = 0.89f;  // -1 dBFS
+
+std::string Number(const nlohmann::json& doc, const char* name, float min, float max, float fallback, float& out) {
+  auto it = doc.find(name);
+  if (it == doc.end()) {
+    out = fallback;
+    return {};
+  }
+  const double v = it->is_number() ? it->get<double>() : NAN;
+  if (!(v >= min && v <= max)) return fmt::format("\"{}\" must be a number from {} to {}", name, min, max);
+  out = static_cast<float>(v);
+  return {};
+}
+
+struct Note {
+  float beat = 0;
+  int midi = 60;
+  float beats = 1;
+  float velocity = 1;
+};
+
+std::string ParseNote(const nlohmann::json& j, float loopBeats, Note& note) {
+  if (!j.is_array() || j.size() < 3 || j.size() > 4 || !j[0].is_number() || !j[2].is_number() ||
+      (j.size() == 4 && !j[3].is_number()))
+    return "a note is [beat, pitch, beats] or [beat, pitch, beats, velocity]";
+  note.beat = j[0].get<float>();
+  note.beats = j[2].get<float>();
+  note.velocity = j.size() == 4 ? j[3].get<float>() : 1.0f;
+  if (j[1].is_number_integer())
+    note.midi = j[1].get<int>();
+  else
+    note.midi = j[1].is_string() ? NoteNumber(j[1].get<std::string>()) : -1;
+  if (note.midi < 0 || note.midi > 127) return fmt::format("{} is not a note name or a MIDI note number", j[1].dump());
+  if (!(note.beat >= 0 && note.beat < loopBeats)) return fmt::format("note at beat {} is outside the loop", note.beat);
+  if (!(note.beats > 0 && note.beats <= loopBeats)) return fmt::format("note at beat {} has no sensible length", note.beat);
+  if (!(note.velocity >= 0 && note.velocity <= 1)) return fmt::format("note at beat {}: velocity is 0..1", note.beat);
+  return {};
+}
+
+}  // namespace
+
+int NoteNumber(std::string_view name) {
+  static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return -1;
+  int semitone = kSemitone[name[0] - 'A'];
+  size_t i = 1;
+  if (name[i] == '#' || name[i] == 'b') semitone += name[i++] == '#' ? 1 : -1;
+  if (i >= name.size()) return -1;
+  const bool negative = name[i] == '-';
+  if (negative) ++i;
+  if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return -1;
+  const int octave = negative ? -(name[i] - '0') : name[i] - '0';
+  return 12 * (octave + 1) + semitone;
+}
+
+std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<float>& out, NoteSequenceInfo* info) {
+  if (!doc.is_object()) return "a note sequence is one JSON object";
+  for (auto& [key, value] : doc.items())
+    if (key != "tempo" && key != "beats" && key != "volume" && key != "voices" && key != "tracks" && key != "loop" &&
+        key != "description")
+      return fmt::format("unknown member \"{}\"", key);
+  float tempo = 0, loopBeats = 0, masterVolume = 1;
+  for (const std::string& error : {Number(doc, "tempo", 1, 400, 0, tempo), Number(doc, "beats", 0.25f, 4096, 0, loopBeats),
+                                   Number(doc, "volume", 0, 1, 1, masterVolume)})
+    if (!error.empty()) return error;
+  if (tempo == 0 || loopBeats == 0) return "\"tempo\" and \"beats\" are required";
+  const auto loopMember = doc.find("loop");
+  if (loopMember != doc.end() && !loopMember->is_boolean()) return "\"loop\" is true or false";
+  const bool looping = loopMember == doc.end() || loopMember->get<bool>();
+  const float beatSeconds = 60 / tempo;
+  if (loopBeats * beatSeconds > kMaxLoopSeconds) return fmt::format("the loop is longer than {} seconds", kMaxLoopSeconds);
+
+  std::map<std::string, SfxParams, std::less<>> voices;
+  if (auto it = doc.find("voices"); it != doc.end()) {
+    if (!it->is_object()) return "\"voices\" is an object of named synthesiser parameters";
+    for (auto& [name, params] : it->items())
+      if (std::string error = ParseSfxParams(params, voices[name]); !error.empty())
+        return fmt::format("voice \"{}\": {}", name, error);
+  }
+  auto tracks = doc.find("tracks");
+  if (tracks == doc.end() || !tracks->is_array()) return "\"tracks\" is a list of tracks";
+
+  const size_t loopSamples = static_cast<size_t>(std::lround(double(loopBeats) * beatSeconds * kAudioSampleRate));
+  std::vector<float> mix(loopSamples);
+  // Loops repeat themselves: a note already rendered is not rendered again.
+  std::map<std::tuple<size_t, int, float, float>, std::vector<float>> rendered;  // by track, pitch, length, velocity
+  for (size_t t = 0; t < tracks->size(); ++t) {
+    const auto& track = (*tracks)[t];
+    if (!track.is_object() || !track.contains("voice") || !track["voice"].is_string())
+      return fmt::format("track {}: names its \"voice\"", t);
+    auto voice = voices.find(track["voice"].get<std::string>());
+    if (voice == voices.end()) return fmt::format("track {}: no voice \"{}\"", t, track["voice"].get<std::string>());
+    float trackVolume = 1;
+    if (std::string error = Number(track, "volume", 0, 1, 1, trackVolume); !error.empty())
+      return fmt::format("track {}: {}", t, error);
+    if (!track.contains("notes") || !track["notes"].is_array()) return fmt::format("track {}: \"notes\" is a list", t);
+    for (const auto& j : track["notes"]) {
+      Note note;
+      if (std::string error = ParseNote(j, loopBeats, note); !error.empty()) return fmt::format("track {}: {}", t, error);
+      std::vector<float>& sound = rendered[{t, note.midi, note.beats, note.velocity}];
+      if (sound.empty()) {
+        SfxParams params = voice->second;
+        params.frequency = static_cast<float>(440 * std::exp2((note.midi - 69) / 12.0));
+        params.sustain = std::max(0.0f, note.beats * beatSeconds - params.attack);
+        params.volume *= trackVolume * note.velocity;
+        sound = SynthesizeSfx(params);
+      }
+      const size_t at = static_cast<size_t>(std::lround(double(note.beat) * beatSeconds * kAudioSampleRate));
+      if (!looping && at + sound.size() > mix.size()) mix.resize(at + sound.size());
+      for (size_t i = 0; i < sound.size(); ++i) mix[(at + i) % mix.size()] += sound[i];
+    }
+  }
+
+  float peak = 0;
+  for (float& s : mix) {
+    s *= masterVolume;
+    peak = std::max(peak, std::abs(s));
+  }
+  if (peak > kMixCeiling)
+    for (float& s : mix) s *= kMixCeiling / peak;
+  if (info) info->seconds = static_cast<float>(double(mix.size()) / kAudioSampleRate);
+  out = std::move(mix);
+  return {};
+}
+
+}  // namespace fc
