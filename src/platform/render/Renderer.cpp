@@ -1,0 +1,484 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEmitter.h"
+
+namespace fc {
+namespace {
+constexpr int kDiscSize = 64;
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+bool KeyOf(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_LEFT: key = Key::Left; return true;
+    case SDLK_RIGHT: key = Key::Right; return true;
+    case SDLK_UP: key = Key::Up; return true;
+    case SDLK_DOWN: key = Key::Down; return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: key = Key::Escape; return true;
+    case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_F3: key = Key::F3; return true;
+    default: return false;
+  }
+}
+
+bool PadKeyOf(Uint8 button, Key& key) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: key = Key::Escape; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+Color Pixels::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Renderer::Renderer(Engine& engine, RendererSettings settings)
+    : engine_(engine), settings_(std::move(settings)), fpsOverlay_(settings_.fpsOverlay),
+      materials_(engine.Settings().assetsDir) {
+  if (settings_.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // Touches are handled as touches; SDL's synthetic mouse events for them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const Uint32 systems = SDL_INIT_VIDEO | (settings_.headless ? 0 : SDL_INIT_GAMECONTROLLER);
+  if (SDL_InitSubSystem(systems) != 0) {
+    LogError("no window: SDL video did not start: {}", SDL_GetError());
+    return;
+  }
+  videoStarted_ = true;
+  const int w = settings_.headless ? kReferenceWidth : settings_.windowWidth;
+  const int h = settings_.headless ? kReferenceHeight : settings_.windowHeight;
+  window_ = SDL_CreateWindow("Flap Climb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings_.headless ? SDL_WINDOW_HIDDEN : 0));
+  if (!window_) {
+    LogError("no window: {}", SDL_GetError());
+    return;
+  }
+  if (settings_.headless) {
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  } else {
+    vsync_ = engine.VSync();
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdl_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!sdl_) {
+      LogWarning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+  }
+  if (!sdl_) {
+    LogError("no renderer: {}", SDL_GetError());
+    return;
+  }
+  textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir);
+  texts_ = std::make_unique<TextCache>(sdl_);
+  UpdateLayout();
+  EnsureTarget();
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+Renderer::~Renderer() { Release(); }
+
+void Renderer::Release() {
+  texts_.reset();
+  textures_.reset();
+  if (disc_ && disc_->sdl) SDL_DestroyTexture(disc_->sdl);
+  disc_.reset();
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  for (auto* pad : controllers_) SDL_GameControllerClose(pad);
+  controllers_.clear();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  sdl_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | (settings_.headless ? 0 : SDL_INIT_GAMECONTROLLER));
+  videoStarted_ = false;
+}
+
+void Renderer::UpdateLayout() {
+  int ww = kReferenceWidth, wh = kReferenceHeight;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  ww = std::max(ww, 1);
+  wh = std::max(wh, 1);
+  int dw = ww, dh = wh;
+  if (!settings_.headless) SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+  dw = std::max(dw, 1);
+  dh = std::max(dh, 1);
+  windowToDrawable_ = {static_cast<float>(dw) / ww, static_cast<float>(dh) / wh};
+  const float scale = std::min(static_cast<float>(dw) / kReferenceWidth, static_cast<float>(dh) / kReferenceHeight);
+  const int vw = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));
+  const int vh = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
+  viewport_ = {(dw - vw) / 2, (dh - vh) / 2, vw, vh};
+  if (!settings_.headless) {
+    targetW_ = vw;
+    targetH_ = vh;
+  }
+}
+
+void Renderer::EnsureTarget() {
+  if (target_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
+    if (w == targetW_ && h == targetH_) return;
+    SDL_DestroyTexture(target_);
+  }
+  target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+  if (!target_) LogOnce(LogLevel::Error, fmt::format("no target texture, drawing to the window: {}", SDL_GetError()));
+}
+
+Vec2 Renderer::WindowToCanvas(Vec2 p) const {
+  const float dx = p.x * windowToDrawable_.x - viewport_.x, dy = p.y * windowToDrawable_.y - viewport_.y;
+  return {dx * kReferenceWidth / viewport_.w, dy * kReferenceHeight / viewport_.h};
+}
+
+View Renderer::CurrentView() const {
+  View view;
+  view.width = static_cast<float>(targetW_);
+  view.height = static_cast<float>(targetH_);
+  if (Camera* cam = ActiveCamera()) {
+    view.center = FastWorld(cam->Object()).origin.XY();
+    view.pixelsPerUnit = view.height / (2.0f * std::max(cam->viewSize, 1e-3f));
+  } else {
+    view.pixelsPerUnit = view.height / kReferenceHeight * 100.0f;
+  }
+  return view;
+}
+
+Vec2 Renderer::CanvasToWorld(Vec2 canvasPoint) const {
+  const View view = CurrentView();
+  return view.ToWorld({canvasPoint.x * view.width / kReferenceWidth, canvasPoint.y * view.height / kReferenceHeight});
+}
+
+const Texture* Renderer::Disc() {
+  if (disc_ || !sdl_) return disc_ && disc_->sdl ? disc_.get() : nullptr;
+  disc_ = std::make_unique<Texture>();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDiscSize, kDiscSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < kDiscSize; ++y)
+    for (int x = 0; x < kDiscSize; ++x) {
+      const float dx = (x + 0.5f) / kDiscSize * 2 - 1, dy = (y + 0.5f) / kDiscSize * 2 - 1;
+      const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      const float alpha = std::min(1.0f, t * 3.0f);  // solid middle, soft rim
+      auto* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(alpha * 255);
+    }
+  disc_->sdl = SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_FreeSurface(s);
+  disc_->width = disc_->height = kDiscSize;
+  disc_->naturalWidth = disc_->naturalHeight = kDiscSize;
+  if (disc_->sdl) {
+    SDL_SetTextureBlendMode(disc_->sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(disc_->sdl, SDL_ScaleModeLinear);
+  }
+  return disc_->sdl ? disc_.get() : nullptr;
+}
+
+void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, Color tint, const SDL_Rect* src) {
+  if (!texture.sdl || tint.a <= 0) return;
+  const float w = Length(xAxis), h = Length(upAxis);
+  if (w < 1e-3f || h < 1e-3f) return;
+  const Vec2 down = upAxis * -1.0f;
+  const SDL_Color c = ToSdl(tint);
+  if (std::abs(xAxis.x * down.x + xAxis.y * down.y) > 1e-3f * w * h) {
+    // Skewed by a rotated parent with an uneven scale: only triangles can draw it.
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    const SDL_FRect uv = src ? SDL_FRect{src->x / tw, src->y / th, src->w / tw, src->h / th} : SDL_FRect{0, 0, 1, 1};
+    const Vec2 half = xAxis * 0.5f, up = upAxis * 0.5f;
+    const Vec2 corners[4] = {center - half + up, center + half + up, center + half - up, center - half - up};
+    const SDL_FPoint tex[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, tex[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture.sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.sdl, 255);
+    SDL_RenderGeometry(sdl_, texture.sdl, v, 4, indices, 6);
+    return;
+  }
+  SDL_SetTextureColorMod(texture.sdl, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture.sdl, c.a);
+  const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+  double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
+  int flip = SDL_FLIP_NONE;
+  if (xAxis.x * down.y - xAxis.y * down.x < 0) {
+    // Mirrored: a horizontal flip turned half a turn further gives the same picture.
+    flip = SDL_FLIP_HORIZONTAL;
+    angle += 180;
+  }
+  if (angle > 180) angle -= 360;
+  if (angle <= -180) angle += 360;
+  if (flip == SDL_FLIP_HORIZONTAL && std::abs(std::abs(angle) - 180) < 0.01) {
+    flip = SDL_FLIP_VERTICAL;
+    angle = 0;
+  }
+  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
+    SDL_RenderCopyF(sdl_, texture.sdl, src, &dst);
+  else
+    SDL_RenderCopyExF(sdl_, texture.sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawWorldQuad(const Texture& texture, const View& view, const WorldTransform& world, Vec2 localCenter,
+                             Vec2 localSize, Color tint, const SDL_Rect* src) {
+  const float k = view.pixelsPerUnit;
+  const Vec2 center = view.ToScreen(world.Apply(localCenter));
+  const Vec2 xAxis{world.a * k * localSize.x, -world.b * k * localSize.x};
+  const Vec2 upAxis{world.c * k * localSize.y, -world.d * k * localSize.y};
+  DrawQuad(texture, center, xAxis, upAxis, tint, src);
+}
+
+void Renderer::FillRect(const SDL_FRect& rect, Color color) {
+  if (color.a <= 0) return;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(sdl_, &rect);
+}
+
+Pixels Renderer::ReadPixels() {
+  Pixels out;
+  if (!sdl_) return out;
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  if (target_) SDL_SetRenderTarget(sdl_, target_);
+  out.width = targetW_;
+  out.height = targetH_;
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0) {
+    LogError("the frame cannot be read back: {}", SDL_GetError());
+    out = {};
+  }
+  SDL_SetRenderTarget(sdl_, previous);
+  return out;
+}
+
+bool Renderer::SaveScreenshot(const std::string& file) {
+  Pixels px = ReadPixels();
+  if (px.rgba.empty()) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32, px.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  const bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
+  if (!ok) LogError("screenshot \"{}\" not saved: {}", file, SDL_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+void Renderer::HandleEvent(const SDL_Event& e) {
+  Input& input = engine_.GetInput();
+  Key key{};
+  switch (e.type) {
+    case SDL_QUIT:
+      engine_.RequestQuit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      input.PressPrimaryAt(WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), true);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      input.MovePointer(0, WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      input.PressPrimaryAt(WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), false);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 1, wh = 1;
+      if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+      const Vec2 p = WindowToCanvas({e.tfinger.x * ww, e.tfinger.y * wh});
+      if (e.type == SDL_FINGERDOWN) {
+        // Input follows one pointer: a new finger takes over, so that a second finger's tap
+        // flaps even while the first one rests on the screen.
+        if (fingerDown_) input.PressPrimaryAt(p, false);
+        primaryFinger_ = e.tfinger.fingerId;
+        fingerDown_ = true;
+        input.PressPrimaryAt(p, true);
+      } else if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
+        if (e.type == SDL_FINGERMOTION) {
+          input.MovePointer(0, p);
+        } else {
+          fingerDown_ = false;
+          input.PressPrimaryAt(p, false);
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat || !KeyOf(e.key.keysym.sym, key)) break;
+      input.SetKey(key, e.type == SDL_KEYDOWN);
+      if (key == Key::F3 && e.type == SDL_KEYDOWN) fpsOverlay_ = !fpsOverlay_;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(pad);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* pad) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) return false;
+        SDL_GameControllerClose(pad);
+        return true;
+      });
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+        input.PressPrimary(e.type == SDL_CONTROLLERBUTTONDOWN);
+      else if (PadKeyOf(e.cbutton.button, key))
+        input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture died with the device: rebuild them on demand.
+      if (textures_) textures_->Clear();
+      if (texts_) texts_->Clear();
+      if (disc_ && disc_->sdl) SDL_DestroyTexture(disc_->sdl);
+      disc_.reset();
+      if (target_) SDL_DestroyTexture(target_);
+      target_ = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+void Renderer::BeginFrame(Engine& engine) {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  smoothedFrame_ += (std::clamp(seconds, 0.0, 1.0) - smoothedFrame_) * 0.1;
+  if (!sdl_) return;
+  UpdateLayout();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) UpdateLayout();
+    HandleEvent(e);
+  }
+  if (!settings_.headless && engine.VSync() != vsync_) {
+    vsync_ = engine.VSync();
+    SDL_RenderSetVSync(sdl_, vsync_ ? 1 : 0);
+  }
+}
+
+void Renderer::LateUpdate(Engine& engine) {
+  const float dt = engine.Time().deltaTime;
+  for (size_t i = 0; i < emitters_.size(); ++i) emitters_[i]->Simulate(dt);
+}
+
+void Renderer::Draw(Engine&) {
+  if (!sdl_) return;
+  EnsureTarget();
+  SDL_SetRenderTarget(sdl_, target_);
+  const Camera* cam = ActiveCamera();
+  const SDL_Color bg = ToSdl(cam ? cam->background : Color{0, 0, 0, 1});
+  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(sdl_);
+  drawnLastFrame_ = 0;
+  if (cam) DrawWorld(CurrentView());
+}
+
+void Renderer::DrawWorld(const View& view) {
+  items_.clear();
+  for (WorldDrawable* d : drawables_) {
+    DrawItem item;
+    item.drawable = d;
+    item.sequence = d->drawSequence_;
+    if (d->Prepare(*this, view, item)) items_.push_back(item);
+  }
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sequence < b.sequence;
+  });
+  for (const DrawItem& item : items_) item.drawable->Draw(*this, view, item);
+  drawnLastFrame_ = items_.size();
+}
+
+void Renderer::DrawFpsOverlay() {
+  const double frame = std::max(smoothedFrame_, 1e-6);
+  const std::string text = fmt::format("{:.0f} fps  {:.1f} ms", 1.0 / frame, frame * 1000.0);
+  const float k = static_cast<float>(targetH_) / kReferenceHeight;
+  TextStyle style;
+  style.pixelSize = std::max(8, static_cast<int>(std::lround(22 * k)));
+  const Texture* t = texts_->Get(text, style);
+  if (!t) return;
+  const float pad = 6 * k, w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+  FillRect({0, 0, w + 4 * pad, h + 2 * pad}, {0, 0, 0, 0.55f});
+  DrawQuad(*t, {2 * pad + w * 0.5f, pad + h * 0.5f}, {w, 0}, {0, -h}, {1, 1, 0.6f, 1});
+}
+
+void Renderer::EndFrame(Engine&) {
+  if (!sdl_) return;
+  if (fpsOverlay_) DrawFpsOverlay();
+  texts_->EndFrame();
+  if (settings_.headless || !target_) {
+    if (!target_) SDL_RenderPresent(sdl_);
+    return;
+  }
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  SDL_RenderCopy(sdl_, target_, nullptr, &viewport_);
+  SDL_RenderPresent(sdl_);
+}
+
+void Renderer::Shutdown(Engine&) {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (!settings_.screenshotFile.empty() && sdl_) SaveScreenshot(settings_.screenshotFile);
+  drawables_.clear();
+  cameras_.clear();
+  emitters_.clear();
+  Release();
+}
+
+void Renderer::AddDrawable(WorldDrawable* d) {
+  if (d->drawSlot_ >= 0) return;
+  d->drawSlot_ = static_cast<int>(drawables_.size());
+  d->drawSequence_ = nextSequence_++;
+  drawables_.push_back(d);
+}
+
+void Renderer::RemoveDrawable(WorldDrawable* d) {
+  if (d->drawSlot_ < 0 || d->drawSlot_ >= static_cast<int>(drawables_.size()) || drawables_[d->drawSlot_] != d) return;
+  drawables_[d->drawSlot_] = drawables_.back();
+  drawables_[d->drawSlot_]->drawSlot_ = d->drawSlot_;
+  drawables_.pop_back();
+  d->drawSlot_ = -1;
+}
+
+void Renderer::AddCamera(Camera* camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+}
+
+void Renderer::RemoveCamera(Camera* camera) { std::erase(cameras_, camera); }
+
+void Renderer::AddEmitter(ParticleEmitter* emitter) {
+  if (std::find(emitters_.begin(), emitters_.end(), emitter) == emitters_.end()) emitters_.push_back(emitter);
+}
+
+void Renderer::RemoveEmitter(ParticleEmitter* emitter) { std::erase(emitters_, emitter); }
+
+}  // namespace fc

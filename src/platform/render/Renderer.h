@@ -1,0 +1,152 @@
+#pragma once
+// The window, the SDL renderer and the frame's drawing. Everything is drawn into one target
+// texture: the portrait reference canvas (720 x 1280) headless, the letterboxed part of the
+// window's drawable pixels otherwise, so that screenshots read the same pixels in both modes.
+//
+// Frame: BeginFrame polls SDL's events into Input; LateUpdate steps particles; Draw clears the
+// target and draws the world through the first active camera (the UI system draws its canvases
+// after it); EndFrame draws the frame-rate overlay and presents the target letterboxed.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Service.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/WorldDrawable.h"
+
+namespace fc {
+
+class Camera;
+class Engine;
+class ParticleEmitter;
+
+struct RendererSettings {
+  bool headless = false;        // offscreen video driver and software renderer
+  bool fpsOverlay = false;      // --fps; F3 toggles it
+  std::string screenshotFile;   // saved from the last frame at shutdown, when given
+  int windowWidth = 450, windowHeight = 800;  // first window size, in window points
+};
+
+// Pixels read back from the target, RGBA, rows top to bottom.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  Color At(int x, int y) const;
+};
+
+class Renderer : public Service {
+ public:
+  static constexpr int kReferenceWidth = 720;
+  static constexpr int kReferenceHeight = 1280;
+
+  Renderer(Engine& engine, RendererSettings settings);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when SDL could not give a window and renderer (logged); nothing draws then.
+  bool Ready() const { return sdl_ != nullptr; }
+  SDL_Renderer* Sdl() const { return sdl_; }
+  SDL_Window* Window() const { return window_; }
+  int TargetWidth() const { return targetW_; }
+  int TargetHeight() const { return targetH_; }
+  // The letterboxed part of the drawable, in drawable pixels.
+  const SDL_Rect& Viewport() const { return viewport_; }
+
+  // A window point (as SDL's mouse events give it) as a reference canvas point (y down).
+  Vec2 WindowToCanvas(Vec2 windowPoint) const;
+  // A reference canvas point in the world, through the camera that draws.
+  Vec2 CanvasToWorld(Vec2 canvasPoint) const;
+  Camera* ActiveCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+  // The active camera's view this moment (a default view without one).
+  View CurrentView() const;
+
+  TextureCache& Textures() { return *textures_; }
+  TextCache& Texts() { return *texts_; }
+  MaterialLibrary& Materials() { return materials_; }
+  // A soft white disc: particles without a sprite.
+  const Texture* Disc();
+
+  // Draws a texture region (src in texture pixels, null: all) as the parallelogram with centre
+  // `center` whose sides are `xAxis` (the texture's width) and `upAxis` (from its bottom to
+  // its top edge), in target pixels.
+  void DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, Color tint,
+                const SDL_Rect* src = nullptr);
+  // The same for a local rectangle (centre, size) of an object placed by `world`.
+  void DrawWorldQuad(const Texture& texture, const View& view, const WorldTransform& world, Vec2 localCenter,
+                     Vec2 localSize, Color tint, const SDL_Rect* src = nullptr);
+  void FillRect(const SDL_FRect& rect, Color color);
+
+  bool FpsOverlay() const { return fpsOverlay_; }
+  void SetFpsOverlay(bool on) { fpsOverlay_ = on; }
+  double SmoothedFrameSeconds() const { return smoothedFrame_; }
+
+  Pixels ReadPixels();
+  // Writes the current frame as PNG; false (logged) on failure.
+  bool SaveScreenshot(const std::string& file);
+
+  // Translates one SDL event into the engine's Input (BeginFrame does it for the queue).
+  void HandleEvent(const SDL_Event& event);
+
+  // --- drawers register while active
+  void AddDrawable(WorldDrawable* drawable);
+  void RemoveDrawable(WorldDrawable* drawable);
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  void AddEmitter(ParticleEmitter* emitter);
+  void RemoveEmitter(ParticleEmitter* emitter);
+  size_t DrawnLastFrame() const { return drawnLastFrame_; }
+
+  void BeginFrame(Engine& engine) override;
+  void LateUpdate(Engine& engine) override;
+  void Draw(Engine& engine) override;
+  void EndFrame(Engine& engine) override;
+  void Shutdown(Engine& engine) override;
+
+  // Draws the registered world drawers through `view` into the current target (benchmarks
+  // call it alone).
+  void DrawWorld(const View& view);
+
+ private:
+  void UpdateLayout();
+  void EnsureTarget();
+  void DrawFpsOverlay();
+  void Release();
+
+  Engine& engine_;
+  RendererSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  int targetW_ = kReferenceWidth, targetH_ = kReferenceHeight;
+  SDL_Rect viewport_{0, 0, kReferenceWidth, kReferenceHeight};
+  Vec2 windowToDrawable_{1, 1};
+  bool vsync_ = false;
+  bool fpsOverlay_ = false;
+  bool videoStarted_ = false;
+  bool shutDown_ = false;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextCache> texts_;
+  MaterialLibrary materials_;
+  std::unique_ptr<Texture> disc_;
+  std::vector<WorldDrawable*> drawables_;
+  std::vector<DrawItem> items_;
+  std::vector<Camera*> cameras_;
+  std::vector<ParticleEmitter*> emitters_;
+  std::vector<SDL_GameController*> controllers_;
+  uint32_t nextSequence_ = 0;
+  size_t drawnLastFrame_ = 0;
+  uint64_t lastCounter_ = 0;
+  double smoothedFrame_ = 1.0 / 60.0;
+  SDL_FingerID primaryFinger_ = 0;
+  bool fingerDown_ = false;
+  bool mouseDown_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,133 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace fc {
+namespace {
+constexpr int kMaxTiles = 4096;
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+void SpriteRenderer::Fields(FieldVisitor& v) {
+  v("sprite", sprite);
+  v("color", color);
+  v("sortingOrder", sortingOrder);
+  v("pixelsPerUnit", pixelsPerUnit);
+  v("size", size);
+  v("material", material);
+  v("sharedMaterial", sharedMaterial);
+}
+
+void SpriteRenderer::OnEnable() {
+  if (auto* r = GetEngine().GetService<Renderer>()) r->AddDrawable(this);
+}
+
+void SpriteRenderer::OnDisable() {
+  if (auto* r = GetEngine().GetService<Renderer>()) r->RemoveDrawable(this);
+}
+
+Material* SpriteRenderer::GetMaterial() {
+  if (SharedMaterial* shared = sharedMaterial.Get()) return &shared->material;
+  if (material.path.empty()) return nullptr;
+  if (material.path != fileMaterialPath_) {
+    auto* r = GetEngine().GetService<Renderer>();
+    fileMaterial_ = r ? r->Materials().Get(material.path) : nullptr;
+    fileMaterialPath_ = material.path;
+  }
+  return fileMaterial_;
+}
+
+bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
+  Material* m = GetMaterial();
+  if (!m && !material.path.empty()) return false;  // a broken material file draws nothing
+  const std::string& path = m ? m->texture.path : sprite.path;
+  const float ppu = std::max(m ? m->pixelsPerUnit : pixelsPerUnit, 1e-3f);
+  const float scale = view.pixelsPerUnit / ppu;
+  if (path != texturePath_ || scale != textureScale_ || renderer.Textures().Generation() != textureGeneration_) {
+    texture_ = renderer.Textures().Get(path, scale);
+    texturePath_ = path;
+    textureScale_ = scale;
+    textureGeneration_ = renderer.Textures().Generation();
+  }
+  if (!texture_) return false;
+  drawnSize_ = size.x > 0 && size.y > 0 ? size : Vec2{texture_->naturalWidth / ppu, texture_->naturalHeight / ppu};
+  item.world = FastWorld(Object());
+  const WorldTransform& w = item.world;
+  const Vec2 half{(std::abs(w.a) * drawnSize_.x + std::abs(w.c) * drawnSize_.y) * 0.5f,
+                  (std::abs(w.b) * drawnSize_.x + std::abs(w.d) * drawnSize_.y) * 0.5f};
+  if (!view.Sees(w.origin.XY(), half)) return false;
+  item.sortingOrder = sortingOrder;
+  item.depth = w.origin.z;
+  return true;
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
+  if (Material* m = GetMaterial()) {
+    DrawTiled(renderer, view, item, *m);
+    return;
+  }
+  renderer.DrawWorldQuad(*texture_, view, item.world, {0, 0}, drawnSize_, color);
+}
+
+void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawItem& item, const Material& m) {
+  const WorldTransform& w = item.world;
+  const float ppu = std::max(m.pixelsPerUnit, 1e-3f);
+  const float scaleX = std::max(std::sqrt(w.a * w.a + w.b * w.b), 1e-6f);
+  const float scaleY = std::max(std::sqrt(w.c * w.c + w.d * w.d), 1e-6f);
+  // One tile keeps its size in the world however the drawer is scaled.
+  const float tw = texture_->naturalWidth / ppu / scaleX, th = texture_->naturalHeight / ppu / scaleY;
+  const float u0 = m.offset.x, u1 = u0 + drawnSize_.x / tw;
+  const float v0 = m.offset.y, v1 = v0 + drawnSize_.y / th;
+  const int ku0 = static_cast<int>(std::floor(u0)), ku1 = static_cast<int>(std::ceil(u1));
+  const int kv0 = static_cast<int>(std::floor(v0)), kv1 = static_cast<int>(std::ceil(v1));
+  if (static_cast<long>(ku1 - ku0) * (kv1 - kv0) > kMaxTiles) {
+    LogOnce(LogLevel::Warning, fmt::format("\"{}\" would tile its material more than {} times; not drawn",
+                                           Object().Path(), kMaxTiles));
+    return;
+  }
+  const Color tint = Multiply(color, m.color);
+  if (tint.a <= 0) return;
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  const SDL_Color c{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
+  static thread_local std::vector<SDL_Vertex> vertices;
+  static thread_local std::vector<int> indices;
+  vertices.clear();
+  indices.clear();
+  auto corner = [&](float x, float y, float u, float v) {
+    const Vec2 s = view.ToScreen(w.Apply({x, y}));
+    vertices.push_back({{s.x, s.y}, c, {u, v}});
+  };
+  for (int ku = ku0; ku < ku1; ++ku) {
+    const float ua = std::max(u0, static_cast<float>(ku)), ub = std::min(u1, static_cast<float>(ku + 1));
+    if (ub <= ua) continue;
+    const float xa = -drawnSize_.x * 0.5f + (ua - u0) * tw, xb = -drawnSize_.x * 0.5f + (ub - u0) * tw;
+    for (int kv = kv0; kv < kv1; ++kv) {
+      const float va = std::max(v0, static_cast<float>(kv)), vb = std::min(v1, static_cast<float>(kv + 1));
+      if (vb <= va) continue;
+      const float ya = -drawnSize_.y * 0.5f + (va - v0) * th, yb = -drawnSize_.y * 0.5f + (vb - v0) * th;
+      // Texture rows run downwards while the tile's v runs up.
+      const int base = static_cast<int>(vertices.size());
+      corner(xa, yb, ua - ku, 1 - (vb - kv));
+      corner(xb, yb, ub - ku, 1 - (vb - kv));
+      corner(xb, ya, ub - ku, 1 - (va - kv));
+      corner(xa, ya, ua - ku, 1 - (va - kv));
+      for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    }
+  }
+  if (vertices.empty()) return;
+  SDL_SetTextureColorMod(texture_->sdl, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture_->sdl, 255);
+  SDL_RenderGeometry(renderer.Sdl(), texture_->sdl, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
+}
+
+}  // namespace fc

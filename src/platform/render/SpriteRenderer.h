@@ -1,0 +1,56 @@
+#pragma once
+// Draws a sprite (SVG or PNG) centred on its object, or a material's texture tiled over the
+// sprite's size. Mirrored by a negative scale or a half turn about y. Drawn by sortingOrder
+// (lower first), then depth (larger world z, farther, first).
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Visual.h"
+#include "platform/render/SharedMaterial.h"
+#include "platform/render/WorldDrawable.h"
+
+namespace fc {
+
+struct Texture;
+
+class SpriteRenderer : public Component, public WorldDrawable, public AnimatedVisual {
+ public:
+  FC_COMPONENT(SpriteRenderer)
+  AssetPath sprite;
+  Color color;
+  int sortingOrder = 0;
+  float pixelsPerUnit = 100;
+  Vec2 size;  // world units before the object's scale; (0, 0): the sprite's own size
+  AssetPath material;                        // a material file, shared by every drawer naming it
+  ComponentRef<SharedMaterial> sharedMaterial;  // or a material in the scene
+
+  void Fields(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void SetSprite(std::string assetPath) { sprite.path = std::move(assetPath); }
+  // The material it draws with (the scene's, else the file's), or null for a plain sprite.
+  Material* GetMaterial();
+  // The size it draws at, before the object's scale (zero until the sprite has been loaded).
+  Vec2 DrawnSize() const { return drawnSize_; }
+
+  Color VisualColor() const override { return color; }
+  void SetVisualColor(Color c) override { color = c; }
+  void SetVisualSprite(const std::string& assetPath) override { sprite.path = assetPath; }
+
+  bool Prepare(Renderer& renderer, const View& view, DrawItem& item) override;
+  void Draw(Renderer& renderer, const View& view, const DrawItem& item) override;
+
+ private:
+  void DrawTiled(Renderer& renderer, const View& view, const DrawItem& item, const Material& m);
+
+  const Texture* texture_ = nullptr;
+  std::string texturePath_;
+  float textureScale_ = 0;
+  uint32_t textureGeneration_ = 0;
+  Material* fileMaterial_ = nullptr;
+  std::string fileMaterialPath_;
+  Vec2 drawnSize_;
+};
+
+}  // namespace fc

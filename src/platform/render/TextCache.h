@@ -1,0 +1,58 @@
+#pragma once
+// Rendered text textures. Text is rendered white once per (text, pixel size, weight, wrap width,
+// alignment) and tinted when drawn, so an animated colour costs no new texture; entries not
+// drawn for a while are freed. Fonts come from fontconfig (DejaVu Sans, else any sans).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/render/TextureCache.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace fc {
+
+enum class TextAlign { Left, Center, Right };
+
+// "left", "center" or "right"; anything else reads as `fallback`.
+TextAlign ParseTextAlign(const std::string& name, TextAlign fallback = TextAlign::Center);
+
+struct TextStyle {
+  int pixelSize = 32;
+  bool bold = true;
+  int wrapWidth = 0;  // pixels; 0 breaks lines only at "\n"
+  TextAlign align = TextAlign::Left;
+};
+
+class TextCache {
+ public:
+  explicit TextCache(SDL_Renderer* renderer);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Null for empty text or when no font could be found (logged once).
+  const Texture* Get(const std::string& utf8, const TextStyle& style);
+  // Frees what was not drawn in the last `keepFrames` calls.
+  void EndFrame(uint32_t keepFrames = 120);
+  void Clear();
+  size_t Size() const { return entries_.size(); }
+
+ private:
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  using Key = std::tuple<std::string, int, bool, int, int>;
+  struct Entry {
+    Texture texture;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  std::map<Key, Entry> entries_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::string fontFiles_[2];  // regular, bold
+  bool ttfReady_ = false;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,58 @@
+#include "platform/render/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+
+namespace fc {
+
+void TextLabel::Fields(FieldVisitor& v) {
+  v("text", text);
+  v("fontSize", fontSize);
+  v("color", color);
+  v("alignment", alignment);
+  v("bold", bold);
+  v("sortingOrder", sortingOrder);
+}
+
+const MessageTable& TextLabel::Messages() const {
+  static const MessageTable t = MessageTable(&Component::Messages()).On("SetText", &TextLabel::SetText);
+  return t;
+}
+
+void TextLabel::OnEnable() {
+  if (auto* r = GetEngine().GetService<Renderer>()) r->AddDrawable(this);
+}
+
+void TextLabel::OnDisable() {
+  if (auto* r = GetEngine().GetService<Renderer>()) r->RemoveDrawable(this);
+}
+
+bool TextLabel::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
+  if (text.empty() || fontSize <= 0 || color.a <= 0) return false;
+  TextStyle style;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * view.pixelsPerUnit)));
+  style.bold = bold;
+  style.align = ParseTextAlign(alignment);
+  texture_ = renderer.Texts().Get(text, style);
+  if (!texture_) return false;
+  size_ = {texture_->width / view.pixelsPerUnit, texture_->height / view.pixelsPerUnit};
+  offsetX_ = style.align == TextAlign::Left ? size_.x * 0.5f : style.align == TextAlign::Right ? -size_.x * 0.5f : 0;
+  item.world = FastWorld(Object());
+  const WorldTransform& w = item.world;
+  const Vec2 middle = w.Apply({offsetX_, 0});
+  const Vec2 half{(std::abs(w.a) * size_.x + std::abs(w.c) * size_.y) * 0.5f,
+                  (std::abs(w.b) * size_.x + std::abs(w.d) * size_.y) * 0.5f};
+  if (!view.Sees(middle, half)) return false;
+  item.sortingOrder = sortingOrder;
+  item.depth = w.origin.z;
+  return true;
+}
+
+void TextLabel::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
+  renderer.DrawWorldQuad(*texture_, view, item.world, {offsetX_, 0}, size_, color);
+}
+
+}  // namespace fc

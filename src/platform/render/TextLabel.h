@@ -1,0 +1,43 @@
+#pragma once
+// Text in the world, placed by its object: "left" starts at the object, "right" ends there,
+// "center" is centred on it; lines are centred vertically on it.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Visual.h"
+#include "platform/render/WorldDrawable.h"
+
+namespace fc {
+
+struct Texture;
+
+class TextLabel : public Component, public WorldDrawable, public AnimatedVisual {
+ public:
+  FC_COMPONENT(TextLabel)
+  std::string text;
+  float fontSize = 0.5f;  // world units
+  Color color;
+  std::string alignment = "center";
+  bool bold = true;
+  int sortingOrder = 0;
+
+  void Fields(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void SetText(std::string t) { text = std::move(t); }
+  const MessageTable& Messages() const override;
+
+  Color VisualColor() const override { return color; }
+  void SetVisualColor(Color c) override { color = c; }
+  void SetVisualSprite(const std::string&) override {}
+
+  bool Prepare(Renderer& renderer, const View& view, DrawItem& item) override;
+  void Draw(Renderer& renderer, const View& view, const DrawItem& item) override;
+
+ private:
+  const Texture* texture_ = nullptr;
+  Vec2 size_;
+  float offsetX_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,106 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace fc {
+namespace {
+constexpr int kStepsPerOctave = 8;
+constexpr int kMaxSide = 4096;
+
+bool IsSvg(const std::string& path) {
+  return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+int ScaleStep(float scale) {
+  if (!(scale > 0)) scale = 1;
+  return static_cast<int>(std::ceil(std::log2(scale) * kStepsPerOctave - 1e-3f));
+}
+
+float StepScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+float TextureCache::QuantizeScale(float scale) { return StepScale(ScaleStep(scale)); }
+
+const Texture* TextureCache::Get(const std::string& assetPath, float scale) {
+  if (assetPath.empty()) return nullptr;
+  const int step = IsSvg(assetPath) ? std::clamp(ScaleStep(scale), -5 * kStepsPerOctave, 5 * kStepsPerOctave) : 0;
+  auto key = std::make_pair(assetPath, step);
+  auto it = textures_.find(key);
+  if (it == textures_.end()) it = textures_.emplace(std::move(key), Load(assetPath, step)).first;
+  return it->second.get();
+}
+
+std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step) {
+  const std::string file = assetsDir_ + "/" + assetPath;
+  SDL_Surface* surface = nullptr;
+  float naturalW = 0, naturalH = 0;
+  if (IsSvg(assetPath)) {
+    // nanosvg gives the natural size only by rasterising; a first pass at scale 1 is cheap for
+    // sprite-sized files and is kept when that is the size wanted.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (natural) {
+      naturalW = static_cast<float>(natural->w);
+      naturalH = static_cast<float>(natural->h);
+      if (step == 0) {
+        surface = natural;
+      } else {
+        SDL_FreeSurface(natural);
+        const float s = StepScale(step);
+        const int w = std::clamp(static_cast<int>(std::lround(naturalW * s)), 1, kMaxSide);
+        const int h = std::clamp(static_cast<int>(std::lround(naturalH * s)), 1, kMaxSide);
+        rw = SDL_RWFromFile(file.c_str(), "rb");
+        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+      }
+    }
+  } else {
+    surface = IMG_Load(file.c_str());
+    if (surface) {
+      naturalW = static_cast<float>(surface->w);
+      naturalH = static_cast<float>(surface->h);
+    }
+  }
+  if (!surface || naturalW <= 0 || naturalH <= 0) {
+    LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot be read ({}); it draws nothing", assetPath,
+                                         SDL_GetError()));
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+  auto texture = std::make_unique<Texture>();
+  texture->width = surface->w;
+  texture->height = surface->h;
+  texture->naturalWidth = naturalW;
+  texture->naturalHeight = naturalH;
+  SDL_FreeSurface(surface);
+  if (!sdl) {
+    LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+  texture->sdl = sdl;
+  return texture;
+}
+
+void TextureCache::Clear() {
+  for (auto& [key, texture] : textures_)
+    if (texture && texture->sdl) SDL_DestroyTexture(texture->sdl);
+  textures_.clear();
+  ++generation_;
+}
+
+}  // namespace fc

@@ -1,0 +1,48 @@
+#pragma once
+// Sprite textures by file and raster scale. SVGs are rasterised at the scale they are drawn at
+// (rounded up to an eighth of an octave, so that a zooming camera does not rasterise every
+// frame), PNGs are loaded once. A file that cannot be read is logged once and stays absent.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace fc {
+
+struct Texture {
+  SDL_Texture* sdl = nullptr;
+  int width = 0, height = 0;                  // texture pixels
+  float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
+};
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, std::string assetsDir);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of a file under assets/ drawn at `scale` times its natural size; null when the
+  // file is missing or unreadable. The pointer stays valid until Clear.
+  const Texture* Get(const std::string& assetPath, float scale);
+  // The raster scale actually used for a requested one.
+  static float QuantizeScale(float scale);
+  // Frees every texture (the renderer lost its device, or shuts down).
+  void Clear();
+  size_t Size() const { return textures_.size(); }
+  // Bumped by Clear, so that drawers holding texture pointers look them up again.
+  uint32_t Generation() const { return generation_; }
+
+ private:
+  std::unique_ptr<Texture> Load(const std::string& assetPath, int step);
+
+  SDL_Renderer* renderer_;
+  std::string assetsDir_;
+  std::map<std::pair<std::string, int>, std::unique_ptr<Texture>, std::less<>> textures_;  // null: unreadable
+  uint32_t generation_ = 1;
+};
+
+}  // namespace fc

@@ -1,0 +1,60 @@
+#pragma once
+// What the renderer asks of everything it draws in the world (sprites, text labels, particles).
+// Drawers register while they are active, so a frame never scans components that draw nothing.
+#include <cstdint>
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+
+namespace fc {
+
+class Renderer;
+class SceneObject;
+
+// The part of the world the camera sees, and how it maps to target pixels (y down).
+struct View {
+  Vec2 center;
+  float pixelsPerUnit = 100;  // target pixels per world unit
+  float width = 720, height = 1280;  // target pixels
+  Vec2 ToScreen(Vec2 world) const {
+    return {(world.x - center.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - center.y) * pixelsPerUnit};
+  }
+  Vec2 ToWorld(Vec2 screen) const {
+    return {(screen.x - width * 0.5f) / pixelsPerUnit + center.x, (height * 0.5f - screen.y) / pixelsPerUnit + center.y};
+  }
+  // Whether a world box around `middle` with half extents `half` can be seen.
+  bool Sees(Vec2 middle, Vec2 half) const {
+    const float hw = width * 0.5f / pixelsPerUnit, hh = height * 0.5f / pixelsPerUnit;
+    return middle.x + half.x >= center.x - hw && middle.x - half.x <= center.x + hw &&
+           middle.y + half.y >= center.y - hh && middle.y - half.y <= center.y + hh;
+  }
+};
+
+class WorldDrawable;
+
+struct DrawItem {
+  WorldDrawable* drawable = nullptr;
+  int sortingOrder = 0;
+  float depth = 0;        // world z: larger is farther, drawn first
+  uint32_t sequence = 0;  // registration order, the last tie-break
+  WorldTransform world;
+};
+
+class WorldDrawable {
+ public:
+  virtual ~WorldDrawable() = default;
+  // Fills the item's order, depth and transform; false when nothing of it is in view.
+  virtual bool Prepare(Renderer& renderer, const View& view, DrawItem& item) = 0;
+  virtual void Draw(Renderer& renderer, const View& view, const DrawItem& item) = 0;
+
+ private:
+  friend class Renderer;
+  int drawSlot_ = -1;
+  uint32_t drawSequence_ = 0;
+};
+
+// The object's world transform, with the trigonometry skipped for unrotated placements: the
+// renderer asks this of every registered drawer each frame, most of which never rotate.
+WorldTransform FastWorld(const SceneObject& object);
+
+}  // namespace fc
