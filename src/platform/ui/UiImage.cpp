@@ -1,0 +1,104 @@
+#include "platform/ui/UiImage.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace fc {
+namespace {
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// The sector from the top, clockwise, through `amount` of a full turn, as a triangle fan over
+// the rectangle. Angles are taken in the image's own square, so 45 degrees is a corner.
+void DrawRadial(SDL_Renderer* sdl, const Texture* texture, const SDL_FRect& r, Color color, float amount) {
+  const float end = amount * 360.0f;
+  std::vector<SDL_FPoint> rim;  // in [-1, 1]^2, y down
+  auto at = [](float degrees) {
+    const float a = degrees * kDegToRad;
+    const float x = std::sin(a), y = -std::cos(a);
+    const float m = std::max(std::abs(x), std::abs(y));
+    return SDL_FPoint{x / m, y / m};
+  };
+  rim.push_back({0, -1});
+  for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
+    if (corner < end) rim.push_back(at(corner));
+  rim.push_back(at(end));
+  const SDL_Color c = ToSdl(color);
+  std::vector<SDL_Vertex> v;
+  auto vertex = [&](SDL_FPoint p) {
+    const float u = (p.x + 1) * 0.5f, w = (p.y + 1) * 0.5f;
+    v.push_back({{r.x + u * r.w, r.y + w * r.h}, c, {u, w}});
+  };
+  vertex({0, 0});
+  for (const SDL_FPoint& p : rim) vertex(p);
+  std::vector<int> indices;
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+  if (texture) {
+    SDL_SetTextureColorMod(texture->sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture->sdl, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(sdl, texture ? texture->sdl : nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+}  // namespace
+
+void UiImage::Fields(FieldVisitor& v) {
+  v("sprite", sprite);
+  v("color", color);
+  v("fillMethod", fillMethod);
+  v("fillAmount", fillAmount);
+  v("preserveAspect", preserveAspect);
+}
+
+const MessageTable& UiImage::Messages() const {
+  static const MessageTable t = MessageTable(&Component::Messages())
+                                    .On("SetSprite", &UiImage::SetSprite)
+                                    .On("SetFillAmount", &UiImage::SetFillAmount);
+  return t;
+}
+
+void UiImage::DrawUi(Renderer& renderer, const SDL_FRect& rect) {
+  const Color c = Multiply(color, tint_);
+  const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+  if (c.a <= 0 || rect.w <= 0 || rect.h <= 0 || (fillMethod != "none" && amount <= 0)) return;
+  const Texture* texture = nullptr;
+  SDL_FRect dst = rect;
+  if (!sprite.path.empty()) {
+    const Texture* natural = renderer.Textures().Get(sprite.path, 1);
+    if (!natural) return;  // logged by the cache
+    if (preserveAspect) {
+      const float k = std::min(rect.w / natural->naturalWidth, rect.h / natural->naturalHeight);
+      dst = {rect.x + (rect.w - natural->naturalWidth * k) * 0.5f, rect.y + (rect.h - natural->naturalHeight * k) * 0.5f,
+             natural->naturalWidth * k, natural->naturalHeight * k};
+    }
+    texture = renderer.Textures().Get(sprite.path, std::max(dst.w / natural->naturalWidth, dst.h / natural->naturalHeight));
+    if (!texture) return;
+  }
+  if (fillMethod == "radial360" && amount < 1) {
+    DrawRadial(renderer.Sdl(), texture, dst, c, amount);
+    return;
+  }
+  SDL_Rect src{0, 0, texture ? texture->width : 0, texture ? texture->height : 0};
+  if (fillMethod == "horizontal" && amount < 1) {
+    dst.w *= amount;
+    src.w = std::max(1, static_cast<int>(std::lround(src.w * amount)));
+  }
+  if (!texture) {
+    renderer.FillRect(dst, c);
+    return;
+  }
+  renderer.DrawQuad(*texture, {dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f}, {dst.w, 0}, {0, -dst.h}, c, &src);
+}
+
+}  // namespace fc

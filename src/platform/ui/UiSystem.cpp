@@ -1,0 +1,134 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace fc {
+namespace {
+// Canvas pixels to canvas pixels: per axis, out = scale * in + offset.
+struct BoxMap {
+  Vec2 scale{1, 1}, offset;
+  Vec2 Apply(Vec2 p) const { return {scale.x * p.x + offset.x, scale.y * p.y + offset.y}; }
+};
+
+struct CanvasFit {
+  float pixelScale = 1;  // target pixels per canvas pixel
+  Vec2 origin;           // target pixels of the canvas's bottom-left corner from the target's
+  float targetHeight = 0;
+  SDL_FRect ToTarget(Vec2 a, Vec2 b) const {
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return {origin.x + x0 * pixelScale, targetHeight - (origin.y + y1 * pixelScale), (x1 - x0) * pixelScale,
+            (y1 - y0) * pixelScale};
+  }
+};
+
+template <class F>
+void Walk(SceneObject& object, const UiBox& parentBox, const BoxMap& parentMap, bool isRoot, F&& visit) {
+  UiBox box = parentBox;
+  Vec2 pivot{0.5f, 0.5f};
+  if (!isRoot)
+    if (const UiRect* r = object.Get<UiRect>()) {
+      box = r->Place(parentBox);
+      pivot = r->pivot;
+    }
+  const Vec3& s = object.Local().scale;
+  const Vec2 p{box.x0 + box.Width() * pivot.x, box.y0 + box.Height() * pivot.y};
+  BoxMap map;
+  map.scale = {parentMap.scale.x * s.x, parentMap.scale.y * s.y};
+  map.offset = {parentMap.scale.x * p.x * (1 - s.x) + parentMap.offset.x,
+                parentMap.scale.y * p.y * (1 - s.y) + parentMap.offset.y};
+  visit(object, map.Apply({box.x0, box.y0}), map.Apply({box.x1, box.y1}), map.scale);
+  for (SceneObject* child : object.Children())
+    if (child->ActiveSelf()) Walk(*child, box, map, false, visit);
+}
+}  // namespace
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+const std::vector<UiSystem::Placed>& UiSystem::Layout() {
+  placed_.clear();
+  const Renderer* renderer = engine_.GetService<Renderer>();
+  const float tw = renderer ? static_cast<float>(renderer->TargetWidth()) : Renderer::kReferenceWidth;
+  const float th = renderer ? static_cast<float>(renderer->TargetHeight()) : Renderer::kReferenceHeight;
+  std::vector<Canvas*> order = canvases_;
+  std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : order) {
+    if (!canvas->IsActive()) continue;
+    const Vec2 ref{std::max(canvas->referenceResolution.x, 1.0f), std::max(canvas->referenceResolution.y, 1.0f)};
+    CanvasFit fit;
+    fit.pixelScale = std::min(tw / ref.x, th / ref.y);
+    fit.origin = {(tw - ref.x * fit.pixelScale) * 0.5f, (th - ref.y * fit.pixelScale) * 0.5f};
+    fit.targetHeight = th;
+    Walk(canvas->Object(), UiBox{0, 0, ref.x, ref.y}, BoxMap{}, true, [&](SceneObject& o, Vec2 a, Vec2 b, Vec2 scale) {
+      placed_.push_back({&o, fit.ToTarget(a, b), fit.pixelScale, scale});
+    });
+  }
+  return placed_;
+}
+
+UiButton* UiSystem::ButtonAt(Vec2 canvasPoint) {
+  const Renderer* renderer = engine_.GetService<Renderer>();
+  const float kx = renderer ? static_cast<float>(renderer->TargetWidth()) / Renderer::kReferenceWidth : 1.0f;
+  const float ky = renderer ? static_cast<float>(renderer->TargetHeight()) / Renderer::kReferenceHeight : 1.0f;
+  const SDL_FPoint p{canvasPoint.x * kx, canvasPoint.y * ky};
+  const auto& placed = Layout();
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    UiButton* button = it->object->Get<UiButton>();
+    if (!button || !button->IsActive() || !button->interactable) continue;
+    const SDL_FRect& r = it->rect;
+    if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) return button;
+  }
+  return nullptr;
+}
+
+std::vector<UiButton*> UiSystem::ActiveButtons() {
+  std::vector<UiButton*> out;
+  for (const Placed& p : Layout())
+    if (UiButton* b = p.object->Get<UiButton>(); b && b->IsActive()) out.push_back(b);
+  return out;
+}
+
+bool UiSystem::RectOf(const SceneObject& object, SDL_FRect& rect) {
+  for (const Placed& p : Layout())
+    if (p.object == &object) {
+      rect = p.rect;
+      return true;
+    }
+  return false;
+}
+
+void UiSystem::BeginFrame(Engine& engine) {
+  consumed_ = false;
+  Input& input = engine.GetInput();
+  if (!input.PrimaryDown() || !input.HasPointer()) return;
+  if (UiButton* button = ButtonAt(input.PointerPosition())) {
+    consumed_ = true;
+    button->Press();
+    return;
+  }
+  if (!worldTap_) return;
+  const Renderer* renderer = engine.GetService<Renderer>();
+  if (renderer && renderer->ActiveCamera()) worldTap_(engine, renderer->CanvasToWorld(input.PointerPosition()));
+}
+
+void UiSystem::Draw(Engine& engine) {
+  Renderer* renderer = engine.GetService<Renderer>();
+  if (!renderer || !renderer->Ready()) return;
+  for (const Placed& p : Layout()) {
+    if (auto* image = p.object->Get<UiImage>(); image && image->IsActive()) image->DrawUi(*renderer, p.rect);
+    if (auto* text = p.object->Get<UiText>(); text && text->IsActive())
+      text->DrawUi(*renderer, p.rect, p.pixelScale, p.scale);
+  }
+}
+
+}  // namespace fc

@@ -1,0 +1,68 @@
+#pragma once
+// Lays out, draws and hit-tests the UI canvases. Added after the Renderer, so that its Draw
+// comes after the world's and its BeginFrame sees the input the window gathered.
+//
+// Taps: when the primary action went down at a pointer this frame, the topmost interactable
+// active button whose rectangle holds the point is pressed; a press that hit no button goes to
+// the world tap handler (physics' tap dispatch) at the world point. Input itself is left as it
+// is, PrimaryDown() included: game code that must not react to a press a button took asks
+// PressConsumed().
+#include <SDL2/SDL_rect.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Service.h"
+#include "platform/ui/UiRect.h"
+
+namespace fc {
+
+class Canvas;
+class Engine;
+class Renderer;
+class SceneObject;
+class UiButton;
+
+class UiSystem : public Service {
+ public:
+  explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+
+  // The topmost interactable active button at a reference canvas point (y down), or null.
+  UiButton* ButtonAt(Vec2 canvasPoint);
+  // This frame's press landed on a button.
+  bool PressConsumed() const { return consumed_; }
+  // Every active button, in drawing order.
+  std::vector<UiButton*> ActiveButtons();
+  // Where a UI object is drawn, in target pixels (y down); false when it is not on an active
+  // canvas or is inactive.
+  bool RectOf(const SceneObject& object, SDL_FRect& rect);
+
+  using WorldTap = std::function<void(Engine&, Vec2 worldPoint)>;
+  void SetWorldTap(WorldTap tap) { worldTap_ = std::move(tap); }
+
+  void BeginFrame(Engine& engine) override;
+  void Draw(Engine& engine) override;
+
+ private:
+  struct Placed {
+    SceneObject* object;
+    SDL_FRect rect;  // target pixels
+    float pixelScale;
+    Vec2 scale;
+  };
+  // Every active object under every active canvas, canvases in drawing order, parents before
+  // their children.
+  const std::vector<Placed>& Layout();
+
+  Engine& engine_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Placed> placed_;
+  WorldTap worldTap_;
+  bool consumed_ = false;
+};
+
+}  // namespace fc

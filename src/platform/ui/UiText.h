@@ -1,0 +1,38 @@
+#pragma once
+// Text inside its UI rectangle: wrapped at the rectangle's width, "\n" breaks lines, aligned
+// horizontally ("left", "center", "right") and vertically ("top", "middle", "bottom").
+#include <SDL2/SDL_rect.h>
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Visual.h"
+
+namespace fc {
+
+class Renderer;
+
+class UiText : public Component, public AnimatedVisual {
+ public:
+  FC_COMPONENT(UiText)
+  std::string text;
+  float fontSize = 36;  // canvas pixels
+  Color color;
+  std::string alignment = "center";
+  std::string verticalAlignment = "middle";
+  bool bold = true;
+
+  void Fields(FieldVisitor& v) override;
+  const MessageTable& Messages() const override;
+  void SetText(std::string t) { text = std::move(t); }
+
+  Color VisualColor() const override { return color; }
+  void SetVisualColor(Color c) override { color = c; }
+  void SetVisualSprite(const std::string&) override {}
+
+  // Draws into `rect` (target pixels); `pixelScale` is target pixels per canvas pixel and
+  // `scale` the objects' own scale, already applied to `rect`.
+  void DrawUi(Renderer& renderer, const SDL_FRect& rect, float pixelScale, Vec2 scale);
+};
+
+}  // namespace fc
