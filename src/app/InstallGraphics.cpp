@@ -1,7 +1,67 @@
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+
+#include "app/Automation.h"
 #include "app/Install.h"
+#include "app/Options.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UiButton.h"
 
 namespace fc {
+namespace {
+using nlohmann::json;
 
-void InstallGraphics(Engine&, const Options&, Automation&) {}
+UiButton& NeedButton(Engine& engine, const std::string& path) {
+  SceneObject* object = engine.GetScene().FindByPath(path);
+  if (!object) throw AutomationError(fmt::format("no object at path \"{}\"", path));
+  UiButton* button = object->Get<UiButton>();
+  if (!button) throw AutomationError(fmt::format("\"{}\" has no UiButton", path));
+  return *button;
+}
+
+json DescribeCalls(const UiButton& button) {
+  json calls = json::array();
+  for (const ButtonCall& call : button.onClick) {
+    const SceneObject* target = call.object.Get();
+    json c{{"object", target ? json(target->Path()) : json(nullptr)}, {"operation", call.operation},
+           {"text", call.Describe()}};
+    if (!call.component.empty()) c["component"] = call.component;
+    const MessageArg arg = call.Argument();
+    if (auto* i = std::get_if<int>(&arg)) c["argument"] = *i;
+    if (auto* f = std::get_if<float>(&arg)) c["argument"] = *f;
+    if (auto* s = std::get_if<std::string>(&arg)) c["argument"] = *s;
+    calls.push_back(std::move(c));
+  }
+  return calls;
+}
+}  // namespace
+
+void InstallGraphics(Engine& engine, const Options& options, Automation& automation) {
+  RendererSettings settings;
+  settings.headless = options.headless;
+  settings.fpsOverlay = options.fps;
+  settings.screenshotFile = options.screenshot;
+  AddGraphics(engine, settings);
+
+  automation.Register("screenshot", [](Engine& e, const json& req) {
+    const std::string file = NeedText(req, "file");
+    Renderer* renderer = e.GetService<Renderer>();
+    if (!renderer || !renderer->Ready()) throw AutomationError("nothing is drawn: there is no renderer");
+    if (!renderer->SaveScreenshot(file)) throw AutomationError(fmt::format("\"{}\" not saved: {}", file, SDL_GetError()));
+    return json{{"file", file}, {"width", renderer->TargetWidth()}, {"height", renderer->TargetHeight()}};
+  });
+  automation.Register("click", [](Engine& e, const json& req) {
+    return json{{"pressed", NeedButton(e, NeedText(req, "path")).Press()}};
+  });
+  automation.Register("buttons", [](Engine& e, const json&) {
+    json list = json::array();
+    if (auto* ui = e.GetService<UiSystem>())
+      for (UiButton* b : ui->ActiveButtons())
+        list.push_back({{"path", b->Object().Path()}, {"interactable", b->interactable}, {"calls", DescribeCalls(*b)}});
+    return json{{"buttons", list}};
+  });
+}
 
 }  // namespace fc
