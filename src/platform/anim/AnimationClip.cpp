@@ -139,7 +139,8 @@ Channels ReadValue(const PropertyName& p, const json& j, const std::string& wher
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
           Fail(where, fmt::format("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found {}", j.dump()));
         const size_t count = (s.size() - 1) / 2;
-        for (size_t i = 0; i < count; ++i) key.value[i] = std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f;
+        for (size_t i = 0; i < count; ++i)
+          key.value[i] = static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
         return {0, static_cast<uint8_t>(count)};
       }
       return numbers(3, 4);
