@@ -1,0 +1,296 @@
+// Drawing through the headless renderer, read back from its offscreen target.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/SharedMaterial.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/ui/Graphics.h"
+
+namespace fc {
+namespace {
+
+constexpr Color kBackground{0, 0, 0, 1};
+
+// A camera at the origin showing 100 target pixels per world unit: world (0, 0) is pixel
+// (360, 640) and y runs up.
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() : engine_(Settings()) {
+    SetLogQuiet(true);
+    renderer_ = &AddGraphics(engine_, RendererSettings{.headless = true});
+    SceneObject& cam = engine_.GetScene().Create("Camera");
+    auto& camera = cam.Add<Camera>();
+    camera.viewSize = 6.4f;
+    camera.background = kBackground;
+    engine_.GetScene().Activate(cam);
+  }
+  static EngineSettings Settings() {
+    EngineSettings s;
+    s.assetsDir = FLAPCLIMB_TEST_ASSETS "/render";
+    s.fixedFrameTime = true;
+    return s;
+  }
+  SpriteRenderer& Sprite(const std::string& name, const std::string& file, Vec3 position = {}) {
+    SceneObject& o = engine_.GetScene().Create(name);
+    o.SetLocalPosition(position);
+    auto& s = o.Add<SpriteRenderer>();
+    s.sprite.path = file;
+    engine_.GetScene().Activate(o);
+    return s;
+  }
+  // Removal waits for the end of a frame: one more frame clears the stage for the next case.
+  void RemoveNow(std::initializer_list<SceneObject*> objects) {
+    for (SceneObject* o : objects) engine_.GetScene().Remove(*o);
+    engine_.RunFrame(1.0f / 60);
+  }
+  Pixels Frame() {
+    engine_.RunFrame(1.0f / 60);
+    return renderer_->ReadPixels();
+  }
+  // Colours compared by their dominant channel, which survives filtering and blending.
+  static char Hue(Color c) {
+    if (c.r > 0.6f && c.g < 0.4f && c.b < 0.4f) return 'r';
+    if (c.g > 0.6f && c.r < 0.4f && c.b < 0.4f) return 'g';
+    if (c.b > 0.6f && c.r < 0.4f && c.g < 0.4f) return 'b';
+    if (c.r < 0.1f && c.g < 0.1f && c.b < 0.1f) return 'k';
+    return '?';
+  }
+
+  Engine engine_;
+  Renderer* renderer_;
+};
+
+TEST_F(RenderTest, HeadlessTargetIsTheReferenceCanvas) {
+  ASSERT_TRUE(renderer_->Ready());
+  const Pixels px = Frame();
+  EXPECT_EQ(px.width, 720);
+  EXPECT_EQ(px.height, 1280);
+  EXPECT_EQ(Hue(px.At(360, 640)), 'k');
+}
+
+TEST_F(RenderTest, DrawOrderBySortingOrderThenDepth) {
+  struct Case {
+    int orderA;
+    float zA;
+    int orderB;
+    float zB;
+    char top;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 0, 'b'},   // higher sorting order on top
+      {1, 0, 0, 0, 'r'},
+      {2, -5, 1, 5, 'r'},  // sorting order beats depth
+      {0, 5, 0, 1, 'b'},   // same order: the nearer (smaller z) on top
+      {0, 1, 0, 5, 'r'},
+      {0, 0, 0, 0, 'b'},   // a full tie: the later drawer on top
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& a = Sprite("A", "sprites/red.svg", {0, 0, c.zA});
+    SpriteRenderer& b = Sprite("B", "sprites/blue.svg", {0, 0, c.zB});
+    a.sortingOrder = c.orderA;
+    b.sortingOrder = c.orderB;
+    const Pixels px = Frame();
+    EXPECT_EQ(Hue(px.At(360, 640)), c.top) << c.orderA << "/" << c.zA << " vs " << c.orderB << "/" << c.zB;
+    RemoveNow({&a.Object(), &b.Object()});
+  }
+}
+
+TEST_F(RenderTest, SpriteIsCentredAtItsNaturalSize) {
+  Sprite("A", "sprites/red.svg", {1, 1, 0});  // 100 x 100 px at 100 px per unit: one unit
+  const Pixels px = Frame();
+  // world (0.5..1.5, 0.5..1.5) is pixels x 410..510, y 490..590
+  EXPECT_EQ(Hue(px.At(412, 588)), 'r');
+  EXPECT_EQ(Hue(px.At(508, 492)), 'r');
+  EXPECT_EQ(Hue(px.At(406, 540)), 'k');
+  EXPECT_EQ(Hue(px.At(460, 594)), 'k');
+}
+
+TEST_F(RenderTest, MirroredByNegativeScaleOrHalfTurn) {
+  struct Case {
+    Vec3 scale;
+    Vec3 rotation;
+    char left;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, {0, 0, 0}, 'r'},    {{-1, 1, 1}, {0, 0, 0}, 'b'},  {{1, 1, 1}, {0, 180, 0}, 'b'},
+      {{1, 1, 1}, {180, 0, 0}, 'r'},  // mirrored top to bottom only
+      {{1, -1, 1}, {0, 0, 0}, 'r'},   {{1, 1, 1}, {0, 0, 180}, 'b'},  {{-1, 1, 1}, {0, 180, 0}, 'r'},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& s = Sprite("S", "sprites/halves.svg");
+    s.Object().SetLocalScale(c.scale);
+    s.Object().SetLocalRotation(c.rotation);
+    const Pixels px = Frame();
+    EXPECT_EQ(Hue(px.At(330, 640)), c.left) << c.scale.x << "," << c.scale.y << " rot " << c.rotation.x << ","
+                                            << c.rotation.y << "," << c.rotation.z;
+    EXPECT_NE(Hue(px.At(390, 640)), c.left);
+    RemoveNow({&s.Object()});
+  }
+}
+
+TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsNothing) {
+  for (const char* file : {"sprites/nothing_here.svg", "sprites/corrupt.svg", "sprites/nothing_here.png"}) {
+    SpriteRenderer& s = Sprite("S", "sprites/red.svg");
+    s.SetVisualSprite(file);  // scene data refuses missing files; code and animation may not
+    testing::internal::CaptureStderr();
+    Frame();
+    const Pixels px = Frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Hue(px.At(360, 640)), 'k') << file;
+    size_t lines = 0;
+    for (size_t start = 0, end; start < log.size(); start = end + 1) {
+      end = log.find('\n', start);
+      if (end == std::string::npos) end = log.size();
+      lines += log.substr(start, end - start).find(file) != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1u) << file << ": " << log;
+    RemoveNow({&s.Object()});
+  }
+}
+
+TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
+  Sprite("In", "sprites/red.svg", {2, 3, 0});
+  Sprite("Edge", "sprites/red.svg", {4, 0, 0});  // 3.6 is the view's edge: half of it shows
+  for (int i = 0; i < 10; ++i) Sprite("Out", "sprites/red.svg", {0, 8.0f + i, 0});
+  Frame();
+  EXPECT_EQ(renderer_->DrawnLastFrame(), 2u);
+}
+
+TEST_F(RenderTest, FastWorldMatchesSceneObjectWorld) {
+  struct Case {
+    Placement parent, child;
+  };
+  const Case cases[] = {
+      {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}, {{0.5f, -1, 1}, {0, 0, 0}, {2, 3, 1}}},
+      {{{1, 2, 0}, {0, 0, 30}, {2, 1, 1}}, {{1, 0, 0}, {0, 0, -75}, {1, 1, 1}}},
+      {{{0, 0, 0}, {0, 180, 0}, {1, 1, 1}}, {{1, 1, 0}, {180, 0, 10}, {-1, 2, 1}}},
+      {{{-3, 4, 2}, {0, 0, 90}, {1, -1, 1}}, {{2, 0, 1}, {0, 180, 45}, {0.5f, 0.5f, 1}}},
+  };
+  for (const Case& c : cases) {
+    SceneObject& p = engine_.GetScene().Create("P");
+    SceneObject& ch = engine_.GetScene().Create("C");
+    ch.SetParent(&p, false);
+    p.SetLocalPosition(c.parent.position);
+    p.SetLocalRotation(c.parent.rotation);
+    p.SetLocalScale(c.parent.scale);
+    ch.SetLocalPosition(c.child.position);
+    ch.SetLocalRotation(c.child.rotation);
+    ch.SetLocalScale(c.child.scale);
+    const WorldTransform a = ch.World(), b = FastWorld(ch);
+    for (auto [x, y] : {std::pair{a.a, b.a}, {a.b, b.b}, {a.c, b.c}, {a.d, b.d}, {a.origin.x, b.origin.x},
+                        {a.origin.y, b.origin.y}, {a.origin.z, b.origin.z}})
+      EXPECT_NEAR(x, y, 1e-5f);
+    engine_.GetScene().Remove(p);
+  }
+}
+
+TEST_F(RenderTest, SharedMaterialTilesAndChangesEveryDrawerAtOnce) {
+  // tile.svg: one unit, green top half, black bottom half. Walls one unit wide, four tall.
+  SceneObject& holder = engine_.GetScene().Create("Material");
+  auto& shared = holder.Add<SharedMaterial>();
+  shared.material.SetTexture("sprites/tile.svg");
+  engine_.GetScene().Activate(holder);
+  SpriteRenderer& left = Sprite("Left", "");
+  SpriteRenderer& right = Sprite("Right", "");
+  for (SpriteRenderer* wall : {&left, &right}) {
+    wall->sharedMaterial.Bind(&holder);
+    wall->Object().SetLocalScale({1, 4, 1});
+  }
+  left.Object().SetLocalPosition({-2, 0, 0});
+  right.Object().SetLocalPosition({2, 0, 0});
+  // World y 0.75, 1.75, -1.25 lie in the green halves of tiles; 0.25, -1.75 in black ones.
+  auto hueAt = [](const Pixels& px, float wx, float wy) {
+    return Hue(px.At(static_cast<int>(360 + wx * 100), static_cast<int>(640 - wy * 100)));
+  };
+  Pixels px = Frame();
+  for (float x : {-2.0f, 2.0f}) {
+    EXPECT_EQ(hueAt(px, x, 0.75f), 'g');
+    EXPECT_EQ(hueAt(px, x, 1.75f), 'g');
+    EXPECT_EQ(hueAt(px, x, -1.25f), 'g');
+    EXPECT_EQ(hueAt(px, x, 0.25f), 'k');
+    EXPECT_EQ(hueAt(px, x, -1.75f), 'k');
+  }
+  shared.material.SetOffset({0, 0.5f});  // half a tile: green and black swap
+  px = Frame();
+  for (float x : {-2.0f, 2.0f}) {
+    EXPECT_EQ(hueAt(px, x, 0.75f), 'k');
+    EXPECT_EQ(hueAt(px, x, 0.25f), 'g');
+  }
+  shared.material.SetTexture("sprites/blue.svg");
+  px = Frame();
+  EXPECT_EQ(hueAt(px, -2, 0.75f), 'b');
+  EXPECT_EQ(hueAt(px, 2, 0.25f), 'b');
+}
+
+TEST_F(RenderTest, MaterialFileIsSharedByPath) {
+  SpriteRenderer& a = Sprite("A", "");
+  SpriteRenderer& b = Sprite("B", "");
+  a.material.path = b.material.path = "wall.material.json";
+  ASSERT_NE(a.GetMaterial(), nullptr);
+  EXPECT_EQ(a.GetMaterial(), b.GetMaterial());
+  EXPECT_EQ(a.GetMaterial()->texture.path, "sprites/tile.svg");
+  a.material.path = "sprites/red.svg";  // not a material file
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(a.GetMaterial(), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("sprites/red.svg"), std::string::npos);
+}
+
+TEST_F(RenderTest, WorldTextDrawsTypographicCharactersAndIsFreedWhenUnused) {
+  SceneObject& o = engine_.GetScene().Create("Label");
+  auto& label = o.Add<TextLabel>();
+  label.text = "It’s – …";
+  label.fontSize = 1;
+  label.color = {1, 0, 0, 1};
+  engine_.GetScene().Activate(o);
+  Pixels px = Frame();
+  int red = 0;
+  for (int x = 200; x < 520; ++x)
+    for (int y = 590; y < 690; ++y) red += Hue(px.At(x, y)) == 'r';
+  EXPECT_GT(red, 200);
+  EXPECT_EQ(renderer_->Texts().Size(), 1u);
+  // Each glyph of the line is in the font: the text is as wide as its parts together.
+  TextStyle style;
+  style.pixelSize = 40;
+  const Texture* whole = renderer_->Texts().Get("’–…", style);
+  const Texture* apostrophe = renderer_->Texts().Get("’", style);
+  ASSERT_TRUE(whole && apostrophe);
+  EXPECT_GT(whole->width, 2 * apostrophe->width);
+  label.text.clear();
+  for (int i = 0; i < 130; ++i) engine_.RunFrame(1.0f / 60);
+  EXPECT_EQ(renderer_->Texts().Size(), 0u);
+}
+
+TEST_F(RenderTest, ParticlesBurstMoveAndDie) {
+  SceneObject& o = engine_.GetScene().CreateStaged("Sparks", nullptr, false);
+  auto& e = o.Add<ParticleEmitter>();
+  e.rate = 0;
+  e.burst = 30;
+  e.lifetime = 0.5f;
+  e.maxParticles = 20;
+  e.speed = {1, 1};
+  e.startColor = {1, 0, 0, 1};
+  e.endColor = {1, 0, 0, 1};
+  e.startSize = e.endSize = 0.3f;
+  engine_.GetScene().Activate(o);
+  EXPECT_EQ(e.ParticleCount(), 20u);  // capped
+  Frame();
+  EXPECT_EQ(renderer_->DrawnLastFrame(), 1u);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(e.ParticleCount(), 0u);
+  e.rate = 60;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_NEAR(static_cast<double>(e.ParticleCount()), 10, 1);
+  e.Stop();
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(e.ParticleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace fc
