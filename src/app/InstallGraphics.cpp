@@ -6,6 +6,8 @@
 #include "app/Options.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiButton.h"
 
@@ -44,6 +46,10 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   settings.fpsOverlay = options.fps;
   settings.screenshotFile = options.screenshot;
   AddGraphics(engine, settings);
+  // A press that no button took lands in the world, on the shapes under it.
+  engine.GetService<UiSystem>()->SetWorldTap([](Engine& e, Vec2 worldPoint) {
+    if (e.GetService<PhysicsWorld>()) DispatchTap(e, worldPoint);
+  });
 
   automation.Register("screenshot", [](Engine& e, const json& req) {
     const std::string file = NeedText(req, "file");
