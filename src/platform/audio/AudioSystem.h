@@ -1,0 +1,89 @@
+#pragma once
+// The sound device and what plays on it: a clip cache by asset path, 32 mixing channels so that
+// one-shots overlap freely, and a dedicated channel for the one music loop. Without a device
+// (headless, or no sound card) every play is a silent no-op, but each is still written to a short
+// log so that tests and the automation protocol can see what the game played.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Service.h"
+
+struct Mix_Chunk;
+
+namespace fc {
+
+class Engine;
+
+struct AudioClip {
+  std::string path;
+  Mix_Chunk* chunk = nullptr;  // null when the clip is silent (missing or broken file)
+};
+
+// A sound started on a channel. It stops counting as playing once the channel plays something
+// else, so holders never touch a stranger's sound.
+struct AudioVoice {
+  int channel = -1;
+  uint64_t id = 0;
+  float scale = 1;  // the volume scale it was played at, relative to its source's volume
+};
+
+struct AudioPlayRecord {
+  std::string path;
+  float volume = 0;  // the volume it was played at, 0..1
+  bool loop = false;
+  bool music = false;
+  double time = 0;  // game time of the play
+};
+
+class AudioSystem : public Service {
+ public:
+  static constexpr int kChannels = 32;
+  static constexpr int kMusicChannel = 0;  // one-shots never take it
+  static constexpr size_t kLogLength = 64;
+
+  // A windowed run opens the sound device; a headless run only when SDL_AUDIODRIVER asks for
+  // SDL's disk driver (SDL_DISKAUDIOFILE names the capture file), so that tests can listen.
+  static bool WantsDevice(bool headless);
+
+  AudioSystem(Engine& engine, bool openDevice);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  bool HasDevice() const { return open_; }
+
+  // Loads a clip (a path under assets/) once; null without a device.
+  const AudioClip* Clip(const std::string& path);
+
+  // Plays a clip at a volume of 0..1, once or looping; music replaces whatever plays on the music
+  // channel and always loops. Returns a voice that is not playing when nothing could sound.
+  AudioVoice Play(const std::string& path, float volume, bool loop, bool music = false);
+  bool IsPlaying(const AudioVoice& voice) const;
+  void SetVolume(const AudioVoice& voice, float volume);
+  void Stop(const AudioVoice& voice);
+
+  // The most recent plays, oldest first, at most kLogLength.
+  const std::deque<AudioPlayRecord>& RecentPlays() const { return plays_; }
+
+  void Shutdown(Engine&) override;
+
+ private:
+  void Open();
+  void Close();
+  int FreeChannel() const;
+  bool Owns(const AudioVoice& voice) const;
+
+  Engine& engine_;
+  bool open_ = false;
+  std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
+  std::array<uint64_t, kChannels> channelVoice_{};  // id of the voice each channel last started
+  uint64_t nextVoice_ = 1;
+  std::deque<AudioPlayRecord> plays_;
+};
+
+}  // namespace fc
