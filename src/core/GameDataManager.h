@@ -1,0 +1,35 @@
+#pragma once
+// The burger wallet and the other saved values, over the settings store. It holds no state of
+// its own: every component that needs it makes one, and they share only the store.
+#include <string>
+#include <string_view>
+
+namespace fc {
+
+class Engine;
+class SettingsStore;
+
+class GameDataManager {
+ public:
+  GameDataManager() = default;
+  explicit GameDataManager(Engine& engine);
+
+  // The integer stored under `name`; 0 when absent (or when there is no store at all).
+  int GetData(std::string_view name) const;
+  virtual void SetData(std::string_view name, int num);
+  virtual int GetBurgar() const;
+  virtual void GiveBurgar(int num);
+  // Does not check the balance: every caller checks the wallet first.
+  virtual void TakeBurgar(int num);
+  virtual ~GameDataManager() = default;
+
+  std::string GetText(std::string_view name) const;
+  void SetText(std::string_view name, std::string_view value);
+
+  static constexpr std::string_view kWallet = "currency_burgar";
+
+ private:
+  SettingsStore* store_ = nullptr;
+};
+
+}  // namespace fc
