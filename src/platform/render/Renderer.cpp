@@ -154,16 +154,10 @@ Vec2 Renderer::WindowToCanvas(Vec2 p) const {
 }
 
 View Renderer::CurrentView() const {
-  View view;
-  view.width = static_cast<float>(targetW_);
-  view.height = static_cast<float>(targetH_);
-  if (Camera* cam = ActiveCamera()) {
-    view.center = FastWorld(cam->Object()).origin.XY();
-    view.pixelsPerUnit = view.height / (2.0f * std::max(cam->viewSize, 1e-3f));
-  } else {
-    view.pixelsPerUnit = view.height / kReferenceHeight * 100.0f;
-  }
-  return view;
+  const float w = static_cast<float>(targetW_), h = static_cast<float>(targetH_);
+  if (Camera* cam = ActiveCamera())
+    return View(FastWorld(cam->Object()).origin.XY(), h / (2.0f * std::max(cam->viewSize, 1e-3f)), w, h);
+  return View({0, 0}, h / kReferenceHeight * 100.0f, w, h);
 }
 
 Vec2 Renderer::CanvasToWorld(Vec2 canvasPoint) const {
@@ -401,8 +395,8 @@ void Renderer::Draw(Engine&) {
 
 void Renderer::DrawWorld(const View& view) {
   items_.clear();
+  DrawItem item;
   for (WorldDrawable* d : drawables_) {
-    DrawItem item;
     item.drawable = d;
     item.sequence = d->drawSequence_;
     if (d->Prepare(*this, view, item)) items_.push_back(item);

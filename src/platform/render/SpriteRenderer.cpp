@@ -36,7 +36,8 @@ void SpriteRenderer::OnDisable() {
 }
 
 Material* SpriteRenderer::GetMaterial() {
-  if (SharedMaterial* shared = sharedMaterial.Get()) return &shared->material;
+  if (sharedMaterial.component)
+    if (SharedMaterial* shared = sharedMaterial.Get()) return &shared->material;
   if (material.path.empty()) return nullptr;
   if (material.path != fileMaterialPath_) {
     auto* r = GetEngine().GetService<Renderer>();
@@ -57,14 +58,15 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
     texturePath_ = path;
     textureScale_ = scale;
     textureGeneration_ = renderer.Textures().Generation();
+    if (texture_) naturalSize_ = {texture_->naturalWidth / ppu, texture_->naturalHeight / ppu};
   }
   if (!texture_) return false;
-  drawnSize_ = size.x > 0 && size.y > 0 ? size : Vec2{texture_->naturalWidth / ppu, texture_->naturalHeight / ppu};
-  item.world = FastWorld(Object());
-  const WorldTransform& w = item.world;
+  drawnSize_ = size.x > 0 && size.y > 0 ? size : naturalSize_;
+  const WorldTransform w = FastWorld(Object());
   const Vec2 half{(std::abs(w.a) * drawnSize_.x + std::abs(w.c) * drawnSize_.y) * 0.5f,
                   (std::abs(w.b) * drawnSize_.x + std::abs(w.d) * drawnSize_.y) * 0.5f};
   if (!view.Sees(w.origin.XY(), half)) return false;
+  item.world = w;
   item.sortingOrder = sortingOrder;
   item.depth = w.origin.z;
   return true;

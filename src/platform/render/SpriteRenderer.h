@@ -50,6 +50,7 @@ class SpriteRenderer : public Component, public WorldDrawable, public AnimatedVi
   uint32_t textureGeneration_ = 0;
   Material* fileMaterial_ = nullptr;
   std::string fileMaterialPath_;
+  Vec2 naturalSize_;
   Vec2 drawnSize_;
 };
 

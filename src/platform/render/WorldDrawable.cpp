@@ -4,7 +4,7 @@
 
 namespace fc {
 
-WorldTransform FastWorld(const SceneObject& object) {
+WorldTransform FastWorldOfChild(const SceneObject& object) {
   const Placement& p = object.Local();
   WorldTransform local;
   if (p.rotation.x == 0 && p.rotation.y == 0 && p.rotation.z == 0) {

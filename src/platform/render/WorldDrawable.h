@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer asks of everything it draws in the world (sprites, text labels, particles).
 // Drawers register while they are active, so a frame never scans components that draw nothing.
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -13,9 +14,16 @@ class SceneObject;
 
 // The part of the world the camera sees, and how it maps to target pixels (y down).
 struct View {
+  View() = default;
+  View(Vec2 center_, float pixelsPerUnit_, float width_, float height_)
+      : center(center_), pixelsPerUnit(pixelsPerUnit_), width(width_), height(height_),
+        halfExtent{width_ * 0.5f / pixelsPerUnit_, height_ * 0.5f / pixelsPerUnit_} {}
+
   Vec2 center;
-  float pixelsPerUnit = 100;  // target pixels per world unit
+  float pixelsPerUnit = 100;         // target pixels per world unit
   float width = 720, height = 1280;  // target pixels
+  Vec2 halfExtent{3.6f, 6.4f};       // world units from the centre to the edges
+
   Vec2 ToScreen(Vec2 world) const {
     return {(world.x - center.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - center.y) * pixelsPerUnit};
   }
@@ -24,9 +32,7 @@ struct View {
   }
   // Whether a world box around `middle` with half extents `half` can be seen.
   bool Sees(Vec2 middle, Vec2 half) const {
-    const float hw = width * 0.5f / pixelsPerUnit, hh = height * 0.5f / pixelsPerUnit;
-    return middle.x + half.x >= center.x - hw && middle.x - half.x <= center.x + hw &&
-           middle.y + half.y >= center.y - hh && middle.y - half.y <= center.y + hh;
+    return std::abs(middle.x - center.x) <= half.x + halfExtent.x && std::abs(middle.y - center.y) <= half.y + halfExtent.y;
   }
 };
 
@@ -53,8 +59,15 @@ class WorldDrawable {
   uint32_t drawSequence_ = 0;
 };
 
-// The object's world transform, with the trigonometry skipped for unrotated placements: the
-// renderer asks this of every registered drawer each frame, most of which never rotate.
-WorldTransform FastWorld(const SceneObject& object);
+// The object's world transform, as SceneObject::World gives it, with the trigonometry skipped
+// for unrotated placements: the renderer asks this of every registered drawer each frame, most
+// of which never rotate, and an unrotated root is worked out inline.
+WorldTransform FastWorldOfChild(const SceneObject& object);
+inline WorldTransform FastWorld(const SceneObject& object) {
+  const Placement& p = object.Local();
+  if (!object.Parent() && p.rotation.x == 0 && p.rotation.y == 0 && p.rotation.z == 0)
+    return {p.scale.x, 0, 0, p.scale.y, p.position};
+  return FastWorldOfChild(object);
+}
 
 }  // namespace fc
