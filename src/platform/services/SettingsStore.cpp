@@ -1,0 +1,275 @@
+#include "platform/services/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace fc {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kIntKind = 0;
+constexpr int kTextKind = 1;
+
+// Runs one statement that answers no rows (or whose rows do not matter).
+bool Exec(sqlite3* db, const char* sql, std::string* problem = nullptr) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (problem) *problem = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+// The first column of every row a statement answers, as text.
+bool Column(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& problem) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    problem = sqlite3_errmsg(db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
+
+std::string SettingsStore::DefaultDirectory() {
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/flapclimb";
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+    return std::string(home) + "/.local/share/flapclimb";
+  return {};
+}
+
+SettingsStore::SettingsStore(std::string directory) {
+  if (directory.empty()) {
+    LogError("settings store: no data directory is known (no HOME); changes will not be saved");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  path_ = directory + "/" + std::string(kFileName);
+
+  std::string problem;
+  if (OpenAndLoad(problem)) return;
+  values_.clear();
+  if (!Exists(path_)) {
+    LogError("settings store {} cannot be created ({}); changes will not be saved", path_, problem);
+    return;
+  }
+  MoveAside(problem);
+  if (movedAside_.empty()) return;
+  if (!OpenAndLoad(problem)) {
+    values_.clear();
+    LogError("settings store {} cannot be created ({}); changes will not be saved", path_, problem);
+  }
+}
+
+SettingsStore::~SettingsStore() {
+  Commit();
+  Close();
+}
+
+bool SettingsStore::OpenAndLoad(std::string& problem) {
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    problem = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return false;
+  }
+  // A file that turns out to be unusable must be kept exactly as it is: no checkpoint into it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  auto fail = [&](std::string why) {
+    problem = std::move(why);
+    Close();
+    return false;
+  };
+
+  std::vector<std::string> rows;
+  if (!Column(db_, "PRAGMA quick_check", rows, problem)) return fail(problem);
+  if (rows.empty() || rows[0] != "ok") return fail("integrity check failed: " + (rows.empty() ? "" : rows[0]));
+
+  rows.clear();
+  if (!Column(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", rows, problem)) return fail(problem);
+  if (rows.empty()) {
+    if (!Exec(db_,
+              "BEGIN;"
+              "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,"
+              " kind INTEGER NOT NULL CHECK (kind IN (0, 1)),"
+              " int_value INTEGER NOT NULL DEFAULT 0,"
+              " text_value TEXT NOT NULL DEFAULT '');"
+              "COMMIT;",
+              &problem))
+      return fail(problem);
+    Exec(db_, fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
+  } else {
+    rows.clear();
+    if (!Column(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", rows, problem)) return fail(problem);
+    if (rows != std::vector<std::string>{"key", "kind", "int_value", "text_value"})
+      return fail("it is not a settings store (no table settings(key, kind, int_value, text_value))");
+  }
+
+  rows.clear();
+  if (!Column(db_, "PRAGMA journal_mode = WAL", rows, problem)) return fail(problem);
+  if (rows.empty() || rows[0] != "wal")
+    LogWarning("settings store {}: the write-ahead log is not available here", path_);
+  // With the write-ahead log, NORMAL keeps every committed frame across a killed process; only
+  // a power loss may drop the last frames, and never half of one.
+  Exec(db_, "PRAGMA synchronous = NORMAL");
+
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM settings", -1, &select, nullptr) !=
+      SQLITE_OK)
+    return fail(sqlite3_errmsg(db_));
+  int rc;
+  int skipped = 0;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    const int keyBytes = sqlite3_column_bytes(select, 0);
+    const int kind = sqlite3_column_int(select, 1);
+    const sqlite3_int64 number = sqlite3_column_int64(select, 2);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
+    const int textBytes = sqlite3_column_bytes(select, 3);
+    if (!key || (kind == kIntKind && (number < INT32_MIN || number > INT32_MAX)) ||
+        (kind != kIntKind && kind != kTextKind)) {
+      ++skipped;
+      continue;
+    }
+    Value& v = values_[std::string(key, keyBytes)];
+    v.kind = kind == kIntKind ? Kind::Int : Kind::Text;
+    v.number = kind == kIntKind ? static_cast<int32_t>(number) : 0;
+    v.text = kind == kTextKind && text ? std::string(text, textBytes) : std::string();
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+  if (skipped > 0) LogWarning("settings store {}: {} unreadable entries were ignored", path_, skipped);
+  if (!Prepare()) return fail(sqlite3_errmsg(db_));
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return true;
+}
+
+bool SettingsStore::Prepare() {
+  return sqlite3_prepare_v2(db_, "BEGIN", -1, &begin_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_,
+                            "INSERT INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
+                            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
+                            " int_value = excluded.int_value, text_value = excluded.text_value",
+                            -1, &upsert_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "ROLLBACK", -1, &rollback_, nullptr) == SQLITE_OK;
+}
+
+void SettingsStore::Close() {
+  for (sqlite3_stmt** s : {&begin_, &upsert_, &commit_, &rollback_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void SettingsStore::MoveAside(const std::string& problem) {
+  const std::string base = path_ + ".corrupt-" + TimeStamp();
+  std::string aside = base;
+  for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n)
+    aside = base + "-" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) {
+    LogError("settings store {} cannot be used ({}) nor moved aside to {} ({}); changes will not be saved", path_,
+             problem, aside, ec.message());
+    return;
+  }
+  for (const char* companion : {"-wal", "-shm"})
+    if (Exists(path_ + companion)) std::filesystem::rename(path_ + companion, aside + companion, ec);
+  movedAside_ = aside;
+  LogError("settings store {} cannot be used ({}); it was moved aside to {} and a fresh store begins", path_,
+           problem, aside);
+}
+
+int32_t SettingsStore::GetInt(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.kind == Kind::Int ? it->second.number : 0;
+}
+
+std::string SettingsStore::GetText(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.kind == Kind::Text ? it->second.text : std::string();
+}
+
+SettingsStore::Kind SettingsStore::KindOf(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? Kind::Absent : it->second.kind;
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, Value{Kind::Int, value, {}}); }
+
+void SettingsStore::SetText(std::string_view key, std::string_view value) {
+  Set(key, Value{Kind::Text, 0, std::string(value)});
+}
+
+void SettingsStore::Set(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+  it->second = std::move(value);
+  if (db_ && !dirty_.contains(key)) dirty_.emplace(key);
+}
+
+void SettingsStore::Commit() {
+  if (!db_ || dirty_.empty()) return;
+  auto fail = [&](bool inTransaction) {
+    if (!commitFailureLogged_)
+      LogError("settings store {}: changes not saved yet ({}); trying again next frame", path_, sqlite3_errmsg(db_));
+    commitFailureLogged_ = true;
+    if (inTransaction && !sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollback_);
+      sqlite3_reset(rollback_);
+    }
+  };
+  const int began = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  if (began != SQLITE_DONE) return fail(false);
+  for (const std::string& key : dirty_) {
+    const Value& v = values_.find(key)->second;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, v.kind == Kind::Int ? kIntKind : kTextKind);
+    sqlite3_bind_int(upsert_, 3, v.number);
+    sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) return fail(true);
+  }
+  sqlite3_clear_bindings(upsert_);
+  const int committed = sqlite3_step(commit_);
+  sqlite3_reset(commit_);
+  if (committed != SQLITE_DONE) return fail(true);
+  dirty_.clear();
+  commitFailureLogged_ = false;
+}
+
+}  // namespace fc

@@ -1,0 +1,84 @@
+#pragma once
+// The game's persistent map from text keys to 32-bit integers or texts, in a SQLite file
+// (flapclimb.db in the data directory). Reads come from memory; a write is seen at once by every
+// later read and is committed with the rest of its frame's writes in one transaction at the end
+// of the frame (and at quit). The file is in WAL mode, so a process killed at any moment keeps
+// whole frames only: the frame that was being committed is either all there or not at all.
+//
+// A file that cannot be used (not a database, another schema, a failed integrity check) is moved
+// aside to flapclimb.db.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
+// a fresh store begins. When even a fresh file cannot be made, the values live in memory only.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Service.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fc {
+
+class SettingsStore : public Service {
+ public:
+  static constexpr std::string_view kFileName = "flapclimb.db";
+  enum class Kind { Absent, Int, Text };
+
+  // Opens (or begins) `directory`/flapclimb.db, creating the directory when needed.
+  explicit SettingsStore(std::string directory);
+  ~SettingsStore() override;
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // $XDG_DATA_HOME/flapclimb, else ~/.local/share/flapclimb; empty when neither is known.
+  static std::string DefaultDirectory();
+
+  // An absent key, or one holding the other kind, reads 0 or the empty text.
+  int32_t GetInt(std::string_view key) const;
+  std::string GetText(std::string_view key) const;
+  Kind KindOf(std::string_view key) const;
+  // A write replaces the key's value and its kind.
+  void SetInt(std::string_view key, int32_t value);
+  void SetText(std::string_view key, std::string_view value);
+
+  // Commits the writes made since the last commit, in one transaction. A failed commit keeps
+  // them for the next one.
+  void Commit();
+  size_t PendingCount() const { return dirty_.size(); }
+
+  const std::string& Path() const { return path_; }
+  bool IsPersistent() const { return db_ != nullptr; }
+  // Where an unusable file was moved on opening; empty when none was.
+  const std::string& MovedAsidePath() const { return movedAside_; }
+
+  void EndFrame(Engine&) override { Commit(); }
+  void Shutdown(Engine&) override { Commit(); }
+
+ private:
+  struct Value {
+    Kind kind = Kind::Absent;
+    int32_t number = 0;
+    std::string text;
+  };
+  // Opens path_ and checks it; on failure the reason is in `problem` and nothing stays open.
+  bool OpenAndLoad(std::string& problem);
+  bool Prepare();
+  void Close();
+  void MoveAside(const std::string& problem);
+  void Set(std::string_view key, Value value);
+
+  std::string path_;
+  std::string movedAside_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool commitFailureLogged_ = false;
+};
+
+}  // namespace fc
