@@ -1,0 +1,76 @@
+#pragma once
+// Web requests (GET), driven once a frame by curl's multi interface and awaited inside timed
+// sequences:
+//
+//   Sequence Fetch() {
+//     HttpResult r = co_await GetEngine().GetService<HttpClient>()->Get(url, 20);
+//     if (r.ok()) ...
+//   }
+//
+// No request ever blocks a frame. The awaited object owns its request: a sequence stopped early,
+// or whose object is removed, releases it at once. An empty address means offline: the result
+// comes at once with the error "offline". Certificates are verified.
+//
+// The timeout counts real time and the engine's unscaled time both: a request ends with a
+// timeout once both have passed, so a run stepped faster than real time (automation, tests)
+// does not lose answers, and a slow frame rate does not cut requests short.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Sequence.h"
+#include "platform/core/Service.h"
+
+namespace fc {
+
+struct HttpResult {
+  int status = 0;     // the HTTP status; 0 when there was no answer
+  std::string body;
+  std::string error;  // a network error, a timeout, "offline"; empty when an answer came
+  bool ok() const { return error.empty() && status >= 200 && status < 400; }
+};
+
+struct HttpTransfer;
+class HttpDriver;
+
+// The awaitable of one request; it cannot be copied or moved, only awaited where it was made.
+class HttpRequest : public PolledWait {
+ public:
+  ~HttpRequest() override;
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  bool IsReady() const override;
+  bool await_ready() const noexcept { return IsReady(); }
+  HttpResult await_resume();
+
+ private:
+  friend class HttpClient;
+  HttpRequest(std::shared_ptr<HttpDriver> driver, std::shared_ptr<HttpTransfer> transfer)
+      : driver_(std::move(driver)), transfer_(std::move(transfer)) {}
+  std::shared_ptr<HttpDriver> driver_;
+  std::shared_ptr<HttpTransfer> transfer_;
+};
+
+class HttpClient : public Service {
+ public:
+  HttpClient();
+  ~HttpClient() override;
+
+  // Starts a GET. `timeoutSeconds` <= 0: no limit (the request lasts until it is answered or
+  // released).
+  HttpRequest Get(std::string url, float timeoutSeconds);
+  // Requests under way.
+  size_t ActiveCount() const;
+
+  // Moves the transfers on, with `unscaledNow` the engine's unscaled clock.
+  void Drive(double unscaledNow);
+  void BeginFrame(Engine& engine) override;
+  // Abandons what is under way; later requests fail at once.
+  void Shutdown(Engine&) override;
+
+ private:
+  std::shared_ptr<HttpDriver> driver_;
+};
+
+}  // namespace fc

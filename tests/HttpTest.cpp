@@ -1,0 +1,361 @@
+// Web requests against a small HTTP server on 127.0.0.1 that the test runs itself, awaited in
+// timed sequences of a real engine; and JSON records read from the answers.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Sequence.h"
+#include "platform/services/Http.h"
+#include "platform/services/JsonRecord.h"
+
+namespace fc {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Answers by path: /links and /bad-json with 200, /missing with 404; /hang accepts and never
+// answers. It stops by itself after a minute at most.
+class TestServer {
+ public:
+  TestServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TestServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int fd : held_) close(fd);
+    close(listener_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int HeldConnections() const { return heldCount_; }
+  int Requests() const { return requests_; }
+
+ private:
+  void Run() {
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (!stop_ && Clock::now() < end) {
+      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+      for (int fd : held_) fds.push_back({fd, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char c;
+        if (recv(fds[i].fd, &c, 1, MSG_DONTWAIT) > 0) continue;
+        close(fds[i].fd);  // the client let go of it
+        std::erase(held_, fds[i].fd);
+        --heldCount_;
+      }
+      if (fds[0].revents & POLLIN) {
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) Serve(client);
+      }
+    }
+  }
+  void Serve(int client) {
+    std::string request;
+    char buffer[1024];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      pollfd p{client, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) break;
+      const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, n);
+    }
+    ++requests_;
+    const std::string path = request.substr(4, request.find(' ', 4) - 4);
+    if (path == "/hang") {
+      held_.push_back(client);
+      ++heldCount_;
+      return;
+    }
+    std::string status = "200 OK", body;
+    if (path == "/links")
+      body = R"({"android": "https://a.example/app", "ios": "https://i.example/app", "extra": 3})";
+    else if (path == "/bad-json")
+      body = R"({"android": "https://a.example/app", )";
+    else if (path == "/missing")
+      status = "404 Not Found", body = "no such page";
+    const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    [[maybe_unused]] ssize_t sent = send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(client);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_ = false;
+  std::vector<int> held_;  // server thread only
+  std::atomic<int> heldCount_ = 0;
+  std::atomic<int> requests_ = 0;
+};
+
+// A port with nothing listening on it: bound, then closed.
+int RefusingPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(s);
+  return ntohs(addr.sin_port);
+}
+
+int g_resumed = 0;  // sequences that got past their request
+
+class Fetcher : public Component {
+ public:
+  FC_COMPONENT(Fetcher)
+  HttpResult result;
+  bool done = false;
+  double doneAt = -1;  // game time when the answer came
+
+  Sequence Fetch(std::string url, float timeout) {
+    result = co_await GetEngine().GetService<HttpClient>()->Get(std::move(url), timeout);
+    ++g_resumed;
+    done = true;
+    doneAt = Time().time;
+  }
+};
+
+struct StoreLinks {
+  std::string android, ios;
+  void Fields(FieldVisitor& v) {
+    v("android", android);
+    v("ios", ios);
+  }
+};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  HttpTest() {
+    SetLogQuiet(true);
+    EngineSettings s;
+    s.fixedFrameTime = true;
+    engine_ = std::make_unique<Engine>(s);
+    http_ = &engine_->AddService(std::make_unique<HttpClient>());
+    g_resumed = 0;
+  }
+  Fetcher& Start(const std::string& url, float timeout) {
+    Fetcher& f = engine_->GetScene().Create("fetcher").Add<Fetcher>();
+    f.StartSequence(f.Fetch(url, timeout));
+    return f;
+  }
+  // Runs 1/60 s frames, a little real time apart, until `done` or `realSeconds` have passed.
+  template <class F>
+  bool FramesUntil(F done, double realSeconds = 10) {
+    const auto end = Clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+      if (Clock::now() > end) return false;
+      engine_->RunFrame(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  // Waits real time only, with no frames.
+  template <class F>
+  static bool RealTimeUntil(F done) {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (Clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  TestServer server_;
+  std::unique_ptr<Engine> engine_;
+  HttpClient* http_ = nullptr;
+};
+
+TEST_F(HttpTest, AnswersStatusesAndNetworkErrors) {
+  struct Case {
+    std::string name, url;
+    int status;
+    bool ok;
+    bool hasError;
+    std::string bodyPart;
+  };
+  const Case cases[] = {
+      {"200", server_.Url("/links"), 200, true, false, "\"android\""},
+      {"404", server_.Url("/missing"), 404, false, false, "no such page"},
+      {"refused", "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/links", 0, false, true, ""},
+      {"not http", "gopher://127.0.0.1/x", 0, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fetcher& f = Start(c.url, 5);
+    EXPECT_FALSE(f.done) << "the answer never comes within the call";
+    ASSERT_TRUE(FramesUntil([&] { return f.done; }));
+    EXPECT_EQ(f.result.status, c.status);
+    EXPECT_EQ(f.result.ok(), c.ok);
+    EXPECT_EQ(!f.result.error.empty(), c.hasError) << f.result.error;
+    EXPECT_NE(f.result.body.find(c.bodyPart), std::string::npos) << f.result.body;
+    EXPECT_EQ(http_->ActiveCount(), 0u) << "a finished request is released at once";
+  }
+}
+
+TEST_F(HttpTest, AnEmptyAddressIsOfflineAndAnswersAtOnce) {
+  Fetcher& f = Start("", 5);
+  EXPECT_TRUE(f.done) << "no frame needed";
+  EXPECT_EQ(f.result.error, "offline");
+  EXPECT_EQ(f.result.status, 0);
+  EXPECT_FALSE(f.result.ok());
+  EXPECT_EQ(server_.Requests(), 0);
+}
+
+TEST_F(HttpTest, ASilentServerEndsTheWaitAtTheTimeout) {
+  const auto startedAt = Clock::now();
+  Fetcher& f = Start(server_.Url("/hang"), 0.5f);
+  ASSERT_TRUE(FramesUntil([&] { return f.done; }, 20));
+  EXPECT_GE(f.doneAt, 0.5 - 1e-6) << "no earlier than the timeout in game time";
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - startedAt).count(), 10.0);
+  EXPECT_EQ(f.result.status, 0);
+  EXPECT_NE(f.result.error.find("no answer within"), std::string::npos) << f.result.error;
+  EXPECT_EQ(http_->ActiveCount(), 0u);
+  EXPECT_TRUE(RealTimeUntil([&] { return server_.HeldConnections() == 0; })) << "the connection is closed";
+}
+
+TEST_F(HttpTest, AStoppedSequenceReleasesItsRequestAndIsNeverResumed) {
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, Fetcher&)> end;
+  };
+  const Case cases[] = {
+      {"sequence stopped", [](Engine&, Fetcher& f) { f.StopAllSequences(); }},
+      {"object removed", [](Engine& e, Fetcher& f) { e.GetScene().Remove(f.Object()); }},
+      {"object deactivated", [](Engine&, Fetcher& f) { f.Object().SetActive(false); }},
+      {"engine shut down", [](Engine& e, Fetcher&) { e.Shutdown(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool shutDown = std::string(c.name) == "engine shut down";
+    Fetcher& f = Start(server_.Url("/hang"), 30);
+    ASSERT_TRUE(FramesUntil([&] { return server_.HeldConnections() == 1; }));
+    EXPECT_EQ(http_->ActiveCount(), 1u);
+    c.end(*engine_, f);
+    if (!shutDown)
+      for (int i = 0; i < 30; ++i) engine_->RunFrame(0);
+    EXPECT_EQ(http_->ActiveCount(), 0u);
+    EXPECT_TRUE(RealTimeUntil([&] { return server_.HeldConnections() == 0; })) << "the connection is closed";
+    EXPECT_EQ(g_resumed, 0) << "nothing after the await ran";
+    if (shutDown) {
+      HttpRequest late = http_->Get(server_.Url("/links"), 5);
+      ASSERT_TRUE(late.IsReady()) << "after shutdown a request fails at once";
+      EXPECT_FALSE(late.await_resume().ok());
+    }
+  }
+}
+
+TEST_F(HttpTest, AFetchedDocumentFillsARecordAndAMalformedOneFailsVisibly) {
+  Fetcher& good = Start(server_.Url("/links"), 5);
+  ASSERT_TRUE(FramesUntil([&] { return good.done; }));
+  StoreLinks links;
+  const RecordReadResult read = ReadJsonRecord(good.result.body, links);
+  EXPECT_TRUE(read) << read.error;
+  EXPECT_EQ(links.android, "https://a.example/app");
+  EXPECT_EQ(links.ios, "https://i.example/app");
+
+  Fetcher& bad = Start(server_.Url("/bad-json"), 5);
+  ASSERT_TRUE(FramesUntil([&] { return bad.done; }));
+  ASSERT_TRUE(bad.result.ok()) << "the transfer itself succeeded";
+  StoreLinks untouched{"default", "default"};
+  const RecordReadResult failed = ReadJsonRecord(bad.result.body, untouched);
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.error.find("not valid JSON"), std::string::npos) << failed.error;
+  EXPECT_EQ(untouched.android, "default") << "a failed read fills nothing";
+}
+
+struct Nested {
+  std::string name;
+  int count = -1;
+  float ratio = -1;
+  bool flag = false;
+  StoreLinks links;
+  std::vector<StoreLinks> mirrors;
+  std::vector<std::string> tags;
+  void Fields(FieldVisitor& v) {
+    v("name", name);
+    v("count", count);
+    v("ratio", ratio);
+    v("flag", flag);
+    v("links", links);
+    v("mirrors", mirrors);
+    v("tags", tags);
+  }
+};
+
+TEST(JsonRecordTest, FillsMembersByNameAndLeavesTheRestAlone) {
+  SetLogQuiet(true);
+  Nested r;
+  testing::internal::CaptureStderr();
+  RecordReadResult result = ReadJsonRecord(
+      R"({"name": "box", "count": 7, "ratio": 0.5, "flag": true, "unknown": [1, 2],
+          "links": {"android": "a"}, "mirrors": [{"ios": "m1"}, {"android": 3, "ios": "m2"}],
+          "tags": ["x", 5, "z"]})",
+      r);
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(result) << result.error;
+  EXPECT_EQ(r.name, "box");
+  EXPECT_EQ(r.count, 7);
+  EXPECT_FLOAT_EQ(r.ratio, 0.5f);
+  EXPECT_TRUE(r.flag);
+  EXPECT_EQ(r.links.android, "a");
+  EXPECT_EQ(r.links.ios, "") << "an absent member leaves its field empty";
+  ASSERT_EQ(r.mirrors.size(), 2u);
+  EXPECT_EQ(r.mirrors[0].ios, "m1");
+  EXPECT_EQ(r.mirrors[1].android, "") << "a member of the wrong kind is not read";
+  EXPECT_EQ(r.mirrors[1].ios, "m2");
+  EXPECT_EQ(r.tags, (std::vector<std::string>{"x", "", "z"}));
+  EXPECT_NE(log.find("mirrors[1].android is not a text"), std::string::npos) << log;
+  EXPECT_NE(log.find("tags[1] is not a text"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one line for the whole document: " << log;
+
+  Nested wrong;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(ReadJsonRecord(R"({"count": 1.5, "name": null, "links": "x", "flag": 1})", wrong));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(wrong.count, -1);
+  EXPECT_EQ(wrong.name, "");
+  EXPECT_FALSE(wrong.flag);
+}
+
+TEST(JsonRecordTest, ADocumentThatIsNotAnObjectFails) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "not valid JSON"},          {"{\"android\": }", "not valid JSON"}, {"<html>busy</html>", "not valid JSON"},
+      {"[\"android\"]", "array"},      {"\"https://x\"", "string"},            {"42", "number"},
+      {"null", "null"},
+  };
+  for (const auto& [text, why] : cases) {
+    StoreLinks links{"keep", "keep"};
+    const RecordReadResult r = ReadJsonRecord(text, links);
+    EXPECT_FALSE(r) << text;
+    EXPECT_NE(r.error.find(why), std::string::npos) << text << ": " << r.error;
+    EXPECT_EQ(links.android, "keep") << text;
+  }
+}
+
+}  // namespace
+}  // namespace fc
