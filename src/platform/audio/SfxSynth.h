@@ -1,7 +1,7 @@
 #pragma once
 // Renders a sound effect from its parameters: one oscillator, its pitch and duty movements, a
-// resonant low-pass and a high-pass filter, a phaser, then the envelope. The same parameters give
-// the same samples on every machine (the noise has its own seeded generator).
+// resonant low-pass and a high-pass filter, a phaser, then the envelope. The same parameters always
+// give the same samples: the noise has its own seeded generator, never the game's.
 #include <cstdint>
 #include <span>
 #include <vector>
