@@ -30,7 +30,7 @@ struct SpriteField {
     s.assetsDir = FLAPCLIMB_TEST_ASSETS "/render";
     s.fixedFrameTime = true;
     engine = std::make_unique<Engine>(s);
-    renderer = &AddGraphics(*engine, RendererSettings{.headless = true});
+    renderer = &AddGraphics(*engine, RendererSettings::Headless());
     Scene& scene = engine->GetScene();
     scene.Create("Camera").Add<Camera>().viewSize = 6.4f;
     Random random(7);

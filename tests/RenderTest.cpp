@@ -24,7 +24,7 @@ class RenderTest : public ::testing::Test {
  protected:
   RenderTest() : engine_(Settings()) {
     SetLogQuiet(true);
-    renderer_ = &AddGraphics(engine_, RendererSettings{.headless = true});
+    renderer_ = &AddGraphics(engine_, RendererSettings::Headless());
     SceneObject& cam = engine_.GetScene().Create("Camera");
     auto& camera = cam.Add<Camera>();
     camera.viewSize = 6.4f;
@@ -290,6 +290,77 @@ TEST_F(RenderTest, ParticlesBurstMoveAndDie) {
   e.Stop();
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_EQ(e.ParticleCount(), 0u);
+}
+
+TEST_F(RenderTest, WindowEventsBecomeInput) {
+  Input& input = engine_.GetInput();
+  auto event = [&](Uint32 type, auto fill) {
+    SDL_Event e{};
+    e.type = type;
+    fill(e);
+    input.BeginFrame(1.0f / 60);
+    renderer_->HandleEvent(e);
+  };
+  // A finger at a quarter of the window's width and height: the window is the 720 x 1280 canvas.
+  event(SDL_FINGERDOWN, [](SDL_Event& e) {
+    e.tfinger.fingerId = 4;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+  });
+  EXPECT_TRUE(input.PrimaryDown());
+  ASSERT_TRUE(input.HasPointer());
+  EXPECT_NEAR(input.PointerPosition().x, 180, 0.01);
+  EXPECT_NEAR(input.PointerPosition().y, 320, 0.01);
+  event(SDL_FINGERMOTION, [](SDL_Event& e) {
+    e.tfinger.fingerId = 4;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+  });
+  ASSERT_EQ(input.Touches().size(), 1u);
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Moved);
+  EXPECT_NEAR(input.Touches()[0].position.x, 360, 0.01);
+  // A second finger while the first rests is a new press.
+  event(SDL_FINGERDOWN, [](SDL_Event& e) {
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+  });
+  EXPECT_TRUE(input.PrimaryDown());
+  event(SDL_FINGERUP, [](SDL_Event& e) { e.tfinger.fingerId = 5; });
+  EXPECT_FALSE(input.PrimaryHeld());
+
+  struct KeyCase {
+    SDL_Keycode code;
+    Key key;
+  };
+  for (auto [code, key] : {KeyCase{SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_ESCAPE, Key::Escape},
+                           {SDLK_AC_BACK, Key::Escape}, {SDLK_SPACE, Key::Space}}) {
+    event(SDL_KEYDOWN, [&](SDL_Event& e) { e.key.keysym.sym = code; });
+    EXPECT_TRUE(input.KeyDown(key)) << code;
+    event(SDL_KEYUP, [&](SDL_Event& e) { e.key.keysym.sym = code; });
+    EXPECT_FALSE(input.KeyHeld(key)) << code;
+  }
+  event(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_SPACE; });
+  EXPECT_TRUE(input.PrimaryDown()) << "space is the primary action";
+  event(SDL_KEYUP, [](SDL_Event& e) { e.key.keysym.sym = SDLK_SPACE; });
+
+  event(SDL_CONTROLLERBUTTONDOWN, [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_A; });
+  EXPECT_TRUE(input.PrimaryDown()) << "a gamepad's A is the primary action";
+  EXPECT_FALSE(input.HasPointer());
+  event(SDL_CONTROLLERBUTTONUP, [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_A; });
+
+  const bool overlay = renderer_->FpsOverlay();
+  event(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
+  EXPECT_NE(renderer_->FpsOverlay(), overlay);
+  event(SDL_KEYDOWN, [](SDL_Event& e) {
+    e.key.keysym.sym = SDLK_F3;
+    e.key.repeat = 1;
+  });
+  EXPECT_NE(renderer_->FpsOverlay(), overlay) << "a held key's repeats do not toggle it back";
+
+  EXPECT_FALSE(engine_.QuitRequested());
+  event(SDL_QUIT, [](SDL_Event&) {});
+  EXPECT_TRUE(engine_.QuitRequested());
 }
 
 }  // namespace

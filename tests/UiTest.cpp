@@ -50,7 +50,7 @@ class UiTest : public ::testing::Test {
  protected:
   UiTest() : engine_(Settings()) {
     SetLogQuiet(true);
-    renderer_ = &AddGraphics(engine_, RendererSettings{.headless = true});
+    renderer_ = &AddGraphics(engine_, RendererSettings::Headless());
     ui_ = engine_.GetService<UiSystem>();
     engine_.Components().Register<UiTestCounter>();
     engine_.Components().Register<UiTestOther>();

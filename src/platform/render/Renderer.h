@@ -31,6 +31,12 @@ struct RendererSettings {
   bool fpsOverlay = false;      // --fps; F3 toggles it
   std::string screenshotFile;   // saved from the last frame at shutdown, when given
   int windowWidth = 450, windowHeight = 800;  // first window size, in window points
+
+  static RendererSettings Headless() {
+    RendererSettings s;
+    s.headless = true;
+    return s;
+  }
 };
 
 // Pixels read back from the target, RGBA, rows top to bottom.
