@@ -43,6 +43,9 @@ class ShapeBuilder {
 
 class Collider2D : public Component {
  public:
+  // What a ComponentRef<Collider2D> field names in its messages: it binds any kind of shape.
+  static constexpr std::string_view kClassName = "Collider2D";
+
   void Fields(FieldVisitor& v) final;
   void OnEnable() override;
   void OnDisable() override;
