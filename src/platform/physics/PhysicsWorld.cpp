@@ -444,12 +444,25 @@ void PhysicsWorld::Follow(Collider2D& s) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_) {
-    const b2Body* body = rb->body_;
-    if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+  auto write = [](Rigidbody2D& rb) {
+    const b2Body* body = rb.body_;
+    if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) return;
     const b2Vec2 p = body->GetPosition();
-    rb->Object().SetPlacementFromPhysics({p.x, p.y}, body->GetAngle() * kRadToDeg);
-  }
+    rb.Object().SetPlacementFromPhysics({p.x, p.y}, body->GetAngle() * kRadToDeg);
+  };
+  // A body below another moved relative to its parent's placement before this step; written
+  // back while that placement still holds, it keeps its own motion and no more.
+  deepFirst_.clear();
+  for (Rigidbody2D* rb : bodies_)
+    if (const SceneObject* parent = rb->Object().Parent()) {
+      int depth = 1;
+      for (; parent->Parent(); parent = parent->Parent()) ++depth;
+      deepFirst_.push_back({depth, rb});
+    }
+  std::stable_sort(deepFirst_.begin(), deepFirst_.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  for (auto [depth, rb] : deepFirst_) write(*rb);
+  for (Rigidbody2D* rb : bodies_)
+    if (!rb->Object().Parent()) write(*rb);
 }
 
 void PhysicsWorld::Deliver() {

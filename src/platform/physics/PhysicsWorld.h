@@ -92,6 +92,7 @@ class PhysicsWorld final : public Service {
   std::unique_ptr<Impl> impl_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> shapes_;
+  std::vector<std::pair<int, Rigidbody2D*>> deepFirst_;  // bodies on child objects, by depth
   bool pending_ = false;  // something to build before the next step or query
 };
 

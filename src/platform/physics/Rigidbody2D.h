@@ -6,8 +6,11 @@
 // rotation, and goes away when the object is deactivated or removed or the component is
 // switched off (velocities are kept for when it comes back). After each physics step a moving
 // body writes its position and rotation back to its object; before each step, a body whose
-// object was moved by code (or carried by a parent) jumps to the object's new placement, keeping
-// its velocity. A body that is not simulated neither moves nor takes part in any contact.
+// object was moved by code jumps to the object's new placement, keeping its velocity. A body on
+// a child object keeps its place relative to its parent, moving with it (its own motion comes on
+// top), so a trigger area on a child can have a body of its own that speaks for itself. A body
+// that is not simulated neither moves nor takes part in any contact. With a fixed rotation,
+// contacts and forces never turn the body.
 //
 // Fields in data: "bodyType" ("dynamic", "kinematic" or "static"), "simulated",
 // "gravityScale", "velocity", "angularVelocity" (degrees per second), "fixedRotation",
