@@ -349,14 +349,14 @@ TEST_F(RenderTest, WindowEventsBecomeInput) {
   EXPECT_FALSE(input.HasPointer());
   event(SDL_CONTROLLERBUTTONUP, [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_A; });
 
-  const bool overlay = renderer_->FpsOverlay();
+  const bool overlay = renderer_->FpsOverlayShown();
   event(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
-  EXPECT_NE(renderer_->FpsOverlay(), overlay);
+  EXPECT_NE(renderer_->FpsOverlayShown(), overlay);
   event(SDL_KEYDOWN, [](SDL_Event& e) {
     e.key.keysym.sym = SDLK_F3;
     e.key.repeat = 1;
   });
-  EXPECT_NE(renderer_->FpsOverlay(), overlay) << "a held key's repeats do not toggle it back";
+  EXPECT_NE(renderer_->FpsOverlayShown(), overlay) << "a held key's repeats do not toggle it back";
 
   EXPECT_FALSE(engine_.QuitRequested());
   event(SDL_QUIT, [](SDL_Event&) {});

@@ -56,8 +56,9 @@ Color Pixels::At(int x, int y) const {
 }
 
 Renderer::Renderer(Engine& engine, RendererSettings settings)
-    : engine_(engine), settings_(std::move(settings)), fpsOverlay_(settings_.fpsOverlay),
+    : engine_(engine), settings_(std::move(settings)),
       materials_(engine.Settings().assetsDir) {
+  fps_.shown = settings_.fpsOverlay;
   if (settings_.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   // Touches are handled as touches; SDL's synthetic mouse events for them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -95,7 +96,6 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   texts_ = std::make_unique<TextCache>(sdl_);
   UpdateLayout();
   EnsureTarget();
-  lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 Renderer::~Renderer() { Release(); }
@@ -325,7 +325,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.repeat || !KeyOf(e.key.keysym.sym, key)) break;
       input.SetKey(key, e.type == SDL_KEYDOWN);
-      if (key == Key::F3 && e.type == SDL_KEYDOWN) fpsOverlay_ = !fpsOverlay_;
+      if (key == Key::F3 && e.type == SDL_KEYDOWN) fps_.shown = !fps_.shown;
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(pad);
@@ -359,10 +359,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
 }
 
 void Renderer::BeginFrame(Engine& engine) {
-  const uint64_t now = SDL_GetPerformanceCounter();
-  const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-  lastCounter_ = now;
-  smoothedFrame_ += (std::clamp(seconds, 0.0, 1.0) - smoothedFrame_) * 0.1;
+  fps_.Tick(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
   if (!sdl_) return;
   UpdateLayout();
   SDL_Event e;
@@ -410,22 +407,9 @@ void Renderer::DrawWorld(const View& view) {
   drawnLastFrame_ = items_.size();
 }
 
-void Renderer::DrawFpsOverlay() {
-  const double frame = std::max(smoothedFrame_, 1e-6);
-  const std::string text = fmt::format("{:.0f} fps  {:.1f} ms", 1.0 / frame, frame * 1000.0);
-  const float k = static_cast<float>(targetH_) / kReferenceHeight;
-  TextStyle style;
-  style.pixelSize = std::max(8, static_cast<int>(std::lround(22 * k)));
-  const Texture* t = texts_->Get(text, style);
-  if (!t) return;
-  const float pad = 6 * k, w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-  FillRect({0, 0, w + 4 * pad, h + 2 * pad}, {0, 0, 0, 0.55f});
-  DrawQuad(*t, {2 * pad + w * 0.5f, pad + h * 0.5f}, {w, 0}, {0, -h}, {1, 1, 0.6f, 1});
-}
-
 void Renderer::EndFrame(Engine&) {
   if (!sdl_) return;
-  if (fpsOverlay_) DrawFpsOverlay();
+  if (fps_.shown) fps_.Draw(*this);
   texts_->EndFrame();
   if (settings_.headless || !target_) {
     if (!target_) SDL_RenderPresent(sdl_);

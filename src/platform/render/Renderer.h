@@ -15,6 +15,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
+#include "platform/render/FpsOverlay.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -89,9 +90,8 @@ class Renderer : public Service {
                      Vec2 localSize, Color tint, const SDL_Rect* src = nullptr);
   void FillRect(const SDL_FRect& rect, Color color);
 
-  bool FpsOverlay() const { return fpsOverlay_; }
-  void SetFpsOverlay(bool on) { fpsOverlay_ = on; }
-  double SmoothedFrameSeconds() const { return smoothedFrame_; }
+  bool FpsOverlayShown() const { return fps_.shown; }
+  void ShowFpsOverlay(bool on) { fps_.shown = on; }
 
   Pixels ReadPixels();
   // Writes the current frame as PNG; false (logged) on failure.
@@ -122,7 +122,6 @@ class Renderer : public Service {
  private:
   void UpdateLayout();
   void EnsureTarget();
-  void DrawFpsOverlay();
   void Release();
 
   Engine& engine_;
@@ -134,7 +133,6 @@ class Renderer : public Service {
   SDL_Rect viewport_{0, 0, kReferenceWidth, kReferenceHeight};
   Vec2 windowToDrawable_{1, 1};
   bool vsync_ = false;
-  bool fpsOverlay_ = false;
   bool videoStarted_ = false;
   bool shutDown_ = false;
   std::unique_ptr<TextureCache> textures_;
@@ -148,8 +146,7 @@ class Renderer : public Service {
   std::vector<SDL_GameController*> controllers_;
   uint32_t nextSequence_ = 0;
   size_t drawnLastFrame_ = 0;
-  uint64_t lastCounter_ = 0;
-  double smoothedFrame_ = 1.0 / 60.0;
+  FpsOverlay fps_;
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool mouseDown_ = false;
