@@ -44,8 +44,8 @@ MessageArg ArgFromJson(const json& j) {
 
 json Describe(SceneObject& o) {
   const Vec3 p = o.Position();
-  return {{"name", o.Name()}, {"path", o.Path()}, {"tag", o.Tag()}, {"active", o.ActiveInHierarchy()},
-          {"position", Vec3Json(p.x, p.y, p.z)}};
+  return {{"name", o.Name()},   {"path", o.Path()},   {"tag", o.Tag()}, {"active", o.ActiveInHierarchy()},
+          {"layer", o.Layer()}, {"position", Vec3Json(p.x, p.y, p.z)}};
 }
 
 Key KeyFromName(const std::string& name) {
@@ -141,6 +141,14 @@ Automation::Automation() {
       if (SceneObject* o = e.GetScene().FindByName(name)) objects.push_back(Describe(*o));
     }
     return json{{"objects", objects}};
+  });
+  Register("place", [](Engine& e, const json& req) {
+    SceneObject* o = FindObject(e, NeedText(req, "object"));
+    const json& p = Need(req, "position");
+    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+      throw AutomationError("\"position\" is [x, y, z]");
+    o->SetPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    return json{{"object", Describe(*o)}};
   });
   Register("quit", [this](Engine& e, const json&) {
     quit_ = true;

@@ -1,6 +1,7 @@
 #include "game/Modules.h"
 
 #include "core/GameManager.h"
+#include "core/Startup.h"
 #include "platform/core/Engine.h"
 #include "player/CameraFollow.h"
 #include "player/MyPlayer.h"
@@ -12,6 +13,9 @@ namespace fc {
 
 void RegisterGameComponents(Engine& engine) {
   ComponentRegistry& r = engine.Components();
+  r.Register<Startup>();
+  r.Register<StartupCanvas>();
+  r.Register<LoadingText>();
   r.Register<GameManager>();
   r.Register<MyPlayer>();
   r.Register<CameraFollow>();

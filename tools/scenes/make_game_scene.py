@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/game.json, the game scene, and the panel animations under assets/anim/ui/.
+
+The level's block lists come from assets/data/stages.json; everything else is laid out here, so
+that the panels, the character and the camera stay consistent with one another. Standard library
+only. Run from anywhere: python3 tools/scenes/make_game_scene.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ASSETS = os.path.join(ROOT, "assets")
+
+# Character tuning (see the note in tools/scenes/README.md for how these were chosen).
+VELOCITY = 8.0            # upward speed of a flap, units/s
+DIRECTION_VELOCITY = 4.0  # sideways speed of a flap
+DIRECTION_FORCE = 3.1     # base of the wall and box bounce speeds
+GRAVITY_SCALE = 2.7       # x 9.81: a flap peaks about 1.2 units up after 0.3 s
+
+START_Y = -32.4           # where the character hangs, on the start roof
+CAMERA_Y = -29.5
+WHITE = "sprites/ui/white.svg"
+
+INK = "#2b1d2e"
+CREAM = "#fff4dc"
+YELLOW = "#ffd23f"
+ORANGE = "#f7913d"
+RED = "#e8453c"
+TEAL = "#2ec4b6"
+NAVY = "#23356b"
+
+
+def write(path, doc):
+    full = os.path.join(ASSETS, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def obj(name, components=(), children=(), **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+# ---------------------------------------------------------------------------- UI helpers
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect(size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))
+
+
+def image(sprite, color="#ffffff", **extra):
+    c = {"type": "UiImage", "sprite": sprite, "color": color}
+    c.update(extra)
+    return c
+
+
+def text(value, size=40, color=CREAM, **extra):
+    c = {"type": "UiText", "text": value, "fontSize": size, "color": color}
+    c.update(extra)
+    return c
+
+
+def calls(*bindings):
+    out = []
+    for b in bindings:
+        call = {"object": b[0], "operation": b[1]}
+        if len(b) > 2:
+            call.update({"argument": "int", "int": b[2]})
+        out.append(call)
+    return out
+
+
+def button(name, sprite, pos, size, bindings, anchor=(0.5, 0.5), label=None, label_size=34, active=True,
+           label_name="Label", color="#ffffff", label_color=INK):
+    children = []
+    if label is not None:
+        children.append(obj(label_name, [stretch(), text(label, label_size, label_color)]))
+    o = obj(name, [rect(pos, size, anchor), image(sprite, color), {"type": "UiButton", "onClick": calls(*bindings)}],
+            children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, value, pos, size=(600, 80), font=40, color=CREAM, anchor=(0.5, 0.5), **extra):
+    return obj(name, [rect(pos, size, anchor), text(value, font, color, **extra)])
+
+
+def panel_anim(states):
+    """Writes one clip per state and the set; states: {name: (loop, tracks)}."""
+    return {"states": {name: {"loop": loop, "tracks": tracks} for name, (loop, tracks) in states.items()},
+            "default": next(iter(states))}
+
+
+def slide(frm, to, t=0.45, ease="backOut"):
+    return {"property": "localPosition", "keys": [{"time": 0, "value": list(frm)},
+                                                   {"time": t, "value": list(to), "ease": ease}]}
+
+
+def hold(value, prop="localPosition"):
+    return {"property": prop, "keys": [{"time": 0, "value": value}]}
+
+
+def active(target, on):
+    return {"target": target, "property": "active", "keys": [{"time": 0, "value": on}]}
+
+
+GM = "GameManager"
+MENU = "Canvas"
+
+
+def main_menu():
+    return obj("MainMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/main_menu.json",
+                                         "unscaledTime": True}], [
+        obj("Logo", [rect((0, -170), (640, 274), (0.5, 1)), image("sprites/ui/logo.svg", preserveAspect=True)]),
+        button("Play", "sprites/ui/play_button.svg", (0, 60), (260, 260), [(GM, "GameStart")]),
+        obj("Scores", [rect((0, -170), (640, 120))], [
+            label("LastCaption", "LAST", (-150, 30), (280, 50), 30, YELLOW),
+            label("BestCaption", "BEST", (150, 30), (280, 50), 30, YELLOW),
+            label("LastScore", "0", (-150, -25), (280, 70), 56),
+            label("BestScore", "0", (150, -25), (280, 70), 56),
+        ]),
+        obj("TipBox", [rect((0, 250), (660, 130), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
+            obj("Tip", [rect((0, 0), (-40, -20), (0, 0), (1, 1)), text("", 28, CREAM)]),
+        ]),
+        button("Shop", "sprites/ui/shop.svg", (-200, 110), (140, 140), [(MENU, "StoreEnter")], (0.5, 0)),
+        button("Settings", "sprites/ui/settings.svg", (0, 110), (140, 140), [(MENU, "SettingEnter", 0)], (0.5, 0)),
+        button("Gift", "sprites/ui/gift.svg", (200, 110), (140, 140), [(MENU, "BurgerShopEnter")], (0.5, 0)),
+    ])
+
+
+def play_menu():
+    return obj("PlayMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/play_menu.json"}], [
+        obj("TopBar", [rect((0, -70), (700, 110), (0.5, 1)), image("sprites/ui/pill.svg", "#23356bd9")], [
+            obj("Floor", [rect((40, 0), (360, 80), (0, 0.5), pivot=(0, 0.5)),
+                          text("FLOOR: 0", 40, CREAM, alignment="left")]),
+            obj("BurgerIcon", [rect((-250, 0), (70, 70), (1, 0.5)), image("sprites/ui/icon_burger.svg")]),
+            obj("Burgers", [rect((-150, 0), (120, 70), (1, 0.5)), text("0", 40, YELLOW, alignment="left")]),
+        ]),
+        button("Pause", "sprites/ui/pause.svg", (-70, -190), (110, 110), [(GM, "Pause")], (1, 1)),
+        button("Shield", "sprites/ui/icon_shield.svg", (90, 110), (120, 120), [(GM, "SetShield")], (0, 0),
+               color="#ffffff00"),
+        obj("ShieldCount", [rect((150, 60), (80, 60), (0, 0)), text("0", 38, "#fff4dc00")]),
+        button("Turbo", "sprites/ui/icon_turbo.svg", (-90, 110), (120, 120), [(GM, "SetTurbo")], (1, 0),
+               color="#ffffff00"),
+        obj("TurboCount", [rect((-150, 60), (80, 60), (1, 0)), text("0", 38, "#fff4dc00")]),
+        obj("HelpFinger", [rect((0, -120), (420, 160))], [
+            label("Hint", "TAP TO FLAP", (0, 30), (420, 70), 46, YELLOW),
+            label("Hint2", "bounce off the walls – climb!", (0, -30), (520, 50), 28, CREAM),
+        ], active=False),
+    ])
+
+
+def pause_menu():
+    return obj("PauseMenu", [stretch(), image(WHITE, "#1a1226b3")], [
+        obj("Card", [rect((0, 0), (560, 560)), image("sprites/ui/panel.svg", "#fff4dc")], [
+            label("Title", "PAUSED", (0, 190), (480, 90), 64, INK),
+            button("Resume", "sprites/ui/pill.svg", (0, 40), (380, 110), [(GM, "Resume")], label="RESUME",
+                   color=TEAL, label_color=CREAM),
+            button("Restart", "sprites/ui/pill.svg", (0, -110), (380, 110), [(GM, "Restart")], label="RESTART",
+                   color=ORANGE, label_color=CREAM),
+        ]),
+    ], active=False)
+
+
+def game_over_menu():
+    revive_view = obj("ReviveView", [stretch()], [
+        label("Title", "REVIVE?", (0, 330), (600, 100), 72, YELLOW),
+        obj("Ring", [rect((0, 90), (330, 330)), image("sprites/ui/ring.svg", "#ffffff40")]),
+        obj("ReviveCircle", [rect((0, 90), (330, 330)),
+                             image("sprites/ui/ring.svg", YELLOW, fillMethod="radial360", fillAmount=0)]),
+        obj("BurgerRevive", [rect((0, 90), (230, 230)), image("sprites/ui/play_button.svg"),
+                                           {"type": "UiButton", "onClick": calls((GM, "Revive"))}], [
+            obj("Icon", [rect((-45, -55), (60, 60)), image("sprites/ui/icon_burger.svg")]),
+            obj("Price", [rect((20, -55), (120, 60)), text("20", 40, CREAM, alignment="left")]),
+        ]),
+        button("VideoRevive", "sprites/ui/pill.svg", (0, -180), (420, 110), [(GM, "RevivePlayer"), (GM, "ReviveViedo")],
+               label="WATCH & REVIVE", label_size=32, color=TEAL, label_color=CREAM),
+        button("WinPrize", "sprites/ui/pill.svg", (0, -320), (420, 120), [(MENU, "BurgerShopEnter")],
+               label="WIN A PRIZE", label_size=30, color=RED, label_color=CREAM, label_name="Caption"),
+        button("FreeGift", "sprites/ui/pill.svg", (0, -320), (420, 120), [(MENU, "BurgerShopEnter")],
+               label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
+    ])
+    final_view = obj("FinalView", [stretch()], [
+        obj("Card", [rect((0, 80), (600, 560)), image("sprites/ui/panel.svg", CREAM)], [
+            label("Title", "GAME OVER", (0, 200), (520, 90), 60, RED),
+            label("FloorCaption", "FLOOR", (0, 90), (520, 60), 36, INK),
+            obj("FinalScore", [rect((0, 0), (520, 120)), text("0", 110, INK)]),
+            button("Restart", "sprites/ui/pill.svg", (0, -170), (380, 110), [(GM, "Restart")], label="PLAY AGAIN",
+                   color=TEAL, label_color=CREAM),
+        ]),
+    ], active=False)
+    return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
+               [obj("Dim", [stretch(), image(WHITE, "#1a1226a6")]), revive_view, final_view], active=False)
+
+
+def new_record():
+    return obj("NewRecord", [rect((0, 330), (600, 160)), image("sprites/ui/banner.svg")], [
+        obj("Text", [rect((0, 10), (520, 90)), text("NEW RECORD!", 52, "#fff4dc00")]),
+        obj("NewRecordFX", [rect((0, 0), (10, 10)), {"type": "UiText", "text": "★ ★ ★", "fontSize": 44,
+                                                     "color": YELLOW}], active=False),
+    ], scale=[0, 1, 1])
+
+
+def side_panel(name, title, body_children, anim):
+    return obj(name, [stretch(), {"type": "Animator", "controller": anim, "unscaledTime": True}], [
+        obj("Dim", [stretch(), image(WHITE, "#1a1226a6")]),
+        obj("Card", [rect((0, 0), (620, 820)), image("sprites/ui/panel.svg", CREAM)],
+            [label("Title", title, (0, 330), (560, 90), 54, INK)] + body_children),
+    ], active=False)
+
+
+def settings_panel():
+    def tab(name, lines, extra=()):
+        kids = [label(f"Line{i}", line, (0, 170 - i * 70), (540, 60), 32, INK) for i, line in enumerate(lines)]
+        return obj(name, [stretch()], kids + list(extra), active=False)
+
+    close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "SettingExit")])
+    tabs = [
+        tab("SettingTab", ["Sound and music", "switch on the settings page"],
+            [button("Credits", "sprites/ui/pill.svg", (0, -60), (360, 100), [(MENU, "GoToCridits")], label="CREDITS",
+                    color=TEAL, label_color=CREAM),
+             button("Rate", "sprites/ui/pill.svg", (0, -180), (360, 100), [(MENU, "GoToRate")], label="RATE US",
+                    color=ORANGE, label_color=CREAM)]),
+        tab("RateUsTab", ["Enjoying Flap Climb?", "A rating helps us a lot!"],
+            [button("RateNow", "sprites/ui/pill.svg", (0, -120), (360, 100), [(MENU, "RateUs")], label="RATE NOW",
+                    color=ORANGE, label_color=CREAM)]),
+        tab("RateUsFirstTab", ["Having fun?", "Tell us with a rating!"],
+            [button("RateNow", "sprites/ui/pill.svg", (0, -120), (360, 100), [(MENU, "RateUs")], label="RATE",
+                    color=ORANGE, label_color=CREAM)]),
+        tab("PopUpTab", ["Keep climbing!", "New characters wait in the shop."]),
+        tab("CreditsTab", ["Flap Climb", "made by the Flap Climb team", "art, sound and code our own"]),
+        tab("ExitTab", ["Leave the game?"],
+            [button("Quit", "sprites/ui/pill.svg", (0, -60), (360, 100), [(MENU, "ExitGame")], label="QUIT",
+                    color=RED, label_color=CREAM)]),
+    ]
+    return side_panel("SettingMenu", "SETTINGS", tabs + [close], "anim/ui/side_panel.json")
+
+
+def boot_scene():
+    """The boot scene: the loading overlay (kept across scene loads) and the start-up."""
+    overlay = obj("LoadingCanvas", [{"type": "Canvas", "sortingOrder": 100}, {"type": "StartupCanvas"}], [
+        obj("WhitePage", [stretch(), image(WHITE, "#ffffffff"),
+                          {"type": "Animator", "controller": "anim/ui/white_page.json", "unscaledTime": True}], [
+            obj("Logo", [rect((0, 120), (620, 266)), image("sprites/ui/logo.svg", preserveAspect=True)]),
+        ]),
+        obj("LoadingText", [rect((0, -200), (600, 120)), text("", 56, NAVY), {"type": "LoadingText"}]),
+    ])
+    return {"name": "boot", "objects": [
+        obj("Boot Camera", [{"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"}], position=[0, 0, -10]),
+        obj("Startup", [{"type": "Startup"}]),
+        overlay,
+    ]}
+
+
+def canvas():
+    menu = {
+        "type": "MenuManager",
+        "MainMenuHolder": "Canvas/MainMenu", "PlayMenuHolder": "Canvas/PlayMenu",
+        "GameOverMenuHolder": "Canvas/GameOverMenu", "BurgerShopMenuHolder": "Canvas/BurgerShopMenu",
+        "StoreMenuHolder": "Canvas/StoreMenu", "SettingMenuHolder": "Canvas/SettingMenu",
+        "PauseMenu": "Canvas/PauseMenu",
+        "LastScoreText": "Canvas/MainMenu/Scores/LastScore", "BestScoreText": "Canvas/MainMenu/Scores/BestScore",
+        "ScoreText": "Canvas/PlayMenu/TopBar/Floor",
+        "ReviveCircle": "Canvas/GameOverMenu/ReviveView/ReviveCircle",
+        "BurgarNumber": "Canvas/PlayMenu/TopBar/Burgers", "Tip": "Canvas/MainMenu/TipBox/Tip",
+        "FinalScoreText": "Canvas/GameOverMenu/FinalView/Card/FinalScore",
+        "HelpFinger": "Canvas/PlayMenu/HelpFinger",
+        "ReviveNumberText": "Canvas/GameOverMenu/ReviveView/BurgerRevive/Price",
+        "ShieldIGM": "Canvas/PlayMenu/Shield", "TurboIGM": "Canvas/PlayMenu/Turbo",
+        "ShieldNumberIGM": "Canvas/PlayMenu/ShieldCount", "TurboNumberIGM": "Canvas/PlayMenu/TurboCount",
+        "NewRecord": "Canvas/NewRecord", "NewRecordFX": "Canvas/NewRecord/NewRecordFX",
+        "StoreSystem": "StoreSystem",
+        "WinPrizeBTN": "Canvas/GameOverMenu/ReviveView/WinPrize",
+        "FreeGiftBTN": "Canvas/GameOverMenu/ReviveView/FreeGift",
+        "SettingTabMenu": "Canvas/SettingMenu/Card/SettingTab", "RateUsTabMenu": "Canvas/SettingMenu/Card/RateUsTab",
+        "RateUsFirstTabMenu": "Canvas/SettingMenu/Card/RateUsFirstTab",
+        "PopUpTabMenu": "Canvas/SettingMenu/Card/PopUpTab", "CriditsTabMenu": "Canvas/SettingMenu/Card/CreditsTab",
+        "ExitTabMenu": "Canvas/SettingMenu/Card/ExitTab",
+        "AudioManager": "Audio",
+        "BurgerReviveBTN": "Canvas/GameOverMenu/ReviveView/BurgerRevive",
+        "VideoReviveBTN": "Canvas/GameOverMenu/ReviveView/VideoRevive",
+        "WinPrizeButton": "Canvas/GameOverMenu/ReviveView/WinPrize",
+        "WinPrizeText": "Canvas/GameOverMenu/ReviveView/WinPrize/Caption",
+    }
+    shop_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "BurgerShopExit")])
+    store_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "StoreExit")])
+    return obj("Canvas", [{"type": "Canvas", "sortingOrder": 0}, menu], [
+        main_menu(),
+        play_menu(),
+        game_over_menu(),
+        new_record(),
+        side_panel("BurgerShopMenu", "BURGERS", [
+            label("Line0", "Collect burgers on the climb,", (0, 140), (540, 60), 32, INK),
+            label("Line1", "or win them with a spin.", (0, 80), (540, 60), 32, INK),
+            obj("Icon", [rect((0, -80), (180, 180)), image("sprites/ui/icon_burger.svg")]),
+            shop_close], "anim/ui/side_panel.json"),
+        side_panel("StoreMenu", "SHOP", [
+            label("Line0", "New characters arrive soon.", (0, 140), (540, 60), 32, INK),
+            obj("Icon", [rect((0, -40), (180, 180)), image("sprites/ui/icon_star.svg")]),
+            store_close], "anim/ui/side_panel.json"),
+        settings_panel(),
+        pause_menu(),
+    ])
+
+
+def ui_animations():
+    off_top = [0, 900]
+    write("anim/ui/main_menu.json", panel_anim({
+        "Idle": (False, [slide([0, -60], [0, 0], 0.5), {"target": "Play", "property": "localScale", "keys": [
+            {"time": 0, "value": 0.6}, {"time": 0.55, "value": 1, "ease": "elasticOut"}]}]),
+        "Start": (False, [slide([0, 0], [0, 1400], 0.6, "easeIn")]),
+    }))
+    write("anim/ui/play_menu.json", panel_anim({
+        "Hidden": (False, [hold(off_top)]),
+        "Come": (False, [slide(off_top, [0, 0], 0.45)]),
+        "GoUp": (False, [slide([0, 0], off_top, 0.4, "easeIn")]),
+    }))
+    write("anim/ui/game_over.json", panel_anim({
+        "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False)]),
+        "Come2": (False, [active("ReviveView", False), active("FinalView", True),
+                          {"target": "FinalView", "property": "localScale", "keys": [
+                              {"time": 0, "value": 0.4}, {"time": 0.45, "value": 1, "ease": "backOut"}]}]),
+        "Out": (False, [slide([0, 0], [0, -1400], 0.45, "easeIn")]),
+    }))
+    fade = [{"time": 0, "value": 1}, {"time": 2.1, "value": 1}, {"time": 2.6, "value": 0, "ease": "easeOut"}]
+    write("anim/ui/white_page.json", panel_anim({
+        "Fade": (False, [{"property": "alpha", "keys": fade}, {"target": "Logo", "property": "alpha", "keys": fade}]),
+    }))
+    write("anim/ui/side_panel.json", panel_anim({
+        "Come": (False, [{"target": "Card", "property": "localScale", "keys": [
+            {"time": 0, "value": 0.3}, {"time": 0.35, "value": 1, "ease": "backOut"}]}]),
+        "Out": (False, [{"target": "Card", "property": "localScale", "keys": [
+            {"time": 0, "value": 1}, {"time": 0.25, "value": 0.2, "ease": "easeIn"}]}]),
+    }))
+
+
+def world(stages):
+    sky_names = ["sprites/world/sky_day.svg", "sprites/world/sky_dusk.svg", "sprites/world/sky_night.svg"]
+    sky = [obj(f"Sky{i}", [{"type": "SpriteRenderer", "sprite": s, "size": [7.2, 12.8], "sortingOrder": -98 - i}],
+               position=[0, 0, 20 + i]) for i, s in enumerate(sky_names)]
+    custom_sky = obj("CastomSky", [{"type": "SpriteRenderer", "sprite": "sprites/world/sky_custom_0.svg",
+                                    "size": [7.2, 12.8], "sortingOrder": -97}], position=[0, 0, 19], active=False)
+    filters = [obj(f"Filter{i}", [{"type": "SpriteRenderer", "sprite": WHITE, "size": [7.2, 12.8],
+                                   "color": c, "sortingOrder": 50}], position=[0, 0, -1], active=False)
+               for i, c in enumerate(["#ffffff10", "#20202a55", "#cfe8ff40", "#ff3fd230"])]
+    particles = [obj(f"Particles{i}", [dict({"type": "ParticleEmitter", "sortingOrder": 40}, **p)],
+                     position=[0, 6.5, -1], active=False) for i, p in enumerate([
+        {"rate": 14, "lifetime": 3, "speed": [0.4, 1.2], "direction": -90, "spread": 40, "gravity": [0, -0.3],
+         "startSize": 0.18, "endSize": 0.05, "startColor": "#ffd23fff", "endColor": "#e8453c00",
+         "sprite": "sprites/world/spark.svg"},
+        {"rate": 20, "lifetime": 5, "speed": [0.3, 0.8], "direction": -90, "spread": 30, "gravity": [0, -0.1],
+         "startSize": 0.14, "endSize": 0.1, "startColor": "#ffffffee", "endColor": "#ffffff00",
+         "sprite": "sprites/world/puff.svg"},
+        {"rate": 6, "lifetime": 4, "speed": [0.2, 0.5], "direction": -90, "spread": 60, "gravity": [0, 0],
+         "startSize": 0.2, "endSize": 0.3, "startColor": "#ffffff80", "endColor": "#ffffff00",
+         "sprite": "sprites/world/star.svg"},
+        {"rate": 8, "lifetime": 5, "speed": [0.3, 0.7], "direction": 90, "spread": 25, "gravity": [0, 0.1],
+         "startSize": 0.12, "endSize": 0.25, "startColor": "#9fe8ffaa", "endColor": "#9fe8ff00",
+         "sprite": "sprites/world/puff.svg"},
+    ])]
+    camera = obj("Main Camera", [
+        {"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"},
+        {"type": "CameraFollow", "target": "Player", "smoothDampTime": 0.2, "cameraOffset": [0, -2.4, 0]},
+    ], sky + [custom_sky] + filters + particles + [
+        obj("DeadZone", [{"type": "BoxCollider2D", "size": [9, 1.2], "isTrigger": True}], tag="DeadZone", layer=9,
+            position=[0, -6.6, 0]),
+    ], tag="MainCamera", position=[0, CAMERA_Y, -10])
+
+    player = obj("Player", [
+        {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": GRAVITY_SCALE},
+        {"type": "CircleCollider2D", "radius": 0.35, "friction": 0, "bounciness": 0},
+        {"type": "SpriteRenderer", "sprite": "sprites/characters/00/hang.svg", "size": [1.0, 1.0], "sortingOrder": 10},
+        {"type": "Animator", "controller": "anim/characters/00.json"},
+        {"type": "AudioSource", "volume": 1},
+        {"type": "MyPlayer", "Velocity": VELOCITY, "DirectionVelocity": DIRECTION_VELOCITY,
+         "DirectionForce": DIRECTION_FORCE, "Map": "Map", "GameManager": "GameManager", "FxManager": "FxManager",
+         "KillTriggerBig": "Player/KillTriggerBig", "KillTriggerSmal": "Player/KillTriggerSmal",
+         "ShieldEffect": "ShieldEffect", "_Camera": "Main Camera", "PowerTrail": "PowerTrail",
+         "Magnet": "Player/Magnet", "TapSnd": "sounds/flap.sfx.json", "BunceSnd": "sounds/bounce.sfx.json",
+         "FirstFartSnd": "sounds/launch.sfx.json", "DieSnd": "sounds/die.sfx.json",
+         "AnimController": [f"anim/characters/{n:02d}.json" for n in range(34)]},
+    ], [
+        obj("KillTriggerBig", [{"type": "CircleCollider2D", "radius": 1.6, "isTrigger": True, "enabled": False}],
+            tag="KillTrigger", layer=14),
+        obj("KillTriggerSmal", [{"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True, "enabled": False}],
+            tag="KillTrigger", layer=14),
+        obj("Magnet", [{"type": "CircleCollider2D", "radius": 1.0, "isTrigger": True}], layer=15, active=False),
+    ], tag="Player", layer=8, position=[0, START_Y, 1])
+
+    shield = obj("ShieldEffect", [{"type": "SpriteRenderer", "sprite": "sprites/world/shield.svg", "size": [1.5, 1.5],
+                                   "sortingOrder": 11}], position=[0, START_Y, 0.9], active=False)
+    trail = obj("PowerTrail", [{"type": "ParticleEmitter", "rate": 40, "lifetime": 0.5, "speed": [0, 0.3],
+                                "spread": 180, "startSize": 0.5, "endSize": 0.1, "startColor": "#ffd23fcc",
+                                "endColor": "#f7913d00", "sprite": "sprites/world/trail.svg", "sortingOrder": 9}],
+                position=[0, START_Y, 2.1], active=False)
+
+    map_gen = dict({"type": "MapGenerator", "Sky": ["Main Camera/Sky0", "Main Camera/Sky1", "Main Camera/Sky2"]},
+                   **{k: stages[k] for k in ["StageEmpty", "StageJet", "BlockSpacing", "BlurBack", "BlurBackNaked",
+                                             "BlurBackCrismas", "BlurBackGoest", "BlurBackSpace", "FirstStage",
+                                             "Stages"]})
+    mode = {"type": "ModeManager",
+            "Filters": [f"Main Camera/Filter{i}" for i in range(4)],
+            "Particles": [f"Main Camera/Particles{i}" for i in range(4)],
+            "CastomSky": "Main Camera/CastomSky",
+            "SkyTextures": [f"sprites/world/sky_custom_{i}.svg" for i in range(5)],
+            "WallMaterial": "materials/wall.json",
+            "WallTextures": [f"sprites/world/wall_{i}.svg" for i in range(4)]}
+    first_scene = obj("FirstScene", [], [
+        obj("Sign", [{"type": "SpriteRenderer", "sprite": "sprites/world/start_sign.svg", "size": [1.6, 1.2],
+                      "sortingOrder": 6}], position=[-1.4, START_Y + 0.2, 1.5]),
+    ])
+    return [
+        obj("GameManager", [{"type": "GameManager", "Player": "Player", "MenuManager": "Canvas",
+                             "FirstScene": "FirstScene",
+                             "AndroidRateURL": "https://play.example.com/store/apps/details?id=com.flapclimb.game",
+                             "iOSRateURL": "https://apps.example.com/app/flap-climb/id000000000"}]),
+        camera,
+        player,
+        shield,
+        trail,
+        obj("Map", [map_gen]),
+        obj("ModeManager", [mode]),
+        obj("Audio", [{"type": "AudioSource", "volume": 1}], tag="Audio"),
+        obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),
+        obj("StartBlock", [], [], template="templates/blocks/start.json", position=[0, -35, 2]),
+        first_scene,
+        canvas(),
+    ]
+
+
+def main():
+    with open(os.path.join(ASSETS, "data", "stages.json"), encoding="utf-8") as f:
+        stages = json.load(f)
+    ui_animations()
+    write("scenes/game.json", {"name": "game", "objects": world(stages)})
+    write("scenes/boot.json", boot_scene())
+    write("scenes/scenes.json", {"scenes": ["scenes/boot.json", "scenes/game.json"]})
+
+
+if __name__ == "__main__":
+    main()
