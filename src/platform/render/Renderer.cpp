@@ -411,8 +411,13 @@ void Renderer::EndFrame(Engine&) {
   if (!sdl_) return;
   if (fps_.shown) fps_.Draw(*this);
   texts_->EndFrame();
-  if (settings_.headless || !target_) {
-    if (!target_) SDL_RenderPresent(sdl_);
+  if (settings_.headless) {
+    // Nothing presents offscreen: without a flush SDL would keep queueing every frame's commands.
+    SDL_RenderFlush(sdl_);
+    return;
+  }
+  if (!target_) {
+    SDL_RenderPresent(sdl_);
     return;
   }
   SDL_SetRenderTarget(sdl_, nullptr);
