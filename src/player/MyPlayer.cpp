@@ -64,7 +64,8 @@ const MessageTable& MyPlayer::Messages() const {
                                         .On("CharacterSelect", &MyPlayer::CharacterSelect)
                                         .On("TurboStart", &MyPlayer::TurboStart)
                                         .On("ShieldStart", &MyPlayer::ShieldStart)
-                                        .On("JetStart", &MyPlayer::JetStart);
+                                        .On("JetStart", &MyPlayer::JetStart)
+                                        .On("Die", &MyPlayer::Die);
   return table;
 }
 

@@ -18,7 +18,7 @@ DIRECTION_FORCE = 3.1     # base of the wall and box bounce speeds
 GRAVITY_SCALE = 2.7       # x 9.81: a flap peaks about 1.2 units up after 0.3 s
 
 START_Y = -32.4           # where the character hangs, on the start roof
-CAMERA_Y = -29.5
+CAMERA_Y = START_Y + 2.3
 WHITE = "sprites/ui/white.svg"
 
 INK = "#2b1d2e"
@@ -123,9 +123,9 @@ MENU = "Canvas"
 def main_menu():
     return obj("MainMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/main_menu.json",
                                          "unscaledTime": True}], [
-        obj("Logo", [rect((0, -170), (640, 274), (0.5, 1)), image("sprites/ui/logo.svg", preserveAspect=True)]),
-        button("Play", "sprites/ui/play_button.svg", (0, 60), (260, 260), [(GM, "GameStart")]),
-        obj("Scores", [rect((0, -170), (640, 120))], [
+        obj("Logo", [rect((0, -150), (600, 257), (0.5, 1)), image("sprites/ui/logo.svg", preserveAspect=True)]),
+        button("Play", "sprites/ui/play_button.svg", (0, 40), (260, 260), [(GM, "GameStart")]),
+        obj("Scores", [rect((0, -380), (640, 120), (0.5, 1))], [
             label("LastCaption", "LAST", (-150, 30), (280, 50), 30, YELLOW),
             label("BestCaption", "BEST", (150, 30), (280, 50), 30, YELLOW),
             label("LastScore", "0", (-150, -25), (280, 70), 56),
@@ -182,14 +182,14 @@ def game_over_menu():
                              image("sprites/ui/ring.svg", YELLOW, fillMethod="radial360", fillAmount=0)]),
         obj("BurgerRevive", [rect((0, 90), (230, 230)), image("sprites/ui/play_button.svg"),
                                            {"type": "UiButton", "onClick": calls((GM, "Revive"))}], [
-            obj("Icon", [rect((-45, -55), (60, 60)), image("sprites/ui/icon_burger.svg")]),
-            obj("Price", [rect((20, -55), (120, 60)), text("20", 40, CREAM, alignment="left")]),
+            obj("Icon", [rect((-40, -200), (56, 56)), image("sprites/ui/icon_burger.svg")]),
+            obj("Price", [rect((40, -200), (110, 56)), text("20", 40, YELLOW, alignment="left")]),
         ]),
-        button("VideoRevive", "sprites/ui/pill.svg", (0, -180), (420, 110), [(GM, "RevivePlayer"), (GM, "ReviveViedo")],
+        button("VideoRevive", "sprites/ui/pill.svg", (0, -240), (420, 110), [(GM, "RevivePlayer"), (GM, "ReviveViedo")],
                label="WATCH & REVIVE", label_size=32, color=TEAL, label_color=CREAM),
-        button("WinPrize", "sprites/ui/pill.svg", (0, -320), (420, 120), [(MENU, "BurgerShopEnter")],
+        button("WinPrize", "sprites/ui/pill.svg", (0, -375), (420, 120), [(MENU, "BurgerShopEnter")],
                label="WIN A PRIZE", label_size=30, color=RED, label_color=CREAM, label_name="Caption"),
-        button("FreeGift", "sprites/ui/pill.svg", (0, -320), (420, 120), [(MENU, "BurgerShopEnter")],
+        button("FreeGift", "sprites/ui/pill.svg", (0, -375), (420, 120), [(MENU, "BurgerShopEnter")],
                label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
     ])
     final_view = obj("FinalView", [stretch()], [
@@ -206,7 +206,7 @@ def game_over_menu():
 
 
 def new_record():
-    return obj("NewRecord", [rect((0, 330), (600, 160)), image("sprites/ui/banner.svg")], [
+    return obj("NewRecord", [rect((0, 470), (600, 160)), image("sprites/ui/banner.svg")], [
         obj("Text", [rect((0, 10), (520, 90)), text("NEW RECORD!", 52, "#fff4dc00")]),
         obj("NewRecordFX", [rect((0, 0), (10, 10)), {"type": "UiText", "text": "★ ★ ★", "fontSize": 44,
                                                      "color": YELLOW}], active=False),
@@ -433,6 +433,8 @@ def world(stages):
         obj("Map", [map_gen]),
         obj("ModeManager", [mode]),
         obj("Audio", [{"type": "AudioSource", "volume": 1}], tag="Audio"),
+        obj("FxManager", [], tag="FxManager"),
+        obj("StoreSystem", []),
         obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),
         obj("StartBlock", [], [], template="templates/blocks/start.json", position=[0, -35, 2]),
         first_scene,

@@ -37,6 +37,11 @@ void Walk(SceneObject& object, const UiBox& parentBox, const BoxMap& parentMap, 
       box = r->Place(parentBox);
       pivot = r->pivot;
     }
+  if (!isRoot) {
+    // The local position nudges a UI object in canvas pixels, so that animation clips can slide panels.
+    const Vec3& nudge = object.Local().position;
+    box = {box.x0 + nudge.x, box.y0 + nudge.y, box.x1 + nudge.x, box.y1 + nudge.y};
+  }
   const Vec3& s = object.Local().scale;
   const Vec2 p{box.x0 + box.Width() * pivot.x, box.y0 + box.Height() * pivot.y};
   BoxMap map;
