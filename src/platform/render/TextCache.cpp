@@ -46,6 +46,7 @@ TextAlign ParseTextAlign(const std::string& name, TextAlign fallback) {
   if (name == "left") return TextAlign::Left;
   if (name == "center" || name == "centre") return TextAlign::Center;
   if (name == "right") return TextAlign::Right;
+  LogOnce(LogLevel::Warning, fmt::format("text alignment \"{}\" is not left, center or right", name));
   return fallback;
 }
 

@@ -10,6 +10,9 @@ MessageArg ButtonCall::Argument() const {
   if (argument == "int") return intValue;
   if (argument == "float") return floatValue;
   if (argument == "text") return textValue;
+  if (argument != "none" && !argument.empty())
+    LogOnce(LogLevel::Warning, fmt::format("button call {}: argument \"{}\" is not none, int, float or text; "
+                                           "called with none", operation, argument));
   return {};
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Renderer.h"
 
 namespace fc {
@@ -69,6 +71,9 @@ const MessageTable& UiImage::Messages() const {
 }
 
 void UiImage::DrawUi(Renderer& renderer, const SDL_FRect& rect) {
+  if (fillMethod != "none" && fillMethod != "horizontal" && fillMethod != "radial360")
+    LogOnce(LogLevel::Warning, fmt::format("\"{}\": UiImage fillMethod \"{}\" is not none, horizontal or radial360; "
+                                           "drawn unfilled", Object().Path(), fillMethod));
   const Color c = Multiply(color, tint_);
   const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
   if (c.a <= 0 || rect.w <= 0 || rect.h <= 0 || (fillMethod != "none" && amount <= 0)) return;
