@@ -1,0 +1,825 @@
+#!/usr/bin/env python3
+"""Writes the shaft's stage blocks, the background decorations, the saw motions and the stage
+manifest (standard library only):
+
+    python3 tools/content/make_blocks.py
+
+    assets/templates/blocks/*.json   stage blocks, 20 units tall, cloned at (0, blockY, 2)
+    assets/templates/deco/*.json     background decorations for the five decoration lists
+    assets/anim/hazards/*.json       animation sets of spinning and travelling saws
+    assets/materials/wall.json       the tiled wall face every block shares
+    assets/data/stages.json          what the level generator's fields take
+
+Edit the layouts here, not the JSON: a run overwrites hand edits. Every block is checked before
+anything is written (walls, the Pass area, a way up past every hazard, no pickup inside a
+hazard); a layout that breaks a rule stops the run with the block's name.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import jsonfmt  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# World geometry (units): the shaft's inner wall faces, a block's half height, the character.
+SHAFT = 2.4
+HALF = 10.0
+BLOCK_SPACING = 20
+RADIUS = 0.35
+MIN_GAP = 1.6
+# The layouts keep a little more, so that a check sampling the shapes never reads a gap as too tight.
+DESIGN_GAP = MIN_GAP + 0.1
+# Hazards keep clear of a block's top and bottom so that two neighbouring blocks never stack
+# theirs into one wall of danger.
+HAZARD_REACH = 8.6
+
+LAYER_DEADLY, LAYER_BOX, LAYER_PICKUP = 9, 10, 13
+ORDER_DECO, ORDER_WALL, ORDER_LEDGE, ORDER_HAZARD = -50, 0, 1, 5
+
+W = "sprites/world/"
+WALL_MATERIAL = "materials/wall.json"
+# Spike strips tile the spike sprite (five spikes a tile) so that long strips keep sharp teeth.
+SPIKE_MATERIAL = "materials/spikes.json"
+SPIKE_PITCH = 0.32
+SPIKE_ART_PITCH = 40  # px from one spike to the next in spikes.svg
+# Beams from a wall tile the girder art, one tile 2 x 0.4 units.
+GIRDER_MATERIAL = "materials/girder.json"
+GIRDER_ASPECT = 5  # girder.svg is 300 x 60 px
+HAZARD_ANIM = "anim/hazards/"
+
+# Art is drawn at 100 px per unit for a wider view; these are the sizes in this shaft.
+SPIKE_DEPTH = 0.4
+GIRDER_THICK = 0.4
+BOX_SIZE = 0.8
+BURGER, BURGER_BIG = 0.6, 0.9
+JET_SIZE = 0.8
+
+
+# ------------------------------------------------------------------------------ pieces
+
+def placed(name, x, y, *, tag=None, layer=None, rotation=None, components=(), children=()):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    o["position"] = [x, y, 0]
+    if rotation:
+        o["rotation"] = rotation
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def sprite(path, size, order, color=None, material=None):
+    c = {"type": "SpriteRenderer"}
+    if material:
+        c["material"] = material
+    else:
+        c["sprite"] = path
+    c["size"] = list(size)
+    c["sortingOrder"] = order
+    if color:
+        c["color"] = color
+    return c
+
+
+def box_shape(size, trigger=False):
+    c = {"type": "BoxCollider2D", "size": list(size)}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def circle_shape(radius, trigger=True):
+    c = {"type": "CircleCollider2D", "radius": radius}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+class Block:
+    """One stage block: its pieces, and for the checks the rectangles that kill or block
+    (swept over their whole travel for moving saws) and the pickups."""
+
+    def __init__(self, name):
+        self.name = name
+        self.children = []
+        self.hazards = []  # (x0, x1, y0, y1)
+        self.pickups = []  # (x, y, radius)
+        self.counts = {}
+        self.ledges = []  # (side, y, long)
+
+    def _name(self, base):
+        self.counts[base] = self.counts.get(base, 0) + 1
+        return f"{base}{self.counts[base]}"
+
+    def add(self, o):
+        self.children.append(o)
+
+    def hazard(self, x0, x1, y0, y1):
+        if y0 < -HAZARD_REACH or y1 > HAZARD_REACH:
+            raise SystemExit(f"{self.name}: a hazard reaches y {y0:.2f}..{y1:.2f}, past +-{HAZARD_REACH}")
+        self.hazards.append((max(x0, -SHAFT), min(x1, SHAFT), y0, y1))
+
+    # --- structure
+
+    def walls(self):
+        for name, side in (("LeftWall", -1), ("RightWall", 1)):
+            self.add(placed(name, side * (SHAFT + 0.5), 0, tag=name,
+                            components=[box_shape((1, 2 * HALF)),
+                                        sprite(None, (1, 2 * HALF), ORDER_WALL, material=WALL_MATERIAL)]))
+
+    def pass_area(self):
+        self.add(placed("Pass", 0, -4, tag="Pass", components=[box_shape((2 * SHAFT, 0.6), trigger=True)]))
+
+    def ledge(self, side, y, long=False):
+        """A sill on the wall face: drawing only, nothing to touch."""
+        length = 1.3 if long else 0.9
+        x = side * (SHAFT + length / 2 - 0.12)
+        self.add(placed(self._name("Ledge"), x, y,
+                        components=[sprite(W + ("ledge_long.svg" if long else "ledge_short.svg"),
+                                           (length, 0.22), ORDER_LEDGE)]))
+
+    # --- pickups
+
+    def burger(self, x, y, big=False):
+        r = 0.45 if big else 0.3
+        if abs(x) + r > SHAFT - 0.05:
+            raise SystemExit(f"{self.name}: a burger at x {x:.2f} pokes into a wall")
+        name = "BurgarBig" if big else "Burgar"
+        self.add(placed(self._name(name), x, y, tag=name, layer=LAYER_PICKUP,
+                        components=[circle_shape(r),
+                                    sprite(W + ("burger_big.svg" if big else "burger.svg"),
+                                           (BURGER_BIG, BURGER_BIG) if big else (BURGER, BURGER), ORDER_HAZARD)]))
+        self.pickups.append((x, y, r))
+
+    def burgers(self, points, big=()):
+        for i, (x, y) in enumerate(points):
+            self.burger(x, y, big=i in big)
+
+    def jet(self, x, y):
+        self.add(placed("Jet", x, y, tag="Jet", layer=LAYER_PICKUP,
+                        components=[circle_shape(0.4), sprite(W + "jet.svg", (JET_SIZE, JET_SIZE), ORDER_HAZARD)]))
+        self.pickups.append((x, y, 0.4))
+
+    # --- hazards
+
+    def wall_spikes(self, side, y, length=1.6):
+        """Spikes on a wall face, points into the shaft."""
+        length = whole_spikes(length)
+        x = side * (SHAFT - SPIKE_DEPTH / 2)
+        self.add(placed(self._name("Spikes"), x, y, tag="DeadZone", layer=LAYER_DEADLY, rotation=90 * side,
+                        components=[box_shape((length - 0.15, SPIKE_DEPTH * 0.75), trigger=True),
+                                    sprite(None, (length, SPIKE_DEPTH), ORDER_HAZARD, material=SPIKE_MATERIAL)]))
+        self.hazard(x - SPIKE_DEPTH / 2, x + SPIKE_DEPTH / 2, y - length / 2, y + length / 2)
+
+    def spikes(self, x, y, length, down=False):
+        """Spikes standing on a girder (or hanging under it), points up (or down)."""
+        length = whole_spikes(length)
+        self.add(placed(self._name("Spikes"), x, y, tag="DeadZone", layer=LAYER_DEADLY,
+                        rotation=180 if down else None,
+                        components=[box_shape((length - 0.15, SPIKE_DEPTH * 0.75), trigger=True),
+                                    sprite(None, (length, SPIKE_DEPTH), ORDER_HAZARD, material=SPIKE_MATERIAL)]))
+        self.hazard(x - length / 2, x + length / 2, y - SPIKE_DEPTH / 2, y + SPIKE_DEPTH / 2)
+
+    def girder(self, x0, x1, y, spikes_on_top=False):
+        """A solid beam from x0 to x1. A beam from a wall tiles the girder art from its free end
+        (its cut end meets the wall face); a free beam is one piece of art, made thinner when
+        short so that its stripes keep their slant."""
+        length = x1 - x0
+        at_left, at_right = x0 <= -SHAFT + 1e-6, x1 >= SHAFT - 1e-6
+        if at_left or at_right:
+            thick = GIRDER_THICK
+            # The tile pattern starts at the drawer's left edge: turned about y, that edge is the right one.
+            art = placed("Beam", 0, 0, rotation=[0, 180, 0] if at_left else None,
+                         components=[sprite(None, (length, thick), ORDER_HAZARD, material=GIRDER_MATERIAL)])
+        else:
+            thick = min(GIRDER_THICK, max(0.28, length / GIRDER_ASPECT))
+            art = placed("Beam", 0, 0, components=[sprite(W + "girder.svg", (length, thick), ORDER_HAZARD)])
+        self.add(placed(self._name("Girder"), (x0 + x1) / 2, y, tag="Obstacle", layer=LAYER_DEADLY,
+                        components=[box_shape((length, thick * 0.9))], children=[art]))
+        self.hazard(x0, x1, y - thick / 2, y + thick / 2)
+        if spikes_on_top:
+            self.spikes((x0 + x1) / 2, y + thick / 2 + SPIKE_DEPTH / 2 - 0.02, length - 0.2)
+
+    def girder_wall(self, side, y, length, spikes_on_top=False):
+        if side < 0:
+            self.girder(-SHAFT, -SHAFT + length, y, spikes_on_top)
+        else:
+            self.girder(SHAFT - length, SHAFT, y, spikes_on_top)
+
+    def box(self, x, y, size=BOX_SIZE):
+        self.add(placed(self._name("Box"), x, y, tag="Box", layer=LAYER_BOX,
+                        components=[box_shape((size, size)), sprite(W + "box.svg", (size, size), ORDER_HAZARD)]))
+        self.hazard(x - size / 2, x + size / 2, y - size / 2, y + size / 2)
+
+    def saw(self, x, y, r=0.5):
+        """A spinning saw fixed in place; at x = +-SHAFT it cuts out of the wall."""
+        self.add(placed(self._name("Saw"), x, y, tag="DeadZone", layer=LAYER_DEADLY,
+                        components=[circle_shape(r * 0.85), {"type": "Animator", "controller": saw_spin()}],
+                        children=[blade(r)]))
+        self.hazard(x - r, x + r, y - r, y + r)
+
+    def moving_saw(self, x, y, r, axis, travel, period, phase=0):
+        """A saw riding to and fro along a rail centred at (x, y): `travel` units each way along
+        `axis` ("x" or "y"), one round trip per `period` seconds."""
+        controller = saw_motion(axis, travel, period, phase)
+        rail_size = (2 * travel + 0.2, 0.1) if axis == "x" else (0.1, 2 * travel + 0.2)
+        name = self._name("SawRail")
+        self.add(placed(name, x, y,
+                        components=[sprite("sprites/ui/white.svg", rail_size, ORDER_HAZARD - 1, "#2b1d2e99"),
+                                    {"type": "Animator", "controller": controller}],
+                        children=[placed("Saw", 0, 0, tag="DeadZone", layer=LAYER_DEADLY,
+                                         components=[{"type": "Rigidbody2D", "bodyType": "kinematic"},
+                                                     circle_shape(r * 0.85)],
+                                         children=[blade(r)])]))
+        dx, dy = (travel, 0) if axis == "x" else (0, travel)
+        self.hazard(x - dx - r, x + dx + r, y - dy - r, y + dy + r)
+
+    def template(self):
+        # Sills go where nothing dangerous sits on their wall, so that no sill reads as a hazard.
+        for side, y, long in self.ledges:
+            near_wall = [h for h in self.hazards if (h[0] < -SHAFT + 0.6 if side < 0 else h[1] > SHAFT - 0.6)]
+            if not any(y0 - 0.4 < y < y1 + 0.4 for _, _, y0, y1 in near_wall):
+                self.ledge(side, y, long)
+        return {"name": self.name, "children": self.children}
+
+
+def whole_spikes(length):
+    return max(3, round(length / SPIKE_PITCH)) * SPIKE_PITCH
+
+
+def blade(r):
+    return placed("Blade", 0, 0, components=[sprite(W + "saw.svg", (2 * r, 2 * r), ORDER_HAZARD)])
+
+
+# ------------------------------------------------------------------------------ saw motions
+
+ANIM_SETS = {}
+
+
+def saw_spin():
+    path = HAZARD_ANIM + "saw_spin.json"
+    ANIM_SETS[path] = {"states": {"Spin": spin_clip("Blade")}, "default": "Spin"}
+    return path
+
+
+def spin_clip(target, seconds=0.8):
+    return {"length": seconds, "loop": True,
+            "tracks": [{"target": target, "property": "localRotation",
+                        "keys": [{"time": 0, "value": 0}, {"time": seconds, "value": -360}]}]}
+
+
+def saw_motion(axis, travel, period, phase):
+    """Eases from one end of the rail to the other and back; `phase` 1 starts at the far end."""
+    path = HAZARD_ANIM + f"saw_{axis}{fmt(travel)}_{fmt(period)}s{'_late' if phase else ''}.json"
+    a, b = (-travel, travel) if not phase else (travel, -travel)
+    half = period / 2
+    spin = spin_clip("Saw/Blade")
+    spin["length"] = period
+    spin["tracks"][0]["keys"][1] = {"time": period, "value": -360 * max(1, round(period / 0.8))}
+    move = {"target": "Saw", "property": f"localPosition.{axis}", "ease": "easeInOut",
+            "keys": [{"time": 0, "value": a}, {"time": half, "value": b}, {"time": period, "value": a}]}
+    ANIM_SETS[path] = {"states": {"Move": {"length": period, "loop": True,
+                                           "tracks": [move] + spin["tracks"]}},
+                       "default": "Move"}
+    return path
+
+
+def fmt(v):
+    return f"{v:g}".replace(".", "p")
+
+
+# ------------------------------------------------------------------------------ burger shapes
+
+def line(p0, p1, n):
+    (x0, y0), (x1, y1) = p0, p1
+    return [(x0 + (x1 - x0) * i / (n - 1), y0 + (y1 - y0) * i / (n - 1)) for i in range(n)]
+
+
+def column(x, y0, y1, step=0.8):
+    n = int(round((y1 - y0) / step)) + 1
+    return line((x, y0), (x, y1), n)
+
+
+def arc(p0, p1, bulge, n):
+    """A curve from p0 to p1 that swells `bulge` units sideways at its middle (a flight line)."""
+    (x0, y0), (x1, y1) = p0, p1
+    length = math.hypot(x1 - x0, y1 - y0)
+    nx, ny = -(y1 - y0) / length, (x1 - x0) / length
+    pts = []
+    for i in range(n):
+        t = i / (n - 1)
+        s = 4 * t * (1 - t) * bulge
+        pts.append((x0 + (x1 - x0) * t + nx * s, y0 + (y1 - y0) * t + ny * s))
+    return pts
+
+
+def ring(cx, cy, radius, n, start=90):
+    return [(cx + radius * math.cos(math.radians(start + 360 * i / n)),
+             cy + radius * math.sin(math.radians(start + 360 * i / n))) for i in range(n)]
+
+
+def wave(x, y0, y1, amplitude, n, turns=1.0):
+    return [(x + amplitude * math.sin(2 * math.pi * turns * i / (n - 1)), y0 + (y1 - y0) * i / (n - 1))
+            for i in range(n)]
+
+
+# ------------------------------------------------------------------------------ the blocks
+
+L, R = -1, 1
+DEFAULT_LEDGES = [(L, -7.5, False), (R, -2.5, True), (L, 3.5, True), (R, 7.8, False)]
+
+
+def new_block(name, ledges=DEFAULT_LEDGES, leads_on=True):
+    b = Block(name)
+    b.walls()
+    if leads_on:
+        b.pass_area()
+    b.ledges = list(ledges)
+    return b
+
+
+def empty_block():
+    b = new_block("StageEmpty")
+    b.burgers(arc((-1.6, 0.5), (1.6, 0.5), 1.4, 5), big=(2,))
+    return b
+
+
+def start_block():
+    """Where the character starts: a roof top at local y 1.4, a building below it."""
+    b = new_block("StageStart", ledges=[(R, 6.5, False)], leads_on=False)
+    roof = 1.4
+    ground_h = 2.0  # the sprite at 6 x 2 units keeps its roof 1/3 unit above its centre
+    b.add(placed("Ground", 0, roof - ground_h / 6,
+                 components=[sprite(W + "start_ground.svg", (6, ground_h), ORDER_LEDGE)]))
+    # The solid roof the character rests on before the first flap.
+    b.add(placed("Roof", 0, roof - 0.25, tag="Ground", components=[box_shape((2 * SHAFT, 0.5))]))
+    building_top = roof - ground_h / 6 - ground_h / 2 + 0.05
+    b.add(placed("Building", 0, (building_top - HALF) / 2, components=[
+        sprite(None, (6, building_top + HALF), ORDER_LEDGE, "#c8bcbc", material=WALL_MATERIAL)]))
+    b.add(placed("Sign", 1.0, roof + 0.5, components=[sprite(W + "start_sign.svg", (1.2, 0.9), ORDER_LEDGE)]))
+    b.burgers(column(0, 4.5, 7.7), big=(4,))
+    return b
+
+
+def first_blocks():
+    """Stage 0: burgers that show the line, a few spikes at the walls to teach the bounce."""
+    out = []
+
+    b = new_block("First01")
+    b.burgers(column(0, -6, -1.2) + arc((0, 0.8), (0, 7.2), 1.4, 6))
+    b.burger(0, 8.6, big=True)
+    out.append(b)
+
+    b = new_block("First02")
+    b.burgers(line((-1.8, -7), (1.8, -1.4), 6) + line((1.6, 1), (-1.6, 6.5), 6))
+    b.burger(-1.8, 8, big=True)
+    out.append(b)
+
+    b = new_block("First03")
+    b.burgers(arc((-1.7, -7), (-1.7, -1), -0.3, 5) + arc((1.7, 0.5), (1.7, 6.5), 0.3, 5))
+    b.burger(0, 8.4, big=True)
+    out.append(b)
+
+    b = new_block("First04")  # a big burger where each bounce lands
+    for p0, p1 in (((-1.8, -7), (1.8, -2)), ((1.8, -2), (-1.8, 3)), ((-1.8, 3), (1.8, 8))):
+        b.burgers(line(p0, p1, 5)[1:4])
+    for x, y in ((-1.75, -7), (1.75, -2), (-1.75, 3), (1.75, 8)):
+        b.burger(x, y, big=True)
+    out.append(b)
+
+    b = new_block("First05")
+    b.wall_spikes(L, 1)
+    b.burgers(arc((0.4, -7), (0.4, 7), 1.4, 9))
+    b.burger(1.6, 1, big=True)
+    out.append(b)
+
+    b = new_block("First06")
+    b.wall_spikes(R, -3)
+    b.wall_spikes(L, 4)
+    b.burgers(line((-1.4, -6.5), (-1.4, -0.5), 4) + line((-0.6, 1), (1.4, 3.5), 3) + column(1.4, 4.3, 6.7))
+    b.burger(0, 8.5, big=True)
+    out.append(b)
+
+    b = new_block("First07")
+    b.wall_spikes(L, 0)
+    b.wall_spikes(R, 0)
+    b.burgers(column(0, -7, -3.8) + ring(0, 0, 1.2, 6))
+    b.burger(0, 0, big=True)
+    b.burgers(column(0, 3.6, 7.6))
+    out.append(b)
+
+    b = new_block("First08")
+    b.wall_spikes(R, 5)
+    b.burgers(line((-1.7, -7.5), (1.7, -3.5), 5) + line((1.2, -2.4), (-1.7, 1.6), 5) + line((-1, 3), (0.9, 6.5), 4))
+    b.burger(-1.4, 8.3, big=True)
+    out.append(b)
+
+    b = new_block("First09")
+    b.wall_spikes(L, -4)
+    b.wall_spikes(R, 0)
+    b.wall_spikes(L, 4)
+    b.burgers([(1.5, -4.6), (1.5, -3.4), (0, -1.8), (-1.5, -0.6), (-1.5, 0.6), (0, 2.2), (1.5, 3.4), (1.5, 4.6)])
+    b.burger(0, 7.5, big=True)
+    out.append(b)
+
+    b = new_block("First10")
+    b.wall_spikes(R, -5)
+    b.wall_spikes(L, 6.2)
+    b.burgers(column(-1, -7.5, -4.3) + ring(0, 1.5, 1.3, 8))
+    b.burger(0, 1.5, big=True)
+    out.append(b)
+
+    b = new_block("First11")
+    for side, y in ((L, -6), (R, -2), (L, 2), (R, 6)):
+        b.wall_spikes(side, y)
+        b.burgers([(-side * 1.5, y - 0.6), (-side * 1.5, y + 0.6)])
+    b.burger(0, 8.3, big=True)
+    out.append(b)
+
+    b = new_block("First12")
+    b.wall_spikes(L, -4.5, 2.4)
+    b.wall_spikes(R, 0.5, 2.4)
+    b.wall_spikes(L, 5.5, 2.4)
+    b.burgers(arc((1.3, -7.5), (1.3, -2), 0.4, 5) + arc((-1.3, -1.2), (-1.3, 3.4), -0.4, 4) + column(1.3, 4.2, 7))
+    b.burger(0, 8.6, big=True)
+    out.append(b)
+    return out
+
+
+def stage1():
+    """Spikes on both walls, longer and closer together; fewer burgers."""
+    a = new_block("Stage1A")
+    for side, y, n in ((L, -6.5, 2.4), (R, -3, 2.4), (L, 0.5, 2.4), (R, 4, 2.4), (L, 7.3, 2.4)):
+        a.wall_spikes(side, y, n)
+    a.burgers([(1.3, -6.5), (-1.3, -3), (1.3, 0.5), (-1.3, 4)])
+    a.burger(1.2, 7.3, big=True)
+
+    b = new_block("Stage1B", ledges=[(R, -6.5, True), (L, 0, False), (R, 6.5, True)])
+    b.wall_spikes(L, -5, 3.2)
+    b.wall_spikes(R, -5, 1.6)
+    b.wall_spikes(R, 1, 3.2)
+    b.wall_spikes(L, 1, 1.6)
+    b.wall_spikes(L, 6.5, 2.4)
+    b.burgers(arc((0.6, -7.5), (-0.6, -2.5), 0.8, 4) + arc((-0.8, -1), (0.6, 4), -0.8, 4))
+    b.burger(1.1, 6.5, big=True)
+
+    c = new_block("Stage1C", ledges=[(L, -2, True), (R, 2.5, False)])
+    c.wall_spikes(L, -6, 1.6)
+    c.wall_spikes(R, -6, 1.6)
+    c.wall_spikes(L, -1.5, 3.2)
+    c.wall_spikes(R, 2.5, 3.2)
+    c.wall_spikes(L, 6.8, 1.6)
+    c.wall_spikes(R, 6.8, 1.6)
+    c.burgers(column(0, -7.5, -4.3) + line((1.3, -2.5), (1.3, -0.5), 2) + line((-1.3, 1.5), (-1.3, 3.5), 2))
+    c.burger(0, 6.8, big=True)
+    return [a, b, c]
+
+
+def stage2():
+    """The first girders, short and from the walls; saws cutting out of the walls."""
+    a = new_block("Stage2A")
+    a.girder_wall(L, -5, 2.0)
+    a.wall_spikes(R, -1.5, 2.4)
+    a.girder_wall(R, 2.5, 2.0)
+    a.saw(-SHAFT, 6.5, 0.55)
+    a.burgers(line((1.5, -6), (1.5, -4), 3) + line((-1.5, 1.5), (-1.5, 3.5), 3))
+    a.burger(1.2, 6.5, big=True)
+
+    b = new_block("Stage2B", ledges=[(L, -2, True), (R, 5.8, False)])
+    b.saw(SHAFT, -6.5, 0.6)
+    b.wall_spikes(L, -6.5, 1.6)
+    b.girder_wall(L, -1.8, 2.4)
+    b.saw(-SHAFT, 3, 0.55)
+    b.saw(SHAFT, 3, 0.55)
+    b.girder_wall(R, 7, 2.2)
+    b.burgers([(0, -7.2), (0, -5.8), (1.2, -1.8), (0, 3), (-1.2, 5.6)])
+
+    c = new_block("Stage2C", ledges=[(R, -1, True), (L, 7.5, True)])
+    c.girder_wall(R, -6, 2.2)
+    c.girder_wall(L, -2, 2.2)
+    c.wall_spikes(R, 1.8, 2.4)
+    c.girder_wall(R, 5, 2.2)
+    c.saw(-SHAFT, 5, 0.6)
+    c.burgers([(-1.3, -6), (1.3, -2), (-0.9, 1.8), (-0.4, 5)])
+    c.burger(0, 7.6, big=True)
+    return [a, b, c]
+
+
+def stage3():
+    """Longer girders and the first saws that move."""
+    a = new_block("Stage3A")
+    a.girder_wall(L, -6, 2.6)
+    a.moving_saw(-1.9, 0, 0.5, "y", 1.6, 2.8)
+    a.wall_spikes(R, 0, 2.4)
+    a.girder_wall(R, 5.5, 2.6)
+    a.burgers([(1.3, -6), (0.6, -1.2), (0.6, 1.2), (-1.4, 5.5)])
+    a.burger(-1.2, 7.8, big=True)
+
+    b = new_block("Stage3B", ledges=[(L, -6, False), (R, 1, True), (L, 7, True)])
+    b.moving_saw(-1.2, -5, 0.5, "x", 0.7, 2.4)
+    b.girder_wall(R, -1, 2.6, spikes_on_top=True)
+    b.moving_saw(1.2, 4, 0.5, "x", 0.7, 2.4, phase=1)
+    b.wall_spikes(L, 4, 1.6)
+    b.burgers([(1.3, -5), (-1.3, -1), (-0.8, 2.5), (-0.4, 5.5)])
+    b.burger(0, 7.8, big=True)
+
+    c = new_block("Stage3C", ledges=[(R, -7, True), (L, 0, False)])
+    c.girder_wall(R, -6.5, 2.8)
+    c.girder_wall(L, -2.5, 2.4)
+    c.moving_saw(1.9, 1.5, 0.5, "y", 1.2, 2.2)
+    c.girder_wall(L, 5.5, 2.4, spikes_on_top=True)
+    c.saw(SHAFT, 5.5, 0.55)
+    c.burgers([(-1.3, -6.5), (1.3, -2.5), (-0.6, 1.5), (1.2, 7.6)])
+    return [a, b, c]
+
+
+def stage4():
+    """Boxes to bounce off, saws on the move, spikes on the girders."""
+    a = new_block("Stage4A")
+    a.box(-1.6, -6)
+    a.box(1.6, -6)
+    a.moving_saw(-1.9, -3, 0.5, "y", 1.1, 2.4)
+    a.girder_wall(R, 0, 2.6, spikes_on_top=True)
+    a.box(0, 4.5)
+    a.wall_spikes(L, 4.5, 1.6)
+    a.burgers([(0, -6), (-1.2, 0), (0, 6.3)])
+    a.burger(1.3, 7.8, big=True)
+
+    b = new_block("Stage4B", ledges=[(L, -3, True), (R, 3.5, False)])
+    b.girder_wall(L, -6.5, 2.8, spikes_on_top=True)
+    b.box(1.5, -3)
+    b.moving_saw(-1.1, 0, 0.55, "x", 0.75, 2.0)
+    b.girder_wall(R, 3.5, 2.8)
+    b.moving_saw(1.9, 7, 0.5, "y", 0.9, 1.8)
+    b.burgers([(1.3, -6.5), (-1, -3), (-1.3, 3.5)])
+    b.burger(-1, 7, big=True)
+
+    c = new_block("Stage4C", ledges=[(R, -5, True), (L, 2, True)])
+    c.girder_wall(R, -6, 2.6)
+    c.box(-1.6, -2.5)
+    c.box(0.2, -1.6)
+    c.moving_saw(1.9, 1.5, 0.5, "y", 1.4, 2.6)
+    c.girder_wall(L, 4.5, 2.6, spikes_on_top=True)
+    c.box(1.6, 7.5)
+    c.burgers([(-1.3, -6), (1.2, -3.6), (-1, 1.8)])
+    c.burger(1.2, 4.5, big=True)
+    return [a, b, c]
+
+
+def stage5():
+    """Girders in the middle with a way round on each side, bigger saws, more boxes."""
+    a = new_block("Stage5A")
+    a.girder(-0.7, 0.7, -6)
+    a.saw(-SHAFT, -6, 0.6)
+    a.moving_saw(1.8, -1.5, 0.6, "y", 1.5, 2.2)
+    a.girder_wall(L, 1.5, 2.9, spikes_on_top=True)
+    a.box(1.6, 5.5)
+    a.girder(-0.6, 0.8, 7.8)
+    a.burgers([(0, -4.6), (-1, -1.5), (1.3, 1.5)])
+
+    b = new_block("Stage5B", ledges=[(L, -1, False), (R, 6, True)])
+    b.moving_saw(-1.4, -6.5, 0.5, "x", 0.5, 1.8)
+    b.girder_wall(R, -3.5, 2.6)
+    b.girder(-0.7, 0.7, 0, spikes_on_top=True)
+    b.box(-1.7, 3.5)
+    b.box(1.7, 3.5)
+    b.moving_saw(1.4, 7, 0.5, "x", 0.5, 1.8, phase=1)
+    b.girder_wall(L, 7, 1.0)
+    b.burgers([(0.6, -6.5), (-1.3, -2.2), (0, 3.5)])
+    b.burger(-0.4, 8.7, big=True)
+
+    c = new_block("Stage5C", ledges=[(R, -3, True), (L, 4, False)])
+    c.girder_wall(L, -6.5, 3.0, spikes_on_top=True)
+    c.saw(SHAFT, -3, 0.7)
+    c.moving_saw(-1.7, -1.5, 0.6, "y", 1.0, 2.0)
+    c.girder_wall(R, 2.5, 3.0)
+    c.box(-1.0, 5.2)
+    c.saw(SHAFT, 6.5, 0.7)
+    c.burgers([(1.5, -6.5), (-1.5, 2.5), (-1.6, 7.6)])
+    return [a, b, c]
+
+
+def stage6():
+    """Pairs of girders with one narrow gap, saws everywhere, hardly a burger."""
+    a = new_block("Stage6A")
+    a.girder_wall(L, -6.5, 1.0)
+    a.girder_wall(R, -6.5, 2.1, spikes_on_top=True)
+    a.moving_saw(-1.5, -2.5, 0.6, "x", 0.4, 1.6)
+    a.moving_saw(1.9, -1, 0.5, "y", 1.2, 1.7, phase=1)
+    a.girder_wall(L, 2.5, 2.1, spikes_on_top=True)
+    a.girder_wall(R, 2.5, 1.0)
+    a.box(-1.6, 6.5)
+    a.saw(SHAFT, 6.5, 0.7)
+    a.burgers([(-0.6, -6.5), (0.6, 2.5)])
+
+    b = new_block("Stage6B", ledges=[(R, -4, True), (L, 3, True)])
+    b.saw(-SHAFT, -6.5, 0.6)
+    b.girder(0.1, 1.3, -6.5, spikes_on_top=True)
+    b.moving_saw(1.7, -2.5, 0.6, "y", 1.0, 1.6)
+    b.girder_wall(L, -2, 1.7)
+    b.box(-1.5, 2.3)
+    b.box(0.3, 2.3)
+    b.moving_saw(-1.7, 6.5, 0.6, "x", 0.4, 1.5)
+    b.girder_wall(R, 6.5, 1.3, spikes_on_top=True)
+    b.burgers([(-1.2, -4.3), (1.5, 4.2)])
+
+    c = new_block("Stage6C", ledges=[(L, -5, False), (R, 0.5, True)])
+    c.girder_wall(R, -6.8, 3.0, spikes_on_top=True)
+    c.moving_saw(-1.8, -3, 0.6, "y", 1.0, 1.5)
+    c.girder_wall(L, 0.5, 1.4)
+    c.girder_wall(R, 0.5, 1.6)
+    c.moving_saw(-1.5, 3.4, 0.5, "x", 0.4, 1.4)
+    c.box(1.4, 4.5)
+    c.girder_wall(L, 7, 3.0, spikes_on_top=True)
+    c.burgers([(-1.5, -6.8), (1.5, 7)])
+    return [a, b, c]
+
+
+def jet_blocks():
+    """A jet pickup low on the centre line and a column of burgers for the ride up."""
+    a = new_block("StageJet1")
+    a.jet(0, -6.5)
+    a.burgers(column(0, -4.5, 9.1, 0.85), big=(5, 11, 16))
+
+    b = new_block("StageJet2", ledges=[(L, -6, True), (R, 0, True), (L, 6, True)])
+    b.jet(0, -6.5)
+    b.burgers(wave(0, -4.5, 9.2, 0.9, 17, turns=1.5), big=(4, 12))
+
+    c = new_block("StageJet3")
+    c.jet(0, -6.5)
+    for x in (-0.55, 0.55):
+        c.burgers(column(x, -4.5, 7.5, 1.0))
+    c.burger(0, 8.9, big=True)
+    return [a, b, c]
+
+
+# ------------------------------------------------------------------------------ checks
+
+def check(block, leads_on=True):
+    """Every height keeps a way up at least DESIGN_GAP wide, and the ways at neighbouring heights
+    overlap by the character's width; no pickup sits inside a hazard."""
+    step = 0.25
+    reachable = [(-SHAFT, SHAFT)]
+    y = -HALF
+    while y <= HALF + 1e-6:
+        covered = sorted((x0, x1) for x0, x1, y0, y1 in block.hazards if y0 <= y <= y1)
+        gaps, at = [], -SHAFT
+        for x0, x1 in covered:
+            if x0 > at:
+                gaps.append((at, x0))
+            at = max(at, x1)
+        if at < SHAFT:
+            gaps.append((at, SHAFT))
+        wide = [(a, b) for a, b in gaps if b - a >= DESIGN_GAP - 1e-6]
+        reachable = [(a, b) for a, b in wide if any(min(b, d) - max(a, c) >= 2 * RADIUS for c, d in reachable)]
+        if not reachable:
+            raise SystemExit(f"{block.name}: no way up at y {y:.2f} (gaps {gaps})")
+        y += step
+    for x, y, r in block.pickups:
+        for x0, x1, y0, y1 in block.hazards:
+            if x0 - r < x < x1 + r and y0 - r < y < y1 + r:
+                raise SystemExit(f"{block.name}: the pickup at ({x:.2f}, {y:.2f}) touches a hazard")
+    names = [c["name"] for c in block.children]
+    assert "LeftWall" in names and "RightWall" in names
+    assert ("Pass" in names) == leads_on, block.name
+
+
+# ------------------------------------------------------------------------------ decorations
+
+DARK = "#9598aacc"
+SPACE_BLUE = "#6f86d8cc"
+
+
+def deco(name, pieces, color=DARK):
+    """Pieces: (sprite, x, y, size[, colour]). Kept beside the centre line, behind the shaft."""
+    children = []
+    for i, p in enumerate(pieces):
+        path, x, y, size = p[:4]
+        tint = p[4] if len(p) > 4 else color
+        if abs(x) - size / 2 < 0.5:
+            raise SystemExit(f"deco {name}: piece {i + 1} covers the centre line")
+        if abs(y) + size / 2 > HALF:
+            raise SystemExit(f"deco {name}: piece {i + 1} leaves the block's height")
+        children.append(placed(f"Piece{i + 1}", x, y, components=[sprite(W + path + ".svg", (size, size), ORDER_DECO, tint)]))
+    return {"name": name, "children": children}
+
+
+def decorations():
+    d = {}
+    plain = ("deco_plain_0", "deco_plain_1", "deco_plain_2")
+    window, pipe, poster = plain
+    d["plain"] = [
+        [(window, -1.5, -6, 1.1), (poster, 1.45, 1, 1.0), (window, -1.5, 7, 1.1)],
+        [(pipe, 1.6, -5, 1.1), (window, -1.5, 0, 1.1), (window, 1.5, 6.5, 1.1)],
+        [(poster, -1.45, -7, 1.0), (pipe, 1.6, -0.5, 1.1), (window, -1.5, 4.5, 1.1), (poster, 1.45, 8.3, 1.0)],
+        [(window, 1.5, -7.5, 1.1), (window, -1.5, -2.5, 1.1), (pipe, 1.6, 5.5, 1.1)],
+        [(window, -1.5, -4, 1.1), (window, 1.5, -4, 1.1), (poster, -1.45, 5, 1.0)],
+        [(pipe, -1.6, -7, 1.1), (poster, 1.45, -1, 1.0), (window, -1.5, 3, 1.1), (window, 1.5, 8, 1.1)],
+    ]
+    winter_window, icicles, tree = "deco_winter_0", "deco_winter_1", "deco_winter_2"
+    d["naked"] = [
+        [(winter_window, -1.5, -6, 1.1), (window, 1.5, 1, 1.1), (icicles, -1.5, 7.5, 1.2)],
+        [(poster, 1.45, -6.5, 1.0), (winter_window, -1.5, -1, 1.1), (pipe, 1.6, 5, 1.1)],
+        [(icicles, 1.5, -7.5, 1.2), (window, -1.5, -2, 1.1), (winter_window, 1.5, 4, 1.1)],
+        [(winter_window, -1.5, -4.5, 1.1), (winter_window, 1.5, 3.5, 1.1), (tree, -1.55, 8, 1.1)],
+    ]
+    wreath, lights, gifts = "deco_festive_0", "deco_festive_1", "deco_festive_2"
+    d["festive"] = [
+        [(wreath, -1.5, -6, 1.1), (lights, 1.45, 0.5, 1.2), (gifts, -1.5, 6.5, 1.0)],
+        [(tree, 1.55, -6.5, 1.1), (wreath, -1.5, -0.5, 1.1), (lights, 1.45, 5.5, 1.2)],
+        [(lights, -1.45, -7.5, 1.2), (gifts, 1.5, -2.5, 1.0), (wreath, -1.5, 3, 1.1), (winter_window, 1.5, 8, 1.1)],
+        [(gifts, -1.5, -4, 1.0), (tree, 1.55, 2, 1.1), (lights, -1.45, 7.5, 1.2)],
+    ]
+    web, portrait, candle = "deco_ghost_0", "deco_ghost_1", "deco_ghost_2"
+    d["ghost"] = [
+        [(web, -1.5, -7, 1.2), (portrait, 1.5, -0.5, 1.1), (candle, -1.55, 5.5, 1.0)],
+        [(portrait, -1.5, -5, 1.1), (web, 1.5, 2, 1.2), (candle, -1.55, 7.5, 1.0)],
+        [(candle, 1.55, -7.5, 1.0), (web, -1.5, -1.5, 1.2), (portrait, 1.5, 4.5, 1.1)],
+        [(web, 1.5, -4, 1.2), (candle, -1.55, 1, 1.0), (portrait, -1.5, 7.2, 1.1), (web, 1.5, 8.6, 1.2)],
+    ]
+    neon, boombox, pixel = "deco_retro_0", "deco_retro_1", "deco_retro_2"
+    star = "star"
+    pale, faint = "#dfe7ffcc", "#b8c6ff99"
+    d["space"] = [
+        [(neon, -1.5, -6, 1.1), (star, 1.3, -2, 0.45, pale), (pixel, 1.5, 3, 1.1), (star, -1.2, 7.5, 0.35, faint)],
+        [(star, -1.3, -7.5, 0.4, pale), (boombox, 1.5, -3, 1.1), (star, -1.1, 2, 0.3, faint), (web, -1.5, 6.5, 1.2)],
+        [(pixel, -1.5, -4.5, 1.1), (star, 1.2, 0, 0.5, pale), (neon, 1.5, 6, 1.1)],
+        [(star, 1.3, -8, 0.35, faint), (portrait, -1.5, -3, 1.1), (star, 1.1, 2.5, 0.45, pale), (star, -1.2, 8, 0.3, pale)],
+    ]
+    colours = {"space": SPACE_BLUE}
+    out = {}
+    for kind, layouts in d.items():
+        out[kind] = [deco(f"{kind.capitalize()}Deco{i + 1}", pieces, colours.get(kind, DARK))
+                     for i, pieces in enumerate(layouts)]
+    return out
+
+
+# ------------------------------------------------------------------------------ output
+
+def main():
+    blocks = "templates/blocks/"
+    written = {}
+
+    def block_file(block, filename, leads_on=True):
+        written[blocks + filename] = block.template()
+        check(block, leads_on)
+        return blocks + filename
+
+    empty = block_file(empty_block(), "empty.json")
+    block_file(start_block(), "start.json", leads_on=False)
+    first = [block_file(b, f"first_{i + 1:02d}.json") for i, b in enumerate(first_blocks())]
+    stages = []
+    for n, make in enumerate((stage1, stage2, stage3, stage4, stage5, stage6), start=1):
+        stages.append([block_file(b, f"stage{n}_{'abc'[i]}.json") for i, b in enumerate(make())])
+    jets = [block_file(b, f"jet_{i + 1}.json") for i, b in enumerate(jet_blocks())]
+
+    deco_lists = {}
+    for kind, templates in decorations().items():
+        deco_lists[kind] = []
+        for i, t in enumerate(templates):
+            path = f"templates/deco/{kind}_{i + 1}.json"
+            written[path] = t
+            deco_lists[kind].append(path)
+
+    manifest = {
+        "about": ["The level generator's stage blocks and background decorations, by the generator's field names.",
+                  "Written by tools/content/make_blocks.py; paths are under assets/."],
+        "StageEmpty": empty,
+        "StageJet": jets,
+        "BlockSpacing": BLOCK_SPACING,
+        "BlurBack": deco_lists["plain"],
+        "BlurBackNaked": deco_lists["naked"],
+        "BlurBackCrismas": deco_lists["festive"],
+        "BlurBackGoest": deco_lists["ghost"],
+        "BlurBackSpace": deco_lists["space"],
+        "FirstStage": [{"StageName": f"First{i + 1:02d}", "StageTemplates": [p]} for i, p in enumerate(first)],
+        "Stages": [{"StageName": f"Stage{n + 1}", "StageTemplates": s} for n, s in enumerate(stages)],
+    }
+    written["data/stages.json"] = manifest
+    written[WALL_MATERIAL] = {"texture": W + "wall_0.svg", "pixelsPerUnit": 150}
+    written[GIRDER_MATERIAL] = {"texture": W + "girder.svg", "pixelsPerUnit": 60 / GIRDER_THICK}
+    written[SPIKE_MATERIAL] = {"texture": W + "spikes.svg", "pixelsPerUnit": SPIKE_ART_PITCH / SPIKE_PITCH}
+    for path, data in ANIM_SETS.items():
+        written[path] = data
+
+    for folder in ("templates/blocks", "templates/deco", "anim/hazards"):
+        full = os.path.join(ASSETS, folder)
+        if os.path.isdir(full):
+            for f in os.listdir(full):
+                if f.endswith(".json") and f"{folder}/{f}" not in written:
+                    os.remove(os.path.join(full, f))
+    for path, data in sorted(written.items()):
+        jsonfmt.write(os.path.join(ASSETS, path), data)
+    print(f"{len(written)} files written under {ASSETS}")
+
+
+if __name__ == "__main__":
+    main()
