@@ -76,6 +76,7 @@ bool System::OpenLink(std::string_view url) {
     LogWarning("link refused, only http and https links are opened: {}", Printable(url));
     return false;
   }
+  opened_.emplace_back(url);
   if (opener_.empty()) {
     LogWarning("no link opener is configured (platform.linkOpener); not opening {}", url);
     return false;
@@ -121,7 +122,6 @@ bool System::OpenLink(std::string_view url) {
     return false;
   }
   LogInfo("opening {} with {}", link, opener_);
-  opened_.push_back(link);
   running_.emplace_back(pid, std::move(link));
   return true;
 }

@@ -36,7 +36,7 @@ class System : public Service {
   // Starts the link opener with the link as its one argument, with no shell in between. False,
   // after one log line, when the link is refused or the opener cannot be started.
   bool OpenLink(std::string_view url);
-  // The links handed to the opener, in order.
+  // The links accepted for opening, in order, whether or not the opener could start.
   const std::vector<std::string>& OpenedLinks() const { return opened_; }
 
   void Quit();
