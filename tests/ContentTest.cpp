@@ -22,6 +22,7 @@
 #include "platform/core/SceneData.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphics.h"
@@ -34,11 +35,11 @@ using nlohmann::json;
 const std::string kAssets = FLAPCLIMB_SOURCE_ASSETS;
 
 // The shaft and the character, in world units.
-constexpr float kShaft = 2.4f;      // inner wall faces at -kShaft and +kShaft
-constexpr float kHalfBlock = 10;    // a block spans its root's y -10 to +10
-constexpr float kRadius = 0.35f;    // the character
-constexpr float kMinGap = 1.6f;     // the narrowest way past hazards
-constexpr float kRowStep = 0.25f;   // heights sampled
+constexpr float kShaft = 2.4f;     // inner wall faces at -kShaft and +kShaft
+constexpr float kHalfBlock = 10;   // a block spans its root's y -10 to +10
+constexpr float kRadius = 0.35f;   // the character
+constexpr float kMinGap = 1.6f;    // the narrowest way past hazards
+constexpr float kRowStep = 0.25f;  // heights sampled
 constexpr float kColumnStep = 0.05f;
 constexpr float kSweepStep = 0.1f;  // seconds between samples of moving hazards
 constexpr int kDeadly = 9, kBox = 10, kPickup = 13;
@@ -118,9 +119,9 @@ struct TagRule {
   bool trigger;
 };
 constexpr TagRule kTagRules[] = {
-    {"LeftWall", 0, false}, {"RightWall", 0, false}, {"Pass", 0, true},         {"Ground", 0, false},
-    {"DeadZone", kDeadly, true}, {"Obstacle", kDeadly, false}, {"Box", kBox, false},
-    {"Burgar", kPickup, true},   {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},
+    {"LeftWall", 0, false},       {"RightWall", 0, false},      {"Pass", 0, true},    {"Ground", 0, false},
+    {"DeadZone", kDeadly, true},  {"Obstacle", kDeadly, false}, {"Box", kBox, false}, {"Burgar", kPickup, true},
+    {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},
 };
 
 const TagRule* RuleFor(const std::string& tag) {
@@ -217,9 +218,12 @@ TEST_P(BlockTest, LeavesAWayUpAndPickupsClearOfHazards) {
     float radius;
   };
   std::vector<Pickup> pickups;
+  std::vector<Collider2D*> movers;
   ForEachObject(*block, [&](SceneObject& o) {
     if (o.Layer() == kPickup)
       if (auto* c = o.Get<CircleCollider2D>()) pickups.push_back({&o, c->Radius()});
+    if (o.Get<Rigidbody2D>())
+      if (auto* c = o.Get<Collider2D>()) movers.push_back(c);
   });
 
   const int samples = std::max(1, static_cast<int>(std::ceil(SweepTime() / kSweepStep)) + 1);
@@ -230,6 +234,13 @@ TEST_P(BlockTest, LeavesAWayUpAndPickupsClearOfHazards) {
       for (int c = 0; c < columns; ++c)
         if (!blocked[r][c] && !Physics::OverlapPoint(*engine, {-kShaft + c * kColumnStep, y}, kBlocking).empty())
           blocked[r][c] = true;
+    }
+    // A moving hazard's shape goes where its drawing goes.
+    for (Collider2D* m : movers) {
+      const Vec3 at = m->Object().Position();
+      const auto found = Physics::OverlapPoint(*engine, {at.x, at.y}, kBlocking);
+      EXPECT_NE(std::find(found.begin(), found.end(), m), found.end())
+          << m->Object().Path() << " at t = " << s * kSweepStep;
     }
     for (const Pickup& p : pickups) {
       const Vec3 at = p.object->Position();
