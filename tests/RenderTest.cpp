@@ -223,6 +223,15 @@ TEST_F(RenderTest, SharedMaterialTilesAndChangesEveryDrawerAtOnce) {
     EXPECT_EQ(hueAt(px, x, 0.75f), 'k');
     EXPECT_EQ(hueAt(px, x, 0.25f), 'g');
   }
+  // Turned half a turn (drawn as triangles rather than copies): the pattern turns with it.
+  shared.material.SetOffset({0, 0});
+  for (SpriteRenderer* wall : {&left, &right}) wall->Object().SetLocalRotation({0, 0, 180});
+  px = Frame();
+  for (float x : {-2.0f, 2.0f}) {
+    EXPECT_EQ(hueAt(px, x, 0.75f), 'k');
+    EXPECT_EQ(hueAt(px, x, 0.25f), 'g');
+    EXPECT_EQ(hueAt(px, x, -1.75f), 'g');
+  }
   shared.material.SetTexture("sprites/blue.svg");
   px = Frame();
   EXPECT_EQ(hueAt(px, -2, 0.75f), 'b');

@@ -108,6 +108,10 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
     const Vec2 s = view.ToScreen(w.Apply({x, y}));
     vertices.push_back({{s.x, s.y}, c, {u, v}});
   };
+  // Unturned drawers draw each tile as a plain copy, which the software renderer does far
+  // faster than triangles.
+  const bool unturned = w.b == 0 && w.c == 0;
+  const float texW = static_cast<float>(texture_->width), texH = static_cast<float>(texture_->height);
   for (int ku = ku0; ku < ku1; ++ku) {
     const float ua = std::max(u0, static_cast<float>(ku)), ub = std::min(u1, static_cast<float>(ku + 1));
     if (ub <= ua) continue;
@@ -117,6 +121,15 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
       if (vb <= va) continue;
       const float ya = -drawnSize_.y * 0.5f + (va - v0) * th, yb = -drawnSize_.y * 0.5f + (vb - v0) * th;
       // Texture rows run downwards while the tile's v runs up.
+      if (unturned) {
+        const int sx0 = static_cast<int>(std::lround((ua - ku) * texW)), sx1 = static_cast<int>(std::lround((ub - ku) * texW));
+        const int sy0 = static_cast<int>(std::lround((1 - (vb - kv)) * texH));
+        const int sy1 = static_cast<int>(std::lround((1 - (va - kv)) * texH));
+        if (sx1 <= sx0 || sy1 <= sy0) continue;
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        renderer.DrawWorldQuad(*texture_, view, w, {(xa + xb) * 0.5f, (ya + yb) * 0.5f}, {xb - xa, yb - ya}, tint, &src);
+        continue;
+      }
       const int base = static_cast<int>(vertices.size());
       corner(xa, yb, ua - ku, 1 - (vb - kv));
       corner(xb, yb, ub - ku, 1 - (vb - kv));
