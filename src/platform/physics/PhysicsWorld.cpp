@@ -162,9 +162,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsLayers layers)
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world must not reach into it.
-  for (Rigidbody2D* rb : bodies_) {
-    rb->registered_ = false;
-    rb->body_ = nullptr;
+  for (BodySlot& slot : bodies_) {
+    slot.rb->registered_ = false;
+    slot.rb->body_ = nullptr;
   }
   for (Collider2D* s : shapes_) {
     s->registered_ = s->attached_ = false;
@@ -183,8 +183,8 @@ Vec2 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
   impl_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_) rb->body_->SetAwake(true);
+  for (BodySlot& slot : bodies_)
+    if (slot.body) slot.body->SetAwake(true);
 }
 
 void PhysicsWorld::SetLayers(PhysicsLayers layers) {
@@ -206,7 +206,8 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::Sync() {
   Flush();
-  for (Rigidbody2D* rb : bodies_) Follow(*rb);
+  childBodies_.clear();
+  for (size_t i = 0; i < bodies_.size(); ++i) Follow(i);
   for (Collider2D* s : shapes_) Follow(*s);
 }
 
@@ -219,13 +220,13 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
       return;
     }
   rb.registered_ = true;
-  bodies_.push_back(&rb);
+  bodies_.push_back({&rb, &rb.Object()});
   pending_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   rb.registered_ = false;
-  std::erase(bodies_, &rb);
+  std::erase_if(bodies_, [&](const BodySlot& slot) { return slot.rb == &rb; });
   if (!rb.body_) return;
   rb.Pull();
   // Its shapes' fixtures go with it; those shapes still in play find another body.
@@ -272,20 +273,21 @@ void PhysicsWorld::Flush() {
   if (!pending_) return;
   pending_ = false;
   // Bodies first, so that every shape finds the body it belongs to.
-  for (Rigidbody2D* rb : bodies_)
-    if (!rb->body_) CreateBody(*rb);
+  for (BodySlot& slot : bodies_)
+    if (!slot.body) CreateBody(slot);
   for (Collider2D* s : shapes_) {
     if (!s->attached_) Attach(*s);
     else if (s->dirty_) Reshape(*s);
   }
 }
 
-void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
-  SceneObject& o = rb.Object();
-  const Frame f = FrameOf(o);
-  rb.body_ = rb.MakeBody(impl_->world, f.position, f.degrees);
-  rb.seenVersion_ = o.PlacementVersion();
-  AdoptShapesBelow(o, rb);
+void PhysicsWorld::CreateBody(BodySlot& slot) {
+  Rigidbody2D& rb = *slot.rb;
+  const Frame f = FrameOf(*slot.object);
+  slot.body = rb.body_ = rb.MakeBody(impl_->world, f.position, f.degrees);
+  slot.seenVersion = slot.object->PlacementVersion();
+  slot.wasAwake = true;
+  AdoptShapesBelow(*slot.object, rb);
 }
 
 // Shapes already in the world below a new body belonged to a body further up, or had static
@@ -314,7 +316,10 @@ void PhysicsWorld::Attach(Collider2D& s) {
   Rigidbody2D* rb = NearestBody(o);
   b2Body* target;
   if (rb) {
-    if (!rb->body_) CreateBody(*rb);
+    if (!rb->body_) {  // made at the next flush, bodies before shapes
+      pending_ = true;
+      return;
+    }
     target = rb->body_;
     s.toBody_ = ToBodyFrame(rb->Object(), o);
   } else {
@@ -405,17 +410,23 @@ void PhysicsWorld::Touch(b2Body& body) {
 
 // ------------------------------------------------------------------ following the scene, and back
 
-void PhysicsWorld::Follow(Rigidbody2D& rb) {
-  b2Body* body = rb.body_;
-  SceneObject& o = rb.Object();
-  const uint32_t version = o.PlacementVersion();
+void PhysicsWorld::Follow(size_t bodyIndex) {
+  BodySlot& slot = bodies_[bodyIndex];
+  const SceneObject* parent = slot.object->Parent();
+  slot.onChild = parent != nullptr;
+  if (parent) {
+    int depth = 1;
+    for (; parent->Parent(); parent = parent->Parent()) ++depth;
+    childBodies_.push_back({depth, bodyIndex});
+  }
+  const uint32_t version = slot.object->PlacementVersion();
   // A body below a moving parent is carried along without any version change of its own.
-  if (!body || (version == rb.seenVersion_ && !o.Parent())) return;
-  rb.seenVersion_ = version;
-  const Frame f = FrameOf(o);
-  if (SameFrame(*body, f)) return;
-  body->SetTransform(b2Vec2(f.position.x, f.position.y), f.degrees * kDegToRad);
-  Touch(*body);
+  if (!slot.body || (version == slot.seenVersion && !slot.onChild)) return;
+  slot.seenVersion = version;
+  const Frame f = FrameOf(*slot.object);
+  if (SameFrame(*slot.body, f)) return;
+  slot.body->SetTransform(b2Vec2(f.position.x, f.position.y), f.degrees * kDegToRad);
+  Touch(*slot.body);
 }
 
 void PhysicsWorld::Follow(Collider2D& s) {
@@ -444,25 +455,22 @@ void PhysicsWorld::Follow(Collider2D& s) {
 }
 
 void PhysicsWorld::WriteBack() {
-  auto write = [](Rigidbody2D& rb) {
-    const b2Body* body = rb.body_;
-    if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) return;
+  // A body asleep since before the step has not moved; one that fell asleep in it moved first.
+  auto write = [](BodySlot& slot) {
+    const b2Body* body = slot.body;
+    if (!body) return;
+    const bool awake = body->IsAwake();
+    if (!(awake || slot.wasAwake) || body->GetType() == b2_staticBody || !body->IsEnabled()) return;
+    slot.wasAwake = awake;
     const b2Vec2 p = body->GetPosition();
-    rb.Object().SetPlacementFromPhysics({p.x, p.y}, body->GetAngle() * kRadToDeg);
+    slot.object->SetPlacementFromPhysics({p.x, p.y}, body->GetAngle() * kRadToDeg);
   };
   // A body below another moved relative to its parent's placement before this step; written
   // back while that placement still holds, it keeps its own motion and no more.
-  deepFirst_.clear();
-  for (Rigidbody2D* rb : bodies_)
-    if (const SceneObject* parent = rb->Object().Parent()) {
-      int depth = 1;
-      for (; parent->Parent(); parent = parent->Parent()) ++depth;
-      deepFirst_.push_back({depth, rb});
-    }
-  std::stable_sort(deepFirst_.begin(), deepFirst_.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-  for (auto [depth, rb] : deepFirst_) write(*rb);
-  for (Rigidbody2D* rb : bodies_)
-    if (!rb->Object().Parent()) write(*rb);
+  std::stable_sort(childBodies_.begin(), childBodies_.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  for (auto [depth, index] : childBodies_) write(bodies_[index]);
+  for (BodySlot& slot : bodies_)
+    if (!slot.onChild) write(slot);
 }
 
 void PhysicsWorld::Deliver() {

@@ -73,15 +73,25 @@ class PhysicsWorld final : public Service {
   void Refilter(Collider2D& shape);
   void Teleport(Rigidbody2D& body, Vec2 position, float degrees);
 
+  // What the per-step passes read of a body, side by side in one array.
+  struct BodySlot {
+    Rigidbody2D* rb;
+    SceneObject* object;
+    b2Body* body = nullptr;  // the same as rb->body_
+    uint32_t seenVersion = 0;
+    bool onChild = false;   // its object has a parent
+    bool wasAwake = true;   // at the last write-back
+  };
+
   void Flush();
-  void CreateBody(Rigidbody2D& body);
+  void CreateBody(BodySlot& slot);
   void AdoptShapesBelow(SceneObject& object, Rigidbody2D& body);
   Rigidbody2D* NearestBody(const SceneObject& object) const;
   void Attach(Collider2D& shape);
   void Detach(Collider2D& shape);
   void MakeFixtures(Collider2D& shape, b2Body& target);
   void Reshape(Collider2D& shape);
-  void Follow(Rigidbody2D& body);
+  void Follow(size_t bodyIndex);
   void Follow(Collider2D& shape);
   void WriteBack();
   void Deliver();
@@ -90,9 +100,9 @@ class PhysicsWorld final : public Service {
   Engine& engine_;
   PhysicsLayers layers_;
   std::unique_ptr<Impl> impl_;
-  std::vector<Rigidbody2D*> bodies_;
+  std::vector<BodySlot> bodies_;
   std::vector<Collider2D*> shapes_;
-  std::vector<std::pair<int, Rigidbody2D*>> deepFirst_;  // bodies on child objects, by depth
+  std::vector<std::pair<int, size_t>> childBodies_;  // bodies on child objects: depth, index
   bool pending_ = false;  // something to build before the next step or query
 };
 

@@ -86,7 +86,6 @@ class Rigidbody2D final : public Component {
   PhysicsWorld* world_ = nullptr;
   bool registered_ = false;
   b2Body* body_ = nullptr;
-  uint32_t seenVersion_ = 0;
 };
 
 }  // namespace fc
