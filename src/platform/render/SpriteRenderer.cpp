@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -15,6 +17,24 @@ namespace {
 constexpr int kMaxTiles = 4096;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Equal texts, compared inline eight bytes at a time: every drawer checks its sprite path once
+// a frame, and a call into the library's memcmp cost more than the comparison.
+bool SameText(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char *p = a.data(), *q = b.data();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
 }  // namespace
 
 void SpriteRenderer::Fields(FieldVisitor& v) {
@@ -48,12 +68,12 @@ Material* SpriteRenderer::GetMaterial() {
 }
 
 bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
-  Material* m = GetMaterial();
+  Material* m = sharedMaterial.component || !material.path.empty() ? GetMaterial() : nullptr;
   if (!m && !material.path.empty()) return false;  // a broken material file draws nothing
   const std::string& path = m ? m->texture.path : sprite.path;
   const float ppu = std::max(m ? m->pixelsPerUnit : pixelsPerUnit, 1e-3f);
   const float scale = view.pixelsPerUnit / ppu;
-  if (path != texturePath_ || scale != textureScale_ || renderer.Textures().Generation() != textureGeneration_) {
+  if (!SameText(path, texturePath_) || scale != textureScale_ || renderer.Textures().Generation() != textureGeneration_) {
     texture_ = renderer.Textures().Get(path, scale);
     texturePath_ = path;
     textureScale_ = scale;
