@@ -110,6 +110,7 @@ class CoreTest : public ::testing::Test {
     p.label = label;
     return p;
   }
+  bool alive = false;  // declared before the engine, so that a sequence ended at shutdown finds it
   std::unique_ptr<Engine> engine;
 };
 
@@ -126,7 +127,6 @@ Sequence Counter(bool* alive, float wait) {
 
 TEST_F(CoreTest, SequenceRunsItsFirstStepAtOnceAndWaitsGameTime) {
   Probe& p = MakeProbe("p");
-  bool alive = false;
   g_steps.clear();
   p.StartSequence(Counter(&alive, 0.2f));
   EXPECT_EQ(g_steps, std::vector<int>({1}));
@@ -141,7 +141,6 @@ TEST_F(CoreTest, SequenceRunsItsFirstStepAtOnceAndWaitsGameTime) {
 
 TEST_F(CoreTest, WaitStandsStillAtTimeScaleZero) {
   Probe& p = MakeProbe("p");
-  bool alive = false;
   g_steps.clear();
   p.StartSequence(Counter(&alive, 0.1f));
   engine->SetTimeScale(0);
@@ -155,7 +154,6 @@ TEST_F(CoreTest, WaitStandsStillAtTimeScaleZero) {
 
 TEST_F(CoreTest, SequenceEndsWithItsObject) {
   Probe& p = MakeProbe("p");
-  bool alive = false;
   g_steps.clear();
   p.StartSequence(Counter(&alive, 1.0f));
   ASSERT_TRUE(alive);
@@ -168,7 +166,6 @@ TEST_F(CoreTest, SequenceEndsWithItsObject) {
 
 TEST_F(CoreTest, SequenceEndsWhenItsObjectIsDeactivatedButNotWhenOnlyDisabled) {
   Probe& p = MakeProbe("p");
-  bool alive = false;
   g_steps.clear();
   p.StartSequence(Counter(&alive, 0.1f));
   p.SetEnabled(false);
