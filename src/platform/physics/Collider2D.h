@@ -93,7 +93,6 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   WorldTransform toBody_;  // from the object's local units to the body's frame
-  uint32_t seenVersion_ = 0;
   int filterLayer_ = 0;
 };
 

@@ -166,7 +166,8 @@ PhysicsWorld::~PhysicsWorld() {
     slot.rb->registered_ = false;
     slot.rb->body_ = nullptr;
   }
-  for (Collider2D* s : shapes_) {
+  for (ShapeSlot& slot : shapes_) {
+    Collider2D* s = slot.shape;
     s->registered_ = s->attached_ = false;
     s->body_ = nullptr;
     s->ownBody_ = nullptr;
@@ -189,8 +190,8 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
 
 void PhysicsWorld::SetLayers(PhysicsLayers layers) {
   layers_ = std::move(layers);
-  for (Collider2D* s : shapes_)
-    for (b2Fixture* f : s->fixtures_) f->Refilter();
+  for (ShapeSlot& slot : shapes_)
+    for (b2Fixture* f : slot.shape->fixtures_) f->Refilter();
 }
 
 void PhysicsWorld::FixedStep(Engine& engine) { Step(engine.Time().fixedDeltaTime); }
@@ -208,7 +209,7 @@ void PhysicsWorld::Sync() {
   Flush();
   childBodies_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) Follow(i);
-  for (Collider2D* s : shapes_) Follow(*s);
+  for (ShapeSlot& slot : shapes_) Follow(slot);
 }
 
 // ------------------------------------------------------------------ bodies and shapes coming and going
@@ -230,8 +231,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   if (!rb.body_) return;
   rb.Pull();
   // Its shapes' fixtures go with it; those shapes still in play find another body.
-  for (Collider2D* s : shapes_)
-    if (s->body_ == &rb) {
+  for (ShapeSlot& slot : shapes_)
+    if (Collider2D* s = slot.shape; s->body_ == &rb) {
       s->fixtures_.clear();
       s->body_ = nullptr;
       s->attached_ = false;
@@ -245,14 +246,15 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 void PhysicsWorld::AddShape(Collider2D& s) {
   s.registered_ = true;
   s.attached_ = false;
-  shapes_.push_back(&s);
+  SceneObject& o = s.Object();
+  shapes_.push_back({&s, &o, o.PlacementVersion(), PhysicsLayers::Index(o.Layer())});
   pending_ = true;
 }
 
 void PhysicsWorld::RemoveShape(Collider2D& s) {
   Detach(s);
   s.registered_ = false;
-  std::erase(shapes_, &s);
+  std::erase_if(shapes_, [&](const ShapeSlot& slot) { return slot.shape == &s; });
 }
 
 void PhysicsWorld::ShapeChanged(Collider2D&) { pending_ = true; }
@@ -275,9 +277,9 @@ void PhysicsWorld::Flush() {
   // Bodies first, so that every shape finds the body it belongs to.
   for (BodySlot& slot : bodies_)
     if (!slot.body) CreateBody(slot);
-  for (Collider2D* s : shapes_) {
-    if (!s->attached_) Attach(*s);
-    else if (s->dirty_) Reshape(*s);
+  for (ShapeSlot& slot : shapes_) {
+    if (!slot.shape->attached_) Attach(*slot.shape);
+    else if (slot.shape->dirty_) Reshape(*slot.shape);
   }
 }
 
@@ -333,7 +335,6 @@ void PhysicsWorld::Attach(Collider2D& s) {
   }
   s.body_ = rb;
   s.filterLayer_ = PhysicsLayers::Index(o.Layer());
-  s.seenVersion_ = o.PlacementVersion();
   MakeFixtures(s, *target);
   s.attached_ = true;
   s.dirty_ = false;
@@ -429,12 +430,20 @@ void PhysicsWorld::Follow(size_t bodyIndex) {
   Touch(*slot.body);
 }
 
-void PhysicsWorld::Follow(Collider2D& s) {
+void PhysicsWorld::Follow(ShapeSlot& slot) {
+  if (const int layer = PhysicsLayers::Index(slot.object->Layer()); layer != slot.layer) {
+    slot.layer = layer;
+    Refilter(*slot.shape);
+  }
+  const uint32_t version = slot.object->PlacementVersion();
+  if (version == slot.seenVersion) return;
+  slot.seenVersion = version;
+  FollowPlacement(*slot.shape);
+}
+
+void PhysicsWorld::FollowPlacement(Collider2D& s) {
+  if (!s.attached_) return;
   SceneObject& o = s.Object();
-  if (PhysicsLayers::Index(o.Layer()) != s.filterLayer_) Refilter(s);
-  const uint32_t version = o.PlacementVersion();
-  if (!s.attached_ || version == s.seenVersion_) return;
-  s.seenVersion_ = version;
   if (NearestBody(o) != s.body_) {  // moved under another parent
     Detach(s);
     Attach(s);

@@ -83,6 +83,15 @@ class PhysicsWorld final : public Service {
     bool wasAwake = true;   // at the last write-back
   };
 
+  // The same for a shape. Both values may lag behind a fresh attach; the next pass then merely
+  // finds nothing to change.
+  struct ShapeSlot {
+    Collider2D* shape;
+    SceneObject* object;
+    uint32_t seenVersion;
+    int layer;  // what its filter was last set from
+  };
+
   void Flush();
   void CreateBody(BodySlot& slot);
   void AdoptShapesBelow(SceneObject& object, Rigidbody2D& body);
@@ -92,7 +101,8 @@ class PhysicsWorld final : public Service {
   void MakeFixtures(Collider2D& shape, b2Body& target);
   void Reshape(Collider2D& shape);
   void Follow(size_t bodyIndex);
-  void Follow(Collider2D& shape);
+  void Follow(ShapeSlot& slot);
+  void FollowPlacement(Collider2D& shape);
   void WriteBack();
   void Deliver();
   void Touch(b2Body& body);
@@ -101,7 +111,7 @@ class PhysicsWorld final : public Service {
   PhysicsLayers layers_;
   std::unique_ptr<Impl> impl_;
   std::vector<BodySlot> bodies_;
-  std::vector<Collider2D*> shapes_;
+  std::vector<ShapeSlot> shapes_;
   std::vector<std::pair<int, size_t>> childBodies_;  // bodies on child objects: depth, index
   bool pending_ = false;  // something to build before the next step or query
 };
