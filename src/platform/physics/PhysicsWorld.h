@@ -12,7 +12,10 @@
 // or OnCollisionEnter (with point and normal) is called on every active component of the
 // shape's object and, when the shape sits on a child of its body's object, of the body's object
 // too. A pair of shapes reports once per entry, however many pieces they touch with. Objects
-// removed or deactivated by an earlier callback get nothing more.
+// removed or deactivated by an earlier callback get nothing more; an object only marked for
+// removal stays as it is until the end of the frame, and hears the rest of this step's contacts.
+// As in Box2D, a contact needs a dynamic body on at least one side: kinematic and static bodies
+// never meet each other.
 //
 // Layers: the collision matrix (PhysicsLayers) decides which objects' shapes meet, by the
 // objects' layers. Box2D's own filter has only 16 category bits, so the world's contact filter
