@@ -96,9 +96,10 @@ void MapGenerator::Generate() {
   }
   const StageObjects* set = GameManager::Stage != 0 ? SetAt(Stages, GameManager::Stage - 1, "Stages")
                                                     : SetAt(FirstStage, FirstStageSelect, "FirstStage");
-  if (set)
-    if (const TemplateRef* block = Pick(set->StageTemplates, "a set's StageTemplates")) Place(*block, 2);
+  const TemplateRef* block = set ? Pick(set->StageTemplates, "a set's StageTemplates") : nullptr;
   if (GameManager::Stage == 0) ++FirstStageSelect;
+  if (!block) return;  // broken scene data: nothing stands at this height, so nothing goes behind it
+  Place(*block, 2);
   ++GenerateNumber;
   if (GenerateNumber > 1) CreateBackBlur();
 }

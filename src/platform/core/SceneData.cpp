@@ -421,6 +421,9 @@ class Builder {
 };
 
 json ReadJsonFile(const Engine& engine, const std::string& relativePath) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(engine.AssetFile(relativePath), ec))
+    throw DataError(fmt::format("{}: missing file", relativePath.empty() ? "(no file named)" : relativePath));
   std::ifstream in(engine.AssetFile(relativePath));
   if (!in) throw DataError(fmt::format("{}: missing file", relativePath));
   json doc = json::parse(in, nullptr, false);
