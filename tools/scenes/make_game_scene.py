@@ -202,7 +202,7 @@ def game_over_menu():
         ]),
     ], active=False)
     return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
-               [obj("Dim", [stretch(), image(WHITE, "#1a1226a6")]), revive_view, final_view], active=False)
+               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9")]), revive_view, final_view], active=False)
 
 
 def new_record():
