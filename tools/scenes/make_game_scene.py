@@ -208,8 +208,10 @@ def game_over_menu():
 def new_record():
     return obj("NewRecord", [rect((0, 470), (600, 160)), image("sprites/ui/banner.svg")], [
         obj("Text", [rect((0, 10), (520, 90)), text("NEW RECORD!", 52, "#fff4dc00")]),
-        obj("NewRecordFX", [rect((0, 0), (10, 10)), {"type": "UiText", "text": "★ ★ ★", "fontSize": 44,
-                                                     "color": YELLOW}], active=False),
+        obj("NewRecordFX", [rect((0, -95), (420, 60)), {"type": "UiText", "text": "★  ★  ★", "fontSize": 48,
+                                                        "color": YELLOW},
+                            {"type": "Animator", "controller": "anim/ui/record_fx.json", "unscaledTime": True}],
+            active=False),
     ], scale=[0, 1, 1])
 
 
@@ -337,6 +339,13 @@ def ui_animations():
     fade = [{"time": 0, "value": 1}, {"time": 2.1, "value": 1}, {"time": 2.6, "value": 0, "ease": "easeOut"}]
     write("anim/ui/white_page.json", panel_anim({
         "Fade": (False, [{"property": "alpha", "keys": fade}, {"target": "Logo", "property": "alpha", "keys": fade}]),
+    }))
+    write("anim/ui/record_fx.json", panel_anim({
+        "Pulse": (True, [{"property": "localScale", "keys": [
+            {"time": 0, "value": 0.8}, {"time": 0.35, "value": 1.25, "ease": "easeOut"},
+            {"time": 0.7, "value": 0.8, "ease": "easeIn"}]},
+            {"property": "alpha", "keys": [{"time": 0, "value": 0.6}, {"time": 0.35, "value": 1},
+                                           {"time": 0.7, "value": 0.6}]}]),
     }))
     write("anim/ui/side_panel.json", panel_anim({
         "Come": (False, [{"target": "Card", "property": "localScale", "keys": [
