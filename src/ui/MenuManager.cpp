@@ -152,7 +152,7 @@ Sequence MenuManager::Activation() {
   SettingMenuAnimator = AnimatorOf(SettingMenuHolder);
   PlayOn(MainMenuAnimator, "Idle");
   if (SceneObject* banner = NewRecord.Get()) {
-    NewRecordText.Bind(banner->GetInChildren<UiText>() ? &banner->GetInChildren<UiText>()->Object() : nullptr);
+    if (UiText* label = banner->GetInChildren<UiText>()) NewRecordText.Bind(&label->Object());
     NewRecordTransform = banner;
   }
   if (SceneObject* white = GetScene().FindByName("WhitePage")) WhitePage.Bind(white);
