@@ -86,5 +86,31 @@ TEST_F(AutomationTest, BadRequestsGetAnErrorReplyAndTheSessionGoesOn) {
   EXPECT_EQ(game_.Wait(), 0) << "end of input ends the session cleanly";
 }
 
+TEST(AutomationDemoTest, ListsAndPressesButtonsAndSavesScreenshots) {
+  const auto dir = std::filesystem::temp_directory_path() / ("flapclimb-demo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  GameProcess game({"--headless", "--automation", "--scene", "demo", "--data-dir", dir.string()});
+  const json buttons = game.Send({{"cmd", "buttons"}});
+  ASSERT_EQ(buttons["buttons"].size(), 2u) << buttons;
+  EXPECT_EQ(buttons["buttons"][0]["path"], "Canvas/Menu/Play");
+  EXPECT_EQ(buttons["buttons"][0]["calls"][0]["text"], "Sparks.Emit(30)");
+  EXPECT_EQ(buttons["buttons"][1]["interactable"], false);
+
+  EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "Canvas/Menu/Play"}})["pressed"], true);
+  EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "Canvas/Menu/Shop"}})["pressed"], false) << "not interactable";
+  EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "Canvas/Nowhere"}})["ok"], false);
+
+  game.Send({{"cmd", "step"}, {"frames", 3}});
+  const auto shot = dir / "frame.png";
+  const json reply = game.Send({{"cmd", "screenshot"}, {"file", shot.string()}});
+  EXPECT_EQ(reply["width"], 720);
+  EXPECT_EQ(reply["height"], 1280);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 10000u) << "a drawn frame, not an empty image";
+  game.Send({{"cmd", "quit"}});
+  EXPECT_EQ(game.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace fc
