@@ -13,4 +13,7 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
 void InstallAnimation(Engine& engine, const Options& options, Automation& automation);
 void InstallAudio(Engine& engine, const Options& options, Automation& automation);
 
+// Whether the graphics installed above could open their window (or offscreen target).
+bool HasWindow(Engine& engine);
+
 }  // namespace fc

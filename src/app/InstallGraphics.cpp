@@ -8,7 +8,10 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/HouseAds.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/HouseAdScreen.h"
 #include "platform/ui/UiButton.h"
 
 namespace fc {
@@ -50,6 +53,9 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   engine.GetService<UiSystem>()->SetWorldTap([](Engine& e, Vec2 worldPoint) {
     if (e.GetService<PhysicsWorld>()) DispatchTap(e, worldPoint);
   });
+  // The house-ads stand-in is drawn by our own UI; a real ad SDK draws its own.
+  if (auto* ads = dynamic_cast<HouseAds*>(engine.GetService<AdService>()))
+    engine.AddService(std::make_unique<HouseAdScreen>(engine, *ads));
 
   automation.Register("screenshot", [](Engine& e, const json& req) {
     const std::string file = NeedText(req, "file");
@@ -68,6 +74,11 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
         list.push_back({{"path", b->Object().Path()}, {"interactable", b->interactable}, {"calls", DescribeCalls(*b)}});
     return json{{"buttons", list}};
   });
+}
+
+bool HasWindow(Engine& engine) {
+  const Renderer* renderer = engine.GetService<Renderer>();
+  return renderer && renderer->Ready();
 }
 
 }  // namespace fc

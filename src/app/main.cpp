@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   fc::InstallAnimation(engine, *options, automation);
   fc::InstallAudio(engine, *options, automation);
   fc::RegisterGameComponents(engine);
+  if (!options->headless && !fc::HasWindow(engine)) {
+    std::fprintf(stderr, "flapclimb: cannot open the game's window (see above); --headless runs without one\n");
+    return 1;
+  }
 
   const std::string loadError = options->scene.empty()
                                     ? engine.LoadSceneNow(0)

@@ -69,6 +69,12 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
     return;
   }
   videoStarted_ = true;
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!settings_.headless && (driver == "offscreen" || driver == "dummy")) {
+    LogError("no display to open a window on (SDL fell back to its \"{}\" video driver); set DISPLAY, "
+             "or run with --headless", driver);
+    return;
+  }
   const int w = settings_.headless ? kReferenceWidth : settings_.windowWidth;
   const int h = settings_.headless ? kReferenceHeight : settings_.windowHeight;
   window_ = SDL_CreateWindow("Flap Climb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
