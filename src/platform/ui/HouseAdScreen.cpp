@@ -1,0 +1,307 @@
+#include "platform/ui/HouseAdScreen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace fc {
+namespace {
+
+constexpr Color Rgb(unsigned hex, float alpha = 1) {
+  return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
+}
+// The game's palette.
+constexpr Color kInk = Rgb(0x2b1d2e);
+constexpr Color kCream = Rgb(0xfff4dc);
+constexpr Color kYellow = Rgb(0xffd23f);
+constexpr Color kTeal = Rgb(0x2ec4b6);
+constexpr Color kOrange = Rgb(0xf7913d);
+
+constexpr const char* kPanel = "sprites/ui/panel.svg";
+constexpr const char* kPill = "sprites/ui/pill.svg";
+constexpr const char* kRing = "sprites/ui/ring.svg";
+constexpr const char* kLogo = "sprites/ui/logo.svg";
+constexpr const char* kClose = "sprites/ui/close.svg";
+constexpr const char* kBurger = "sprites/ui/icon_burger.svg";
+constexpr const char* kBannerLine = "Flap Climb \u2014 climb higher!";
+
+// Object names of the edge banners, by BannerPosition.
+constexpr const char* kBannerNames[kBannerPositionCount] = {"Top",      "Bottom",     "TopLeft",
+                                                            "TopRight", "BottomLeft", "BottomRight"};
+constexpr Vec2 kBannerAnchors[kBannerPositionCount] = {{0.5f, 1}, {0.5f, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}};
+// By BoxPosition: bottom-left, bottom-right, top-left, top-right, centre, top, bottom, left, right.
+constexpr Vec2 kBoxAnchors[kBoxPositionCount] = {{0, 0},    {1, 0},    {0, 1},    {1, 1},   {0.5f, 0.5f},
+                                                 {0.5f, 1}, {0.5f, 0}, {0, 0.5f}, {1, 0.5f}};
+constexpr Vec2 kStripSize{720, 100};
+constexpr Vec2 kBoxSize{300, 250};
+
+struct Place {
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+};
+// A box of `size` whose own point `anchor` sits `position` away from the parent's point `anchor`.
+Place At(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
+// The parent's box shrunk by `inset` on every side.
+Place Inset(float inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * inset, -2 * inset}}; }
+
+// A child that fills its parent.
+SceneObject& Child(SceneObject& parent, std::string name) {
+  SceneObject& o = parent.GetScene().Create(std::move(name));
+  o.SetParent(&parent, false);
+  return o;
+}
+
+SceneObject& Child(SceneObject& parent, std::string name, const Place& place) {
+  SceneObject& o = Child(parent, std::move(name));
+  auto& r = o.Add<UiRect>();
+  r.anchorMin = place.anchorMin;
+  r.anchorMax = place.anchorMax;
+  r.pivot = place.pivot;
+  r.anchoredPosition = place.position;
+  r.sizeDelta = place.size;
+  return o;
+}
+
+UiImage& Image(SceneObject& o, std::string sprite, Color color, bool preserveAspect = false) {
+  auto& image = o.Add<UiImage>();
+  image.SetSprite(std::move(sprite));
+  image.color = color;
+  image.preserveAspect = preserveAspect;
+  return image;
+}
+
+UiText& Text(SceneObject& o, std::string text, float size, Color color, bool bold = true,
+             std::string alignment = "center") {
+  auto& t = o.Add<UiText>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  t.color = color;
+  t.bold = bold;
+  t.alignment = std::move(alignment);
+  return t;
+}
+
+// A full-screen ad's first child: it takes every tap that none of the ad's own buttons takes.
+void Blocker(SceneObject& screen) {
+  SceneObject& o = Child(screen, "Blocker");
+  Image(o, "", Rgb(0, 0));
+  o.Add<UiButton>();
+}
+
+// The little "AD" label every ad carries.
+void AdTag(SceneObject& parent, const Place& place, Color pill, float fontSize) {
+  SceneObject& tag = Child(parent, "Tag", place);
+  Image(tag, kPill, pill);
+  Text(Child(tag, "Text"), "AD", fontSize, kInk);
+}
+
+// An ink-edged panel; returns its face for the content.
+SceneObject& Panel(SceneObject& parent, std::string name, const Place& place, Color face, float edge) {
+  SceneObject& panel = Child(parent, std::move(name), place);
+  Image(panel, kPanel, kInk);
+  SceneObject& inner = Child(panel, "Face", Inset(edge));
+  Image(inner, kPanel, face);
+  return inner;
+}
+
+}  // namespace
+
+HouseAdScreen::HouseAdScreen(Engine& engine, HouseAds& ads) : engine_(engine), ads_(&ads) {
+  std::error_code ec;
+  while (characterCount_ < 100 && std::filesystem::exists(engine_.AssetFile(CharacterSprite(characterCount_)), ec))
+    ++characterCount_;
+  if (characterCount_ == 0) LogWarning("house ads: no sprites/characters/00/hang.svg; the ads show no character");
+  Build();
+  ads_->SetPresenter(this);
+}
+
+std::string HouseAdScreen::CharacterSprite(int index) const {
+  return fmt::format("sprites/characters/{:02}/hang.svg", index);
+}
+
+SceneObject* HouseAdScreen::Part(ObjectHandle handle) const {
+  SceneObject* o = engine_.GetScene().Get(handle);
+  return o && !o->IsRemoved() ? o : nullptr;
+}
+
+void HouseAdScreen::Build() {
+  Scene& scene = engine_.GetScene();
+  SceneObject& root = scene.Create(kRootName);
+  // Inactive until something shows, so that building it calls nothing yet.
+  root.SetActive(false);
+  scene.KeepAcrossLoads(root);
+  root.Add<Canvas>().sortingOrder = kSortingOrder;
+  parts_.root = root.Handle();
+  // Banners first: a full-screen ad covers them.
+  BuildBanners(root);
+  BuildInterstitial(root);
+  BuildVideo(root);
+}
+
+void HouseAdScreen::BuildInterstitial(SceneObject& root) {
+  SceneObject& screen = Child(root, "Interstitial");
+  screen.SetActive(false);
+  parts_.interstitial = screen.Handle();
+  Blocker(screen);
+  Image(Child(screen, "Backdrop"), "", kTeal);
+  Image(Child(screen, "Halo", At({0.5f, 0.5f}, {0, 40}, {1100, 1100})), kRing, Rgb(0xffffff, 0.12f));
+  Image(Child(screen, "Logo", At({0.5f, 1}, {0, -96}, {560, 240})), kLogo, Color{}, true);
+
+  SceneObject& face = Panel(screen, "Card", At({0.5f, 0.5f}, {0, -50}, {580, 640}), kCream, 8);
+  Image(Child(face, "Glow", At({0.5f, 1}, {0, -28}, {310, 310})), kRing, Rgb(0x2ec4b6, 0.35f));
+  SceneObject& character = Child(face, "Character", At({0.5f, 1}, {0, -34}, {300, 300}));
+  Image(character, "", characterCount_ > 0 ? Color{} : Rgb(0, 0), true);
+  parts_.adCharacter = character.Handle();
+  Text(Child(face, "Headline", At({0.5f, 0}, {0, 132}, {540, 120})), "New characters\nevery week!", 46, kInk);
+  Text(Child(face, "Line", At({0.5f, 0}, {0, 40}, {480, 84})), "Collect burgers on the way up and unlock them all.", 28,
+       Rgb(0x2b1d2e, 0.75f), false);
+
+  SceneObject& play = Child(screen, "Play", At({0.5f, 0}, {0, 84}, {420, 126}));
+  Image(play, kPill, kYellow);
+  Text(Child(play, "Text", At({0.5f, 0.5f}, {0, 3}, {400, 100})), "KEEP CLIMBING", 40, kInk);
+  AdTag(screen, At({0, 1}, {24, -30}, {88, 46}), kCream, 26);
+  SceneObject& close = Child(screen, "Close", At({1, 1}, {-20, -20}, {104, 104}));
+  Image(close, kClose, Color{});
+  for (SceneObject* button : {&play, &close})
+    button->Add<UiButton>().AddListener([this] {
+      if (ads_) ads_->Close();
+    });
+}
+
+void HouseAdScreen::BuildVideo(SceneObject& root) {
+  SceneObject& screen = Child(root, "Video");
+  screen.SetActive(false);
+  parts_.video = screen.Handle();
+  Blocker(screen);
+  Image(Child(screen, "Backdrop"), "", kInk);
+
+  SceneObject& face = Panel(screen, "Screen", At({0.5f, 0.5f}, {0, 90}, {620, 720}), kTeal, 6);
+  Image(Child(face, "Halo", At({0.5f, 0}, {0, 40}, {440, 440})), kRing, Rgb(0xffffff, 0.22f));
+  Image(Child(face, "Logo", At({0.5f, 1}, {0, -36}, {480, 206})), kLogo, Color{}, true);
+  SceneObject& character = Child(face, "Character", At({0.5f, 0}, {0, 90}, {340, 340}));
+  Image(character, "", characterCount_ > 0 ? Color{} : Rgb(0, 0), true);
+  parts_.videoCharacter = character.Handle();
+
+  SceneObject& countdown = Child(screen, "Countdown", At({0.5f, 0}, {0, 236}, {620, 80}));
+  Text(countdown, "", 56, kYellow);
+  parts_.countdown = countdown.Handle();
+  SceneObject& track = Child(screen, "Track", At({0.5f, 0}, {0, 186}, {560, 18}));
+  Image(track, "", Rgb(0xfff4dc, 0.18f));
+  SceneObject& progress = Child(track, "Progress");
+  Image(progress, "", kOrange).fillMethod = "horizontal";
+  parts_.progress = progress.Handle();
+  Text(Child(screen, "Hint", At({0.5f, 0}, {0, 100}, {620, 60})), "Watch to the end for your reward", 28,
+       Rgb(0xfff4dc, 0.7f), false);
+
+  AdTag(screen, At({0, 1}, {24, -30}, {88, 46}), kYellow, 26);
+  Text(Child(screen, "SkipLabel", At({1, 1}, {-136, -46}, {260, 50})), "skip: no reward", 24, Rgb(0xfff4dc, 0.6f),
+       false, "right");
+  SceneObject& skip = Child(screen, "Skip", At({1, 1}, {-20, -20}, {104, 104}));
+  Image(skip, kClose, Color{});
+  skip.Add<UiButton>().AddListener([this] {
+    if (ads_) ads_->Close();
+  });
+}
+
+void HouseAdScreen::BuildBanners(SceneObject& root) {
+  SceneObject& banners = Child(root, "Banners");
+  // A banner takes its taps, as a real one does, but does nothing with them.
+  auto frame = [&](std::string name, Vec2 anchor, Vec2 size) -> SceneObject& {
+    SceneObject& banner = Child(banners, std::move(name), At(anchor, {}, size));
+    banner.SetActive(false);
+    Image(banner, "", kInk);
+    banner.Add<UiButton>();
+    return banner;
+  };
+  for (int i = 0; i < kBannerPositionCount; ++i) {
+    SceneObject& banner = frame(kBannerNames[i], kBannerAnchors[i], kStripSize);
+    parts_.banners[i] = banner.Handle();
+    SceneObject& face = Child(banner, "Face", Inset(5));
+    Image(face, "", kCream);
+    Image(Child(face, "Icon", At({0, 0.5f}, {18, 0}, {74, 74})), kBurger, Color{}, true);
+    Text(Child(face, "Text", At({0, 0.5f}, {108, 0}, {490, 80})), kBannerLine, 30, kInk, true, "left");
+    AdTag(face, At({1, 0.5f}, {-18, 0}, {84, 44}), kYellow, 24);
+  }
+  SceneObject& box = frame("Box", kBoxAnchors[static_cast<int>(BoxPosition::Centre)], kBoxSize);
+  parts_.box = box.Handle();
+  SceneObject& face = Child(box, "Face", Inset(5));
+  Image(face, "", kCream);
+  Image(Child(face, "Band", At({0.5f, 0}, {0, 0}, {290, 58})), "", kTeal);
+  Image(Child(face, "Icon", At({0.5f, 1}, {0, -12}, {86, 86})), kBurger, Color{}, true);
+  Text(Child(face, "Text", At({0.5f, 0}, {0, 66}, {270, 76})), "Flap Climb \u2014\nclimb higher!", 28, kInk);
+  Text(Child(face, "Call", At({0.5f, 0}, {0, 0}, {290, 58})), "PLAY FREE", 26, kCream);
+  AdTag(face, At({0, 1}, {10, -10}, {66, 36}), kYellow, 20);
+}
+
+void HouseAdScreen::Present(const AdScreen& screen) {
+  SceneObject* root = Part(parts_.root);
+  if (!root) {
+    LogOnce(LogLevel::Warning, "house ads: the ad screen's objects are gone; ads are no longer drawn");
+    return;
+  }
+  using Full = AdScreen::FullScreen;
+  SceneObject* interstitial = Part(parts_.interstitial);
+  SceneObject* video = Part(parts_.video);
+  const bool wasUp = (interstitial && interstitial->ActiveSelf()) || (video && video->ActiveSelf());
+  if (screen.fullScreen != Full::None && !wasUp && characterCount_ > 0) {
+    // From the second character on: the first one is already on the logo.
+    const std::string sprite = CharacterSprite(++adsShown_ % characterCount_);
+    for (ObjectHandle h : {parts_.adCharacter, parts_.videoCharacter})
+      if (SceneObject* o = Part(h)) o->Get<UiImage>()->SetSprite(sprite);
+  }
+  if (interstitial) interstitial->SetActive(screen.fullScreen == Full::Interstitial);
+  if (video) video->SetActive(screen.fullScreen == Full::RewardedVideo);
+  if (SceneObject* countdown = Part(parts_.countdown))
+    countdown->Get<UiText>()->SetText(fmt::format("Reward in {}", screen.secondsLeft));
+
+  bool edge[kBannerPositionCount] = {};
+  int boxPlace = -1;
+  for (const AdScreen::Banner& b : screen.banners) {
+    if (b.box)
+      boxPlace = std::clamp(b.position, 0, kBoxPositionCount - 1);
+    else if (b.position >= 0 && b.position < kBannerPositionCount)
+      edge[b.position] = true;
+  }
+  for (int i = 0; i < kBannerPositionCount; ++i)
+    if (SceneObject* o = Part(parts_.banners[i])) o->SetActive(edge[i]);
+  if (SceneObject* box = Part(parts_.box)) {
+    if (boxPlace >= 0) {
+      UiRect* r = box->Get<UiRect>();
+      r->anchorMin = r->anchorMax = r->pivot = kBoxAnchors[boxPlace];
+    }
+    box->SetActive(boxPlace >= 0);
+  }
+  root->SetActive(screen.fullScreen != Full::None || !screen.banners.empty());
+  LateUpdate(engine_);
+}
+
+void HouseAdScreen::LateUpdate(Engine& engine) {
+  if (!ads_) return;
+  const float t = static_cast<float>(engine.Time().unscaledTime);
+  // The featured character bobs, so that a paused game behind still shows a live ad.
+  auto sway = [t](SceneObject* o) {
+    if (o && o->ActiveInHierarchy()) o->SetLocalPosition({0, 10 * std::sin(t * 3.2f), 0});
+  };
+  sway(Part(parts_.adCharacter));
+  sway(Part(parts_.videoCharacter));
+  if (SceneObject* progress = Part(parts_.progress); progress && progress->ActiveInHierarchy())
+    progress->Get<UiImage>()->SetFillAmount(1 - ads_->SecondsLeft() / HouseAds::kVideoSeconds);
+}
+
+void HouseAdScreen::Shutdown(Engine&) {
+  if (ads_) ads_->SetPresenter(nullptr);
+  ads_ = nullptr;
+}
+
+}  // namespace fc
