@@ -2,12 +2,17 @@
 // countdown, skip and completion, the banners at their places, and taps kept from the game.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "app/Automation.h"
+#include "app/Install.h"
+#include "app/Options.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/diagnostics/RemoveAfter.h"
@@ -320,6 +325,63 @@ TEST_F(HouseAdScreenWithoutGraphicsTest, RunsWithNothingToDrawOnAndLetsGoAtShutd
   ads_->ShowBanner(BannerPosition::Bottom);
   ads_->HideBanner(BannerPosition::Top);
   EXPECT_EQ(ads_->Banners().size(), 2u);
+}
+
+// The executable's wiring: the services, then graphics, which puts the ad screen on the stand-in.
+TEST(HouseAdAutomationTest, ShowsEachKindOfAdOnTheScreen) {
+  SetLogQuiet(true);
+  const auto dir = std::filesystem::temp_directory_path() / ("flapclimb-house-ads-" + std::to_string(getpid()));
+  EngineSettings s;
+  s.assetsDir = FLAPCLIMB_SOURCE_ASSETS;
+  s.fixedFrameTime = true;
+  s.fixedDeltaTime = 1.0f / 20;
+  nlohmann::json r;
+  {
+    Engine engine(s);
+    Options options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    options.config = {{"ads.mode", "normal"}};
+    Automation automation;
+    InstallServices(engine, options, automation);
+    InstallGraphics(engine, options, automation);
+    auto answer = [&](const nlohmann::json& request) { return automation.Answer(engine, request.dump()); };
+    auto shown = [&](const char* path) {
+      SceneObject* o = engine.GetScene().FindByPath(path);
+      return o && o->ActiveInHierarchy();
+    };
+    auto error = [](const std::string& text) { return nlohmann::json{{"ok", false}, {"error", text}}; };
+
+    EXPECT_EQ(answer({{"cmd", "ads.show"}, {"kind", "interstitial"}}), error("no interstitial is loaded yet"));
+    for (int i = 0; i < 42; ++i) engine.RunFrame(0);
+    r = answer({{"cmd", "ads.show"}, {"kind", "interstitial"}});
+    EXPECT_EQ(r["showing"], "interstitial") << r.dump();
+    EXPECT_TRUE(shown("HouseAds/Interstitial/Close"));
+    EXPECT_EQ(answer({{"cmd", "ads.show"}, {"kind", "video"}}), error("the interstitial is showing already"));
+    EXPECT_EQ(answer({{"cmd", "click"}, {"path", "HouseAds/Interstitial/Close"}})["pressed"], true);
+    EXPECT_EQ(answer({{"cmd", "ads"}})["showing"], "none");
+    EXPECT_FALSE(shown("HouseAds"));
+
+    r = answer({{"cmd", "ads.show"}, {"kind", "video"}});
+    EXPECT_EQ(r["showing"], "rewardedVideo") << r.dump();
+    EXPECT_TRUE(shown("HouseAds/Video/Countdown"));
+    EXPECT_EQ(answer({{"cmd", "ads.finish"}})["finished"], "rewardedVideo");
+
+    r = answer({{"cmd", "ads.show"}, {"kind", "banner"}, {"position", "bottom"}});
+    EXPECT_EQ(r["banners"],
+              nlohmann::json::parse(R"([{"kind": "banner", "position": "bottom", "loaded": false, "visible": true}])"));
+    r = answer({{"cmd", "ads.show"}, {"kind", "box"}, {"position", "centre"}});
+    EXPECT_EQ(r["banners"].size(), 2u) << r.dump();
+    for (int i = 0; i < 42; ++i) engine.RunFrame(0);
+    EXPECT_TRUE(shown("HouseAds/Banners/Bottom"));
+    EXPECT_TRUE(shown("HouseAds/Banners/Box"));
+
+    EXPECT_EQ(answer({{"cmd", "ads.show"}, {"kind", "banner"}, {"position", "centre"}}),
+              error(R"("position" is one of "top", "bottom", "top-left", "top-right", "bottom-left", "bottom-right")"));
+    EXPECT_EQ(answer({{"cmd", "ads.show"}, {"kind", "popup"}}),
+              error(R"("kind" is "interstitial", "video", "banner" or "box")"));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

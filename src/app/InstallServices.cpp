@@ -58,6 +58,38 @@ json AdsState(const HouseAds& ads) {
           {"banners", banners}};
 }
 
+// The position named by the request's "position", among the `count` values of `P`.
+template <class P>
+P NeedPosition(const json& req, int count) {
+  const std::string name = NeedText(req, "position");
+  std::string names;
+  for (int i = 0; i < count; ++i) {
+    if (PositionName(static_cast<P>(i)) == name) return static_cast<P>(i);
+    names += fmt::format("{}\"{}\"", i ? ", " : "", PositionName(static_cast<P>(i)));
+  }
+  throw AutomationError(fmt::format("\"position\" is one of {}", names));
+}
+
+// Shows an ad as the game would; a full-screen one that is not loaded yet is an error.
+json ShowAd(HouseAds& ads, const json& req) {
+  const std::string kind = NeedText(req, "kind");
+  if (kind == "interstitial" || kind == "video") {
+    if (ShowingName(ads) != "none") throw AutomationError(fmt::format("the {} is showing already", ShowingName(ads)));
+    if (kind == "interstitial")
+      ads.ShowInterstitial();
+    else
+      ads.ShowRewardedVideo([] { LogInfo("ads: the automation's video was watched to the end"); });
+    if (ShowingName(ads) == "none") throw AutomationError(fmt::format("no {} is loaded yet", kind));
+  } else if (kind == "banner") {
+    ads.ShowBanner(NeedPosition<BannerPosition>(req, kBannerPositionCount));
+  } else if (kind == "box") {
+    ads.ShowBoxBanner(NeedPosition<BoxPosition>(req, kBoxPositionCount));
+  } else {
+    throw AutomationError("\"kind\" is \"interstitial\", \"video\", \"banner\" or \"box\"");
+  }
+  return AdsState(ads);
+}
+
 void RegisterCommands(Automation& automation) {
   automation.Register("settings.get", [](Engine& e, const json& req) {
     const SettingsStore& store = Need<SettingsStore>(e);
@@ -90,6 +122,7 @@ void RegisterCommands(Automation& automation) {
     return json{{"platform", PlatformName(system.GetPlatform())}, {"openedLinks", system.OpenedLinks()}};
   });
   automation.Register("ads", [](Engine& e, const json&) { return AdsState(NeedHouseAds(e)); });
+  automation.Register("ads.show", [](Engine& e, const json& req) { return ShowAd(NeedHouseAds(e), req); });
   automation.Register("ads.close", [](Engine& e, const json&) {
     HouseAds& ads = NeedHouseAds(e);
     const std::string closed(ShowingName(ads));
