@@ -124,8 +124,20 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
   static thread_local std::vector<int> indices;
   vertices.clear();
   indices.clear();
-  auto corner = [&](float x, float y, float u, float v) {
+  // The software renderer truncates a rectangle's corner and its size separately (and draws
+  // triangles that form an upright rectangle as one), which left a pixel column or row out
+  // between neighbouring tiles. Where the drawer's sides run along the target's, each tile
+  // corner is rounded to a whole pixel from its own position instead, so that neighbours
+  // round their shared edge alike and abut exactly.
+  constexpr float kTilt = 1e-5f;  // a half or quarter turn leaves sines and cosines this near 0
+  const bool alongTarget = (std::abs(w.b) <= kTilt * std::abs(w.a) && std::abs(w.c) <= kTilt * std::abs(w.d)) ||
+                           (std::abs(w.a) <= kTilt * std::abs(w.b) && std::abs(w.d) <= kTilt * std::abs(w.c));
+  auto screen = [&](float x, float y) {
     const Vec2 s = view.ToScreen(w.Apply({x, y}));
+    return alongTarget ? Vec2{std::round(s.x), std::round(s.y)} : s;
+  };
+  auto corner = [&](float x, float y, float u, float v) {
+    const Vec2 s = screen(x, y);
     vertices.push_back({{s.x, s.y}, c, {u, v}});
   };
   // Unturned drawers draw each tile as a plain copy, which the software renderer does far
@@ -147,7 +159,8 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
         const int sy1 = static_cast<int>(std::lround((1 - (va - kv)) * texH));
         if (sx1 <= sx0 || sy1 <= sy0) continue;
         const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-        renderer.DrawWorldQuad(*texture_, view, w, {(xa + xb) * 0.5f, (ya + yb) * 0.5f}, {xb - xa, yb - ya}, tint, &src);
+        const Vec2 from = screen(xa, ya), to = screen(xb, yb);
+        renderer.DrawQuad(*texture_, (from + to) * 0.5f, {to.x - from.x, 0}, {0, to.y - from.y}, tint, &src);
         continue;
       }
       const int base = static_cast<int>(vertices.size());
