@@ -64,6 +64,19 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
         rw = SDL_RWFromFile(file.c_str(), "rb");
         surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
+        if (surface && (surface->w > w || surface->h > h)) {
+          // SDL_image rounds the scaled size up, and its float scale can overshoot the asked
+          // size by a hair: the extra row and column hold only that hair, nearly transparent,
+          // which drawn tiled is a line at every tile edge.
+          SDL_Surface* asked = SDL_CreateRGBSurfaceWithFormat(0, std::min(surface->w, w), std::min(surface->h, h),
+                                                              32, surface->format->format);
+          if (asked) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(surface, nullptr, asked, nullptr);
+          }
+          SDL_FreeSurface(surface);
+          surface = asked;
+        }
       }
     }
   } else {
