@@ -74,7 +74,7 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
   const float ppu = std::max(m ? m->pixelsPerUnit : pixelsPerUnit, 1e-3f);
   const float scale = view.pixelsPerUnit / ppu;
   if (!SameText(path, texturePath_) || scale != textureScale_ || renderer.Textures().Generation() != textureGeneration_) {
-    texture_ = renderer.Textures().Get(path, scale);
+    texture_ = m ? renderer.Textures().GetTile(path, scale) : renderer.Textures().Get(path, scale);
     texturePath_ = path;
     textureScale_ = scale;
     textureGeneration_ = renderer.Textures().Generation();

@@ -23,6 +23,32 @@ int ScaleStep(float scale) {
 }
 
 float StepScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
+
+// Gives each border pixel of a tile that is less opaque than the opaque pixel inside it that
+// pixel's colour. SDL_image scales an SVG by a float ratio that can fall a hair short of the
+// asked size, and the rasteriser then leaves the last column at 250 of 255: drawn tiled, a
+// faint line of whatever lies behind at every tile edge.
+void SealTileBorder(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->w < 3 || s->h < 3) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const Uint32 amask = s->format->Amask;
+  auto at = [s](int x, int y) -> Uint32& {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x];
+  };
+  auto seal = [&](Uint32& border, Uint32 inner) {
+    if ((inner & amask) == amask && (border & amask) != amask) border = inner;
+  };
+  // Rows first, so that the columns then carry sealed corners.
+  for (int x = 0; x < s->w; ++x) {
+    seal(at(x, 0), at(x, 1));
+    seal(at(x, s->h - 1), at(x, s->h - 2));
+  }
+  for (int y = 0; y < s->h; ++y) {
+    seal(at(0, y), at(1, y));
+    seal(at(s->w - 1, y), at(s->w - 2, y));
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
@@ -32,16 +58,17 @@ TextureCache::~TextureCache() { Clear(); }
 
 float TextureCache::QuantizeScale(float scale) { return StepScale(ScaleStep(scale)); }
 
-const Texture* TextureCache::Get(const std::string& assetPath, float scale) {
+const Texture* TextureCache::Find(const std::string& assetPath, float scale, bool tile) {
   if (assetPath.empty()) return nullptr;
-  const int step = IsSvg(assetPath) ? std::clamp(ScaleStep(scale), -5 * kStepsPerOctave, 5 * kStepsPerOctave) : 0;
-  auto key = std::make_pair(assetPath, step);
+  const bool svg = IsSvg(assetPath);
+  const int step = svg ? std::clamp(ScaleStep(scale), -5 * kStepsPerOctave, 5 * kStepsPerOctave) : 0;
+  auto key = std::make_tuple(assetPath, step, tile && svg);  // a PNG tile is the sprite itself
   auto it = textures_.find(key);
-  if (it == textures_.end()) it = textures_.emplace(std::move(key), Load(assetPath, step)).first;
+  if (it == textures_.end()) it = textures_.emplace(std::move(key), Load(assetPath, step, tile && svg)).first;
   return it->second.get();
 }
 
-std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step) {
+std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step, bool tile) {
   const std::string file = assetsDir_ + "/" + assetPath;
   SDL_Surface* surface = nullptr;
   float naturalW = 0, naturalH = 0;
@@ -78,6 +105,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
           surface = asked;
         }
       }
+      if (surface && tile) SealTileBorder(surface);
     }
   } else {
     surface = IMG_Load(file.c_str());

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -27,7 +27,10 @@ class TextureCache {
 
   // The texture of a file under assets/ drawn at `scale` times its natural size; null when the
   // file is missing or unreadable. The pointer stays valid until Clear.
-  const Texture* Get(const std::string& assetPath, float scale);
+  const Texture* Get(const std::string& assetPath, float scale) { return Find(assetPath, scale, false); }
+  // The same for a texture drawn tiled: an SVG's art that is solid up to the tile's border
+  // stays solid in its border pixels, which the rasteriser can leave a little short of opaque.
+  const Texture* GetTile(const std::string& assetPath, float scale) { return Find(assetPath, scale, true); }
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
   // Frees every texture (the renderer lost its device, or shuts down).
@@ -37,11 +40,13 @@ class TextureCache {
   uint32_t Generation() const { return generation_; }
 
  private:
-  std::unique_ptr<Texture> Load(const std::string& assetPath, int step);
+  const Texture* Find(const std::string& assetPath, float scale, bool tile);
+  std::unique_ptr<Texture> Load(const std::string& assetPath, int step, bool tile);
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
-  std::map<std::pair<std::string, int>, std::unique_ptr<Texture>, std::less<>> textures_;  // null: unreadable
+  // By file, raster step and whether it is a tile; null: unreadable.
+  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Texture>, std::less<>> textures_;
   uint32_t generation_ = 1;
 };
 
