@@ -1,8 +1,11 @@
 // Drawing through the headless renderer, read back from its offscreen target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -236,6 +239,70 @@ TEST_F(RenderTest, SharedMaterialTilesAndChangesEveryDrawerAtOnce) {
   px = Frame();
   EXPECT_EQ(hueAt(px, -2, 0.75f), 'b');
   EXPECT_EQ(hueAt(px, 2, 0.25f), 'b');
+}
+
+TEST_F(RenderTest, TiledMaterialAbutsWithoutSeamsAtFractionalScales) {
+  // seamless.svg: 150 px, opaque to its edges, its lightest colour (#404040) running along
+  // them. Drawn over white, a gap between tiles or a soft tile edge shows as a lighter line.
+  engine_.GetScene().FindByName("Camera")->Get<Camera>()->background = {1, 1, 1, 1};
+  constexpr float kLightest = 0x40 / 255.0f;
+  SceneObject& holder = engine_.GetScene().Create("Material");
+  auto& shared = holder.Add<SharedMaterial>();
+  shared.material.SetTexture("sprites/seamless.svg");
+  engine_.GetScene().Activate(holder);
+  struct Case {
+    float pixelsPerUnit;  // 100 target pixels per unit over it: tiles of 150 / ppu units
+    Vec2 size;
+    Vec3 scale, rotation;
+    Vec2 offset;
+  };
+  // Raster scales that SDL_image rounds a hair under the texture's size (123, 88, 61: a soft
+  // right column) or over it (44: a surface one pixel too big), drawn as copies (unturned,
+  // mirrored, scaled) or as triangles (turned).
+  const Case cases[] = {
+      {123, {6.8f, 12.2f}, {1, 1, 1}, {0, 0, 0}, {0, 0}},
+      {44, {6.8f, 12.2f}, {1, 1, 1}, {0, 0, 0}, {0.37f, 0.61f}},
+      {88, {6.8f, 12.2f}, {-1, 1, 1}, {0, 0, 0}, {0.1f, 0.2f}},
+      {123, {4.9f, 14.6f}, {1.37f, 0.83f, 1}, {0, 0, 0}, {0, 0}},
+      {97, {6.8f, 12.2f}, {1, 1, 1}, {0, 0, 180}, {0.25f, 0}},
+      {61, {12.2f, 6.8f}, {1, 1, 1}, {0, 0, 90}, {0, 0.5f}},
+  };
+  const Vec2 at{0.137f, -0.291f};
+  for (const Case& c : cases) {
+    shared.material.pixelsPerUnit = c.pixelsPerUnit;
+    shared.material.SetOffset(c.offset);
+    SpriteRenderer& s = Sprite("Tiles", "", {at.x, at.y, 0});
+    s.sharedMaterial.Bind(&holder);
+    s.size = c.size;
+    s.Object().SetLocalScale(c.scale);
+    s.Object().SetLocalRotation(c.rotation);
+    const Pixels px = Frame();
+    const bool quarter = c.rotation.z == 90;
+    const float hx = 0.5f * std::abs(quarter ? c.size.y * c.scale.y : c.size.x * c.scale.x);
+    const float hy = 0.5f * std::abs(quarter ? c.size.x * c.scale.x : c.size.y * c.scale.y);
+    // The area's own outline may round either way: two pixels in from it.
+    const int x0 = static_cast<int>(360 + (at.x - hx) * 100) + 2, x1 = static_cast<int>(360 + (at.x + hx) * 100) - 2;
+    const int y0 = static_cast<int>(640 - (at.y + hy) * 100) + 2, y1 = static_cast<int>(640 - (at.y - hy) * 100) - 2;
+    std::vector<int> lightInColumn(px.width), lightInRow(px.height);
+    int light = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const Color p = px.At(x, y);
+        if (std::max({p.r, p.g, p.b}) <= kLightest + 1.5f / 255) continue;
+        ++light;
+        ++lightInColumn[x];
+        ++lightInRow[y];
+      }
+    // Seams are whole lines: name the columns and rows that are light over half their length.
+    std::string seams;
+    for (int x = x0; x <= x1; ++x)
+      if (2 * lightInColumn[x] > y1 - y0) seams += " x=" + std::to_string(x);
+    for (int y = y0; y <= y1; ++y)
+      if (2 * lightInRow[y] > x1 - x0) seams += " y=" + std::to_string(y);
+    EXPECT_EQ(light, 0) << "ppu " << c.pixelsPerUnit << ", turned " << c.rotation.z << ", scale " << c.scale.x << " x "
+                        << c.scale.y << ": lighter than the tile at" << seams;
+    RemoveNow({&s.Object()});
+  }
 }
 
 TEST_F(RenderTest, MaterialFileIsSharedByPath) {
