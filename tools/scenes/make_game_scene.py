@@ -230,7 +230,7 @@ def settings_panel():
 
     close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "SettingExit")])
     tabs = [
-        tab("SettingTab", ["Sound and music", "switch on the settings page"],
+        tab("SettingTab", ["Thanks for climbing!", "Tell us what you think."],
             [button("Credits", "sprites/ui/pill.svg", (0, -60), (360, 100), [(MENU, "GoToCridits")], label="CREDITS",
                     color=TEAL, label_color=CREAM),
              button("Rate", "sprites/ui/pill.svg", (0, -180), (360, 100), [(MENU, "GoToRate")], label="RATE US",
