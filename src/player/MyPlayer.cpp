@@ -234,7 +234,7 @@ Sequence MyPlayer::Die(int) {
   SetTriggers(false, false);
   if (SpriteRenderer* shield = ShieldEffect.Get()) shield->Object().SetActive(false);
   ShowTrail(false);
-  SetLayer(kNormalLayer);
+  Object().SetLayer(kNormalLayer);
   co_await Wait(0.45f);
   SendFx("BubbleManDie", Object().Position());
 }
@@ -270,13 +270,13 @@ Sequence MyPlayer::TurboStart() {
   if (stock >= 1) DataManager.SetData("TurboNumber", stock - 1);
   ShowTrail(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
-  SetLayer(kPoweredLayer);
+  Object().SetLayer(kPoweredLayer);
   if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData("TurboUpgrade"))) co_await Wait(*seconds);
   Turbo = false;
   if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   co_await Wait(0.2f);
   SetTriggers(false, false);
-  SetLayer(kNormalLayer);
+  Object().SetLayer(kNormalLayer);
   ShowTrail(false);
 }
 
@@ -290,7 +290,7 @@ Sequence MyPlayer::ShieldStart() {
   if (stock >= 1) DataManager.SetData("ShieldNumber", stock - 1);
   if (visual) visual->Object().SetActive(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
-  SetLayer(kPoweredLayer);
+  Object().SetLayer(kPoweredLayer);
   if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData("ShieldUpgrade"))) co_await Wait(*seconds);
   if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
   co_await Wait(2);
@@ -301,14 +301,14 @@ Sequence MyPlayer::ShieldStart() {
   co_await Wait(0.2f);
   SetTriggers(false, false);
   if ((visual = ShieldEffect.Get())) visual->Object().SetActive(false);
-  SetLayer(kNormalLayer);
+  Object().SetLayer(kNormalLayer);
 }
 
 Sequence MyPlayer::JetStart() {
   if (Turbo || Shield || Jet) co_return;
   Jet = true;
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
-  SetLayer(kPoweredLayer);
+  Object().SetLayer(kPoweredLayer);
   ShowTrail(true);
   if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, "JetOn");
   co_await Wait(3);
@@ -316,7 +316,7 @@ Sequence MyPlayer::JetStart() {
   if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   co_await Wait(0.2f);
   SetTriggers(false, false);
-  SetLayer(kNormalLayer);
+  Object().SetLayer(kNormalLayer);
   ShowTrail(false);
   if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, "JetOff");
 }
@@ -327,12 +327,6 @@ void MyPlayer::SetVelocityX(float x) {
 
 void MyPlayer::SetVelocityY(float y) {
   if (Body) Body->SetVelocity({Body->Velocity().x, y});
-}
-
-void MyPlayer::SetLayer(int layer) {
-  Object().SetLayer(layer);
-  for (auto& c : Object().Components())
-    if (auto* shape = dynamic_cast<Collider2D*>(c.get())) shape->RefreshFilter();
 }
 
 void MyPlayer::SetTriggers(bool big, bool small) {

@@ -75,7 +75,6 @@ class MyPlayer : public Component {
   void CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned);
   void SetVelocityX(float x);
   void SetVelocityY(float y);
-  void SetLayer(int layer);
   void PlayState(const char* state);
   void PlaySound(const AssetPath& clip, float volume);
   void SendFx(const char* message, Vec3 point);
