@@ -28,8 +28,6 @@ class CameraFollow : public Component {
   virtual void JetOn() { InJet = true; }
   virtual void JetOff() { InJet = false; }
 
-  float LowestHeight() const { return MinY; }
-
   static constexpr float kMaxDrop = 5;
   static constexpr float kRestingViewSize = 5.3f;
 

@@ -47,8 +47,6 @@ class SceneObject {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
-  bool IsPrototype() const { return prototype_; }
-  bool KeptAcrossLoads() const { return keepAcrossLoads_; }
   bool IsRemoved() const { return removed_; }
 
   // The object's own flag, and whether it and all its parents are active.
