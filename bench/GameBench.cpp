@@ -11,15 +11,15 @@
 #include "app/Automation.h"
 #include "app/Install.h"
 #include "app/Options.h"
-#include "core/GameManager.h"
 #include "game/Modules.h"
+#include "game/core/GameManager.h"
+#include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messaging.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/SettingsStore.h"
-#include "player/MyPlayer.h"
 #include "platform/ui/Graphics.h"
 
 namespace fc {
