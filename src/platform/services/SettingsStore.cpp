@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -91,7 +92,8 @@ SettingsStore::SettingsStore(std::string directory) {
 }
 
 SettingsStore::~SettingsStore() {
-  Commit();
+  Flush();
+  StopWriter();
   Close();
 }
 
@@ -242,20 +244,81 @@ void SettingsStore::Set(std::string_view key, Value value) {
 
 void SettingsStore::Commit() {
   if (!db_ || dirty_.empty()) return;
+  if (!writer_.joinable()) StartWriter();
+  {
+    const std::lock_guard lock(mutex_);
+    for (const std::string& key : dirty_) queued_.insert_or_assign(key, values_.find(key)->second);
+    ++handed_;
+  }
+  dirty_.clear();
+  wake_.notify_one();
+}
+
+void SettingsStore::Flush() {
+  Commit();
+  if (!writer_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  const uint64_t handed = handed_;
+  written_.wait(lock, [&] { return tried_ >= handed && !writing_; });
+}
+
+void SettingsStore::StartWriter() {
+  stopping_ = false;
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void SettingsStore::StopWriter() {
+  if (!writer_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+}
+
+void SettingsStore::WriterLoop() {
+  // After a failed transaction the writes wait this long (or for the next frame's) before the
+  // next try, so that a full disk is not hammered.
+  constexpr auto kRetryAfter = std::chrono::milliseconds(100);
+  Batch batch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+    if (queued_.empty()) return;
+    batch.swap(queued_);
+    const uint64_t tried = handed_;
+    writing_ = true;
+    lock.unlock();
+    const bool written = Write(batch);
+    lock.lock();
+    writing_ = false;
+    tried_ = tried;
+    if (!written) queued_.merge(batch);  // what later frames wrote to the same keys wins
+    batch.clear();
+    written_.notify_all();
+    if (!written) {
+      if (stopping_) return;
+      wake_.wait_for(lock, kRetryAfter, [&] { return stopping_; });
+    }
+  }
+}
+
+bool SettingsStore::Write(const Batch& batch) {
   auto fail = [&](bool inTransaction) {
     if (!commitFailureLogged_)
-      LogError("settings store {}: changes not saved yet ({}); trying again next frame", path_, sqlite3_errmsg(db_));
+      LogError("settings store {}: changes not saved yet ({}); trying again", path_, sqlite3_errmsg(db_));
     commitFailureLogged_ = true;
     if (inTransaction && !sqlite3_get_autocommit(db_)) {
       sqlite3_step(rollback_);
       sqlite3_reset(rollback_);
     }
+    return false;
   };
   const int began = sqlite3_step(begin_);
   sqlite3_reset(begin_);
   if (began != SQLITE_DONE) return fail(false);
-  for (const std::string& key : dirty_) {
-    const Value& v = values_.find(key)->second;
+  for (const auto& [key, v] : batch) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, v.kind == Kind::Int ? kIntKind : kTextKind);
     sqlite3_bind_int(upsert_, 3, v.number);
@@ -268,8 +331,8 @@ void SettingsStore::Commit() {
   const int committed = sqlite3_step(commit_);
   sqlite3_reset(commit_);
   if (committed != SQLITE_DONE) return fail(true);
-  dirty_.clear();
   commitFailureLogged_ = false;
+  return true;
 }
 
 }  // namespace fc

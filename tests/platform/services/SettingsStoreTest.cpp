@@ -48,6 +48,20 @@ int CountRows(const fs::path& db) {
   return n;
 }
 
+// The writer puts a frame's writes in the file within this of the frame's end.
+constexpr auto kWriteBound = std::chrono::milliseconds(100);
+
+// The row count once the writer has had its time (at once when it is there sooner).
+int CountRowsWithinTheBound(const fs::path& db, int expected) {
+  const auto deadline = std::chrono::steady_clock::now() + kWriteBound;
+  int n = CountRows(db);
+  while (n != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    n = CountRows(db);
+  }
+  return n;
+}
+
 class SettingsStoreTest : public ::testing::Test {
  protected:
   SettingsStoreTest() {
@@ -129,7 +143,7 @@ TEST_F(SettingsStoreTest, CommitsAFramesWritesTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(CountRows(DbPath()), 0) << "nothing reaches the file before the end of the frame";
   engine.RunFrame(0);
   EXPECT_EQ(store.PendingCount(), 0u);
-  EXPECT_EQ(CountRows(DbPath()), 2);
+  EXPECT_EQ(CountRowsWithinTheBound(DbPath(), 2), 2);
   store.SetInt("c", 4);
   engine.Shutdown();
   EXPECT_EQ(CountRows(DbPath()), 3) << "quitting commits what the last frame wrote";
@@ -150,6 +164,7 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
   char c = 0;
   ASSERT_EQ(read(report[0], &c, 1), 1) << "the child died before committing";
   close(report[0]);
+  std::this_thread::sleep_for(kWriteBound);
   ASSERT_EQ(kill(pid, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -163,8 +178,14 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
 }
 
 // Each frame adds a pair of new keys (an integer and a text) and moves two counters on together.
-// Killed at any moment, the store must hold every reported frame and no half of any frame.
+// Killed at any moment, the store must hold every frame that ended a tenth of a second before the
+// kill, and no half of any frame.
 TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
+  using Clock = std::chrono::steady_clock;  // the system's monotonic clock, the same in both processes
+  struct Report {
+    int32_t frame;
+    Clock::rep endedAt;
+  };
   std::random_device seed;
   std::mt19937 random(seed());
   for (int round = 0; round < 6; ++round) {
@@ -177,24 +198,27 @@ TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
         store.SetText("pair." + std::to_string(n) + ".b", std::to_string(n));
         store.SetInt("y", n);
         engine.RunFrame(0);
-        [[maybe_unused]] ssize_t w = write(fd, &n, sizeof n);
+        const Report r{n, Clock::now().time_since_epoch().count()};
+        [[maybe_unused]] ssize_t w = write(fd, &r, sizeof r);
       }
     });
     close(report[1]);
-    int32_t first = 0;
-    ASSERT_EQ(read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    Report r{};
+    ASSERT_EQ(read(report[0], &r, sizeof r), static_cast<ssize_t>(sizeof r)) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200000)(random)));
+    const Clock::rep boundBeforeKill = (Clock::now() - kWriteBound).time_since_epoch().count();
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
-    int32_t reported = first, n = 0;
-    while (read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) reported = n;
+    int32_t mustBeKept = r.endedAt <= boundBeforeKill ? r.frame : 0;
+    while (read(report[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r))
+      if (r.endedAt <= boundBeforeKill) mustBeKept = r.frame;
     close(report[0]);
 
     SettingsStore store(dir_.string());
     ASSERT_TRUE(store.MovedAsidePath().empty()) << "round " << round;
     const int32_t last = store.GetInt("x");
     EXPECT_EQ(store.GetInt("y"), last) << "round " << round << ": the two counters of one frame differ";
-    EXPECT_GE(last, reported) << "round " << round << ": a committed frame was lost";
+    EXPECT_GE(last, mustBeKept) << "round " << round << ": a frame that ended 0.1 s before the kill was lost";
     for (int32_t i = 1; i <= last; ++i) {
       const std::string key = "pair." + std::to_string(i);
       ASSERT_EQ(store.GetInt(key + ".a"), i) << "round " << round << ", frame " << i;
