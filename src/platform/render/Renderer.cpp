@@ -215,11 +215,14 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(texture.sdl, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture.sdl, 255);
+    SDL_SetTextureBlendMode(texture.sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl_, texture.sdl, v, 4, indices, 6);
     return;
   }
   SDL_SetTextureColorMod(texture.sdl, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture.sdl, c.a);
+  // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
+  SDL_SetTextureBlendMode(texture.sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
   double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
   int flip = SDL_FLIP_NONE;

@@ -49,6 +49,24 @@ void SealTileBorder(SDL_Surface* s) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
+
+bool EveryPixelOpaque(SDL_Surface* s) {
+  if (s->format->Amask == 0) return true;
+  if (s->format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const Uint32 amask = s->format->Amask;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
@@ -126,6 +144,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   texture->height = surface->h;
   texture->naturalWidth = naturalW;
   texture->naturalHeight = naturalH;
+  texture->opaque = EveryPixelOpaque(surface);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));

@@ -16,6 +16,7 @@ struct Texture {
   SDL_Texture* sdl = nullptr;
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
+  bool opaque = false;                        // every pixel fully opaque: copied, not blended
 };
 
 class TextureCache {

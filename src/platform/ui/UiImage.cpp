@@ -47,6 +47,7 @@ void DrawRadial(SDL_Renderer* sdl, const Texture* texture, const SDL_FRect& r, C
   if (texture) {
     SDL_SetTextureColorMod(texture->sdl, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture->sdl, 255);
+    SDL_SetTextureBlendMode(texture->sdl, SDL_BLENDMODE_BLEND);
   } else {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   }
