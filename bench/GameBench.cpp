@@ -51,6 +51,7 @@ class Climb {
     InstallAnimation(*engine_, options, automation);
     InstallAudio(*engine_, options, automation);
     RegisterGameComponents(*engine_);
+    LoadGameContent(*engine_, engine_->AssetFile("data"));
     if (!engine_->LoadSceneNow(1).empty()) return;
     for (int i = 0; i < 30; ++i) engine_->RunFrame(kFrame);
     SendMessage(*engine_->GetScene().FindByName("GameManager"), "GameStart");
