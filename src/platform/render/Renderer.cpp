@@ -223,7 +223,12 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   SDL_SetTextureAlphaMod(texture.sdl, c.a);
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
   SDL_SetTextureBlendMode(texture.sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+  // A raster made for this size is drawn at exactly its size, which is a plain copy, however
+  // the float arithmetic of its placement came out.
+  const bool atRasterSize = !src && std::abs(w - texture.width) < 0.01f && std::abs(h - texture.height) < 0.01f;
+  const float dw = atRasterSize ? static_cast<float>(texture.width) : w;
+  const float dh = atRasterSize ? static_cast<float>(texture.height) : h;
+  const SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};
   double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
   int flip = SDL_FLIP_NONE;
   if (xAxis.x * down.y - xAxis.y * down.x < 0) {
@@ -414,8 +419,12 @@ void Renderer::DrawWorld(const View& view) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.sequence < b.sequence;
   });
-  for (const DrawItem& item : items_) item.drawable->Draw(*this, view, item);
-  drawnLastFrame_ = items_.size();
+  // What lies under the topmost drawer that paints the whole view would be painted over.
+  size_t first = items_.size();
+  while (first > 0 && !items_[first - 1].drawable->CoversView(view, items_[first - 1])) --first;
+  if (first > 0) --first;
+  for (size_t i = first; i < items_.size(); ++i) items_[i].drawable->Draw(*this, view, items_[i]);
+  drawnLastFrame_ = items_.size() - first;
 }
 
 void Renderer::EndFrame(Engine&) {
