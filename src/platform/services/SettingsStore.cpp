@@ -246,7 +246,16 @@ void SettingsStore::Commit() {
   if (!db_ || dirty_.empty()) return;
   if (!writer_.joinable()) StartWriter();
   {
-    const std::lock_guard lock(mutex_);
+    // A frame loop that outruns the disk waits for the writer rather than let the unwritten
+    // writes pile up past what a kill may lose.
+    constexpr auto kMaxLag = std::chrono::milliseconds(50);
+    std::unique_lock lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!queued_.empty() && writing_ && now - queuedSince_ > kMaxLag) {
+      const uint64_t taken = taken_;
+      written_.wait(lock, [&] { return taken_ != taken || !writing_; });
+    }
+    if (queued_.empty()) queuedSince_ = std::chrono::steady_clock::now();
     for (const std::string& key : dirty_) queued_.insert_or_assign(key, values_.find(key)->second);
     ++handed_;
   }
@@ -287,9 +296,11 @@ void SettingsStore::WriterLoop() {
     wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
     if (queued_.empty()) return;
     batch.swap(queued_);
+    ++taken_;
     const uint64_t tried = handed_;
     writing_ = true;
     lock.unlock();
+    written_.notify_all();
     const bool written = Write(batch);
     lock.lock();
     writing_ = false;

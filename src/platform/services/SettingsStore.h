@@ -11,6 +11,7 @@
 // A file that cannot be used (not a database, another schema, a failed integrity check) is moved
 // aside to flapclimb.db.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
 // a fresh store begins. When even a fresh file cannot be made, the values live in memory only.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -104,6 +105,8 @@ class SettingsStore : public Service {
   Batch queued_;
   uint64_t handed_ = 0;   // commits handed over so far
   uint64_t tried_ = 0;    // of those, how many the writer has tried to write
+  uint64_t taken_ = 0;    // batches the writer has taken from the queue
+  std::chrono::steady_clock::time_point queuedSince_;  // when the oldest write in the queue came
   bool writing_ = false;
   bool stopping_ = false;
   std::thread writer_;
