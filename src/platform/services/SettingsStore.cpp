@@ -248,7 +248,7 @@ void SettingsStore::Commit() {
   {
     // A frame loop that outruns the disk waits for the writer rather than let the unwritten
     // writes pile up past what a kill may lose.
-    constexpr auto kMaxLag = std::chrono::milliseconds(50);
+    constexpr auto kMaxLag = std::chrono::milliseconds(20);
     std::unique_lock lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
     if (!queued_.empty() && writing_ && now - queuedSince_ > kMaxLag) {
