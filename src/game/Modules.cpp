@@ -8,11 +8,12 @@
 #include "game/menus/MenuManager.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PowerUpLevels.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
-#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace fc {
 
@@ -42,6 +43,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
                characters->At(n).style);
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
+  engine.AddService(std::make_unique<PowerUpLevels>(PowerUpLevels::Load(directory + "/powerups.json")));
 }
 
 }  // namespace fc

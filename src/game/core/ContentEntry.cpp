@@ -76,6 +76,16 @@ int ContentEntry::Int(std::string_view member, int fallback, int min, int max) {
   return j->get<int>();
 }
 
+float ContentEntry::Float(std::string_view member, float fallback, float min, float max) {
+  const json* j = Find(member);
+  if (!value_.is_object()) return fallback;
+  if (!j || !j->is_number() || j->get<double>() < min || j->get<double>() > max) {
+    Wrong(member, fmt::format("a number from {} to {}", min, max), fmt::format("{}", fallback));
+    return fallback;
+  }
+  return j->get<float>();
+}
+
 std::optional<int> ContentEntry::OptionalInt(std::string_view member, int min, int max) {
   const json* j = Find(member);
   if (!value_.is_object() || (j && j->is_null())) return std::nullopt;

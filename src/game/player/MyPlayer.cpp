@@ -5,6 +5,7 @@
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
+#include "game/player/PowerUpLevels.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -16,16 +17,8 @@
 
 namespace fc {
 namespace {
-constexpr float kTurboSeconds[] = {3.5f, 5.0f, 6.5f, 8.0f, 10.0f};
-constexpr float kShieldSeconds[] = {6.0f, 7.5f, 9.0f, 10.5f, 12.0f};
-constexpr float kMagnetScale[] = {1.1f, 1.5f, 1.9f, 2.3f, 2.7f};
 constexpr float kSpin = 320;
 constexpr float kTurboSpin = 650;
-
-// A value from a table by upgrade level; levels outside it have none.
-const float* ByLevel(const float (&table)[5], int level) {
-  return level >= 0 && level < 5 ? &table[level] : nullptr;
-}
 }  // namespace
 
 MyPlayer::MyPlayer() = default;
@@ -100,8 +93,8 @@ void MyPlayer::SetMagnet() {
   SceneObject* area = Magnet.Get();
   if (!area || DataManager.GetData(keys::kMagnetNumber) <= 0) return;
   area->SetActive(true);
-  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData(keys::kMagnetUpgrade)))
-    area->SetLocalScale({*scale, *scale, *scale});
+  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kMagnetUpgrade)))
+    area->SetLocalScale({level->magnetScale, level->magnetScale, level->magnetScale});
 }
 
 Sequence MyPlayer::GameStart() {
@@ -271,7 +264,8 @@ Sequence MyPlayer::TurboStart() {
   ShowTrail(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData(keys::kTurboUpgrade))) co_await Wait(*seconds);
+  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kTurboUpgrade)))
+    co_await Wait(level->turboSeconds);
   Turbo = false;
   if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   co_await Wait(0.2f);
@@ -291,8 +285,8 @@ Sequence MyPlayer::ShieldStart() {
   if (visual) visual->Object().SetActive(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData(keys::kShieldUpgrade)))
-    co_await Wait(*seconds);
+  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kShieldUpgrade)))
+    co_await Wait(level->shieldSeconds);
   if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
   co_await Wait(2);
   if (Object().Layer() == kPoweredLayer) {

@@ -18,6 +18,7 @@
 
 #include "game/Modules.h"
 #include "game/core/CharacterCatalogue.h"
+#include "game/player/PowerUpLevels.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -365,13 +366,24 @@ TEST(Content, EveryAnimationFileLoads) {
   }
 }
 
-// The tables load without a single complaint, and the catalogue's flags mark the characters the
-// shop and the gift machine treat apart: 1 to 29 can be won, 30 to 33 are silhouettes earning double.
+// The tables load without a single complaint, the power-up levels ship their built-in values,
+// and the catalogue's flags mark the characters the shop and the gift machine treat apart: 1 to
+// 29 can be won, 30 to 33 are silhouettes earning double.
 TEST(Content, CharacterCatalogueAndStylesAreClean) {
   Engine engine(EngineSettings{});
   testing::internal::CaptureStderr();
   LoadGameContent(engine, kAssets + "/data");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const PowerUpLevels builtInLevels;
+  for (int level = 0; level <= 5; ++level) {
+    const PowerUpLevel* shipped = PowerUpLevels::Of(engine).At(level);
+    const PowerUpLevel* builtIn = builtInLevels.At(level);
+    ASSERT_EQ(shipped == nullptr, builtIn == nullptr) << "level " << level;
+    if (!shipped) continue;
+    EXPECT_TRUE(shipped->turboSeconds == builtIn->turboSeconds && shipped->shieldSeconds == builtIn->shieldSeconds &&
+                shipped->magnetScale == builtIn->magnetScale)
+        << "level " << level << ": the shipped values are the built-in defaults";
+  }
   const CharacterCatalogue& catalogue = CharacterCatalogue::Of(engine);
   ASSERT_EQ(catalogue.Count(), 34);
   for (int n = 0; n < catalogue.Count(); ++n) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/core/CharacterCatalogue.h"
+#include "game/player/PowerUpLevels.h"
 #include "game/world/StyleTable.h"
 
 namespace fc {
@@ -122,6 +123,23 @@ TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
   EXPECT_EQ(table.Find(6).wall, 1);
   EXPECT_EQ(table.Get(9), nullptr);
   EXPECT_EQ(&table.Find(9), table.Get(0)) << "a style the table lacks reads as style 0";
+}
+
+TEST_F(ContentTablesTest, ABrokenPowerUpValueKeepsTheShippedOne) {
+  PowerUpLevels table;
+  const auto lines = LoadLogged(
+      R"([{"level": 0, "turboSeconds": 4, "shieldSeconds": -1, "magnetScale": 1.1},
+          {"level": 1, "turboSeconds": 5, "shieldSeconds": 7.5, "magnetScale": "big"}])",
+      [&](const std::string& f) { table = PowerUpLevels::Load(f); });
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(R"(level 0 "shieldSeconds" is -1, not a number from 0 to 600; 6 used)"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find(R"(level 1 "magnetScale" is "big")"), std::string::npos) << lines[1];
+  EXPECT_EQ(table.At(0)->turboSeconds, 4);
+  EXPECT_EQ(table.At(0)->shieldSeconds, 6);
+  EXPECT_EQ(table.At(1)->magnetScale, 1.5f);
+  EXPECT_EQ(table.At(2), nullptr) << "the file gives two levels";
+  EXPECT_EQ(table.At(-1), nullptr);
 }
 
 }  // namespace
