@@ -158,6 +158,26 @@ TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsNothing) {
   }
 }
 
+// A headless run draws nothing until a screenshot asks for the frame as it stands.
+TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
+  SetLogQuiet(true);
+  EngineSettings settings;
+  settings.assetsDir = FLAPCLIMB_TEST_ASSETS "/render";
+  settings.fixedFrameTime = true;
+  settings.drawEveryFrame = false;
+  Engine engine(settings);
+  Renderer& renderer = AddGraphics(engine, RendererSettings::Headless());
+  Scene& scene = engine.GetScene();
+  scene.Create("Camera").Add<Camera>().viewSize = 6.4f;
+  scene.Create("Red").Add<SpriteRenderer>().sprite.path = "sprites/red.svg";
+  for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(renderer.DrawnLastFrame(), 0u);
+  EXPECT_NE(renderer.ReadPixels().At(360, 640).r, 1.0f);
+  engine.DrawNow();
+  EXPECT_EQ(renderer.DrawnLastFrame(), 1u);
+  EXPECT_EQ(renderer.ReadPixels().At(360, 640).r, 1.0f);
+}
+
 TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
   Sprite("In", "sprites/red.svg", {2, 3, 0});
   Sprite("Edge", "sprites/red.svg", {4, 0, 0});  // 3.6 is the view's edge: half of it shows

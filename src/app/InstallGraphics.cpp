@@ -61,6 +61,7 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
     const std::string file = NeedText(req, "file");
     Renderer* renderer = e.GetService<Renderer>();
     if (!renderer || !renderer->Ready()) throw AutomationError("nothing is drawn: there is no renderer");
+    if (!e.Settings().drawEveryFrame) e.DrawNow();
     if (!renderer->SaveScreenshot(file)) throw AutomationError(fmt::format("\"{}\" not saved: {}", file, SDL_GetError()));
     return json{{"file", file}, {"width", renderer->TargetWidth()}, {"height", renderer->TargetHeight()}};
   });

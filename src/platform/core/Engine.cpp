@@ -87,7 +87,7 @@ void Engine::FixedSteps() {
 }
 
 void Engine::Tick() {
-  interpolation_.Remember(*scene_);
+  if (settings_.drawEveryFrame) interpolation_.Remember(*scene_);
   const float tick = settings_.fixedDeltaTime;
   clock_.unscaledDeltaTime = tick;
   clock_.deltaTime = tick * clock_.timeScale;
@@ -115,7 +115,7 @@ void Engine::DrawFrame() {
   const float alpha = static_cast<float>(std::clamp(1 + tickDebt_ / tick, 0.0, 1.0));
   const bool between = alpha < 1 - 1e-6f;
   if (between) interpolation_.Blend(*scene_, alpha);
-  for (auto& s : services_) s->Draw(*this);
+  DrawNow();
   if (between) interpolation_.Restore();
 }
 
@@ -135,8 +135,12 @@ void Engine::RunFrame(float realSeconds) {
   }
   // After a hitch the simulation drops what it could not catch up, instead of spiralling.
   if (tickDebt_ > kSlack) tickDebt_ = 0;
-  DrawFrame();
+  if (settings_.drawEveryFrame) DrawFrame();
   for (auto& s : services_) s->EndFrame(*this);
+}
+
+void Engine::DrawNow() {
+  for (auto& s : services_) s->Draw(*this);
 }
 
 }  // namespace fc

@@ -15,8 +15,8 @@
 //      c. Update callbacks
 //      d. timers that call by name, then sequences whose wait is over
 //      e. services' LateUpdate (animation, particles), removals, a pending scene load
-//   3. services' Draw, with every object shown between the last two ticks where the display's
-//      moment falls, then EndFrame (present; the store commits)
+//   3. services' Draw (unless drawEveryFrame is off), with every object shown between the last
+//      two ticks where the display's moment falls, then EndFrame (present; the store commits)
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +44,8 @@ struct EngineSettings {
   // whatever RunFrame is told: runs that must repeat exactly.
   bool fixedFrameTime = false;
   int displayHz = 0;
+  // Off for headless runs: nobody sees those frames, so only a screenshot draws one (DrawNow).
+  bool drawEveryFrame = true;
   uint64_t seed = 1;
 };
 
@@ -97,6 +99,9 @@ class Engine {
 
   // Runs one displayed frame that lasted `realSeconds` (ignored with fixedFrameTime).
   void RunFrame(float realSeconds);
+  // Draws the scene as it stands, outside the frame loop: a screenshot of a run that does not
+  // draw every frame.
+  void DrawNow();
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   // Runs the services' Shutdown and removes every object.
