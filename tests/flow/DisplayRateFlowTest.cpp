@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "GameProcess.h"
+#include "support/GameProcess.h"
 
 namespace fc {
 namespace {
