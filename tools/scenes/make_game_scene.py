@@ -355,30 +355,51 @@ def ui_animations():
     }))
 
 
+def field(**values):
+    """A screen-filling particle field under the camera, drawn over the world and under the filters."""
+    return dict({"type": "ParticleField", "sortingOrder": 40, "area": [3.1, 5.6], "parallax": 0.35}, **values)
+
+
+def weather():
+    """The four particle effects the styles switch on: (components, children) of each."""
+    embers = [field(count=40, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
+                    sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.5, twinkleRate=1.3,
+                    colorA="#ffe066ff", colorB="#ff5a2aff"),
+              field(count=14, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
+                    sizes=[0.14, 0.26], spin=[-90, 90], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
+                    colorB="#ffd23fff")]
+    glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ff7a2ad0",
+                         "sortingOrder": 39}])
+    snow = [field(count=38, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
+                  velocityMax=[0.2, -0.45], sizes=[0.12, 0.3], spin=[-60, 60], sway=0.35, swayRate=0.25,
+                  colorA="#ffffffee", colorB="#d8f0ffcc"),
+            field(count=70, sprite="sprites/world/trail.svg", velocityMin=[-0.1, -1.6], velocityMax=[0.1, -0.9], sizes=[0.04, 0.09],
+                  sway=0.2, swayRate=0.4, parallax=0.6, colorA="#ffffffcc", colorB="#e6f6ff99")]
+    stars = [field(count=30, sprite="sprites/world/star.svg", velocityMin=[-0.05, -0.15], velocityMax=[0.05, -0.05],
+                   sizes=[0.1, 0.22], spin=[-20, 20], twinkle=0.8, twinkleRate=0.7, colorA="#ffffffcc",
+                   colorB="#fff1a8aa")]
+    bubbles = [field(count=30, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.5], velocityMax=[0.05, 1.2],
+                     sizes=[0.14, 0.42], sway=0.18, swayRate=0.6, colorA="#ffffffff", colorB="#c8f6ffdd"),
+               field(count=40, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.9], velocityMax=[0.05, 1.6],
+                     sizes=[0.05, 0.12], sway=0.1, swayRate=0.9, parallax=0.6, colorA="#ffffffdd",
+                     colorB="#c8f6ffaa")]
+    return [(embers, [glow]), (snow, []), (stars, []), (bubbles, [])]
+
+
 def world(stages):
     sky_names = ["sprites/world/sky_day.svg", "sprites/world/sky_dusk.svg", "sprites/world/sky_night.svg"]
     sky = [obj(f"Sky{i}", [{"type": "SpriteRenderer", "sprite": s, "size": [7.2, 12.8], "sortingOrder": -98 - i}],
                position=[0, 0, 20 + i]) for i, s in enumerate(sky_names)]
     custom_sky = obj("CastomSky", [{"type": "SpriteRenderer", "sprite": "sprites/world/sky_custom_0.svg",
                                     "size": [7.2, 12.8], "sortingOrder": -97}], position=[0, 0, 19], active=False)
-    filters = [obj(f"Filter{i}", [{"type": "SpriteRenderer", "sprite": WHITE, "size": [7.2, 12.8],
-                                   "color": c, "sortingOrder": 50}], position=[0, 0, -1], active=False)
-               for i, c in enumerate(["#ffffff10", "#20202a55", "#cfe8ff40", "#ff3fd230"])]
-    particles = [obj(f"Particles{i}", [dict({"type": "ParticleEmitter", "sortingOrder": 40}, **p)],
-                     position=[0, 6.5, -1], active=False) for i, p in enumerate([
-        {"rate": 14, "lifetime": 3, "speed": [0.4, 1.2], "direction": -90, "spread": 40, "gravity": [0, -0.3],
-         "startSize": 0.18, "endSize": 0.05, "startColor": "#ffd23fff", "endColor": "#e8453c00",
-         "sprite": "sprites/world/spark.svg"},
-        {"rate": 20, "lifetime": 5, "speed": [0.3, 0.8], "direction": -90, "spread": 30, "gravity": [0, -0.1],
-         "startSize": 0.14, "endSize": 0.1, "startColor": "#ffffffee", "endColor": "#ffffff00",
-         "sprite": "sprites/world/puff.svg"},
-        {"rate": 6, "lifetime": 4, "speed": [0.2, 0.5], "direction": -90, "spread": 60, "gravity": [0, 0],
-         "startSize": 0.2, "endSize": 0.3, "startColor": "#ffffff80", "endColor": "#ffffff00",
-         "sprite": "sprites/world/star.svg"},
-        {"rate": 8, "lifetime": 5, "speed": [0.3, 0.7], "direction": 90, "spread": 25, "gravity": [0, 0.1],
-         "startSize": 0.12, "endSize": 0.25, "startColor": "#9fe8ffaa", "endColor": "#9fe8ff00",
-         "sprite": "sprites/world/puff.svg"},
-    ])]
+    filters = [obj(f"Filter{i}", [{"type": "ScreenOverlay", "sprite": sprite, "color": colour, "sortingOrder": 50}],
+                   position=[0, 0, -1], active=False)
+               for i, (sprite, colour) in enumerate([(WHITE, "#ffffff10"),
+                                                     ("sprites/styles/filter_noir.svg", "#ffffff"),
+                                                     ("sprites/styles/filter_frost.svg", "#ffffff"),
+                                                     ("sprites/styles/filter_arcade.svg", "#ffffff")])]
+    particles = [obj(f"Particles{i}", components, children, position=[0, 0, -1], active=False)
+                 for i, (components, children) in enumerate(weather())]
     camera = obj("Main Camera", [
         {"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"},
         {"type": "CameraFollow", "target": "Player", "smoothDampTime": 0.2, "cameraOffset": [0, -2.4, 0]},

@@ -7,55 +7,24 @@ the main menu, a climb at about floor 30, the revive offer and the final game-ov
 The character climbs by flapping whenever its upward speed falls below 1, and is revived with
 burgers when it dies on the way.
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from autoplay import Game
 
 exe = sys.argv[1] if len(sys.argv) > 1 else "build/flapclimb"
 out = sys.argv[2] if len(sys.argv) > 2 else "screenshots"
 os.makedirs(out, exist_ok=True)
-data = tempfile.mkdtemp(prefix="flapclimb-shots-")
-game = subprocess.Popen([exe, "--headless", "--automation", "--seed", "5", "--data-dir", data,
-                         "--config", "ads.mode=never"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def send(**request):
-    game.stdin.write(json.dumps(request) + "\n")
-    game.stdin.flush()
-    reply = json.loads(game.stdout.readline())
-    if not reply.get("ok"):
-        sys.exit(f"{request} -> {reply}")
-    return reply
-
-
-def shot(name):
-    send(cmd="screenshot", file=os.path.join(out, name))
-    print(os.path.join(out, name))
-
-
-send(cmd="advance", seconds=2.6)
-shot("main_menu.png")
-send(cmd="click", path="Canvas/MainMenu/Play")
-send(cmd="advance", seconds=0.8)
-while send(cmd="static", name="GameManager.Score")["value"] < 30:
-    if send(cmd="static", name="MyPlayer.isDead")["value"]:
-        send(cmd="settings.set", key="currency_burgar", value=5000)
-        send(cmd="advance", seconds=2.0)
-        send(cmd="click", path="Canvas/GameOverMenu/ReviveView/BurgerRevive")
-        send(cmd="advance", seconds=1.3)
-        continue
-    if send(cmd="body", object="Player")["velocity"][1] < 1.0:
-        send(cmd="tap")
-    send(cmd="step", frames=1)
-shot("run_floor_30.png")
-send(cmd="send", object="Player", message="Die", arg=2)
-send(cmd="advance", seconds=2.0)
-shot("revive_offer.png")
-send(cmd="advance", seconds=5.5)
-shot("game_over.png")
-send(cmd="quit")
-game.wait()
-shutil.rmtree(data, ignore_errors=True)
+game = Game(exe)
+game.send(cmd="advance", seconds=2.6)
+game.screenshot(os.path.join(out, "main_menu.png"))
+game.send(cmd="click", path="Canvas/MainMenu/Play")
+game.send(cmd="advance", seconds=0.8)
+game.climb_to(30)
+game.screenshot(os.path.join(out, "run_floor_30.png"))
+game.send(cmd="send", object="Player", message="Die", arg=2)
+game.send(cmd="advance", seconds=2.0)
+game.screenshot(os.path.join(out, "revive_offer.png"))
+game.send(cmd="advance", seconds=5.5)
+game.screenshot(os.path.join(out, "game_over.png"))
+game.quit()
