@@ -4,7 +4,11 @@
 #include "game/core/Startup.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PowerTrail.h"
+#include "game/player/PowerupPickup.h"
+#include "game/player/Shield.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "platform/core/Engine.h"
@@ -19,6 +23,11 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<GameManager>();
   r.Register<MyPlayer>();
   r.Register<CameraFollow>();
+  r.Register<Magnet>();
+  r.Register<Shield>();
+  r.Register<PowerTrail>();
+  r.Register<ShieldPowerup>();
+  r.Register<TurboPowerup>();
   r.Register<MapGenerator>();
   r.Register<ModeManager>();
   r.Register<MenuManager>();

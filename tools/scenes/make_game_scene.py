@@ -426,14 +426,20 @@ def world(stages):
             tag="KillTrigger", layer=14),
         obj("KillTriggerSmal", [{"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True, "enabled": False}],
             tag="KillTrigger", layer=14),
-        obj("Magnet", [{"type": "CircleCollider2D", "radius": 1.0, "isTrigger": True}], layer=15, active=False),
+        # A faint ring shows how far the magnet reaches; it grows with the area's scale.
+        obj("Magnet", [{"type": "CircleCollider2D", "radius": 1.0, "isTrigger": True},
+                       {"type": "SpriteRenderer", "sprite": "sprites/ui/ring.svg", "size": [2.0, 2.0],
+                        "color": "#ff7eb62e", "sortingOrder": 8},
+                       {"type": "Magnet", "_Player": "Player", "smoothTime": 0.25}], layer=15, active=False),
     ], tag="Player", layer=8, position=[0, START_Y, 1])
 
     shield = obj("ShieldEffect", [{"type": "SpriteRenderer", "sprite": "sprites/world/shield.svg", "size": [1.5, 1.5],
-                                   "sortingOrder": 11}], position=[0, START_Y, 0.9], active=False)
+                                   "sortingOrder": 11}, {"type": "Shield", "_Player": "Player"}],
+                 position=[0, START_Y, 0.9], active=False)
     trail = obj("PowerTrail", [{"type": "ParticleEmitter", "rate": 40, "lifetime": 0.5, "speed": [0, 0.3],
                                 "spread": 180, "startSize": 0.5, "endSize": 0.1, "startColor": "#ffd23fcc",
-                                "endColor": "#f7913d00", "sprite": "sprites/world/trail.svg", "sortingOrder": 9}],
+                                "endColor": "#f7913d00", "sprite": "sprites/world/trail.svg", "sortingOrder": 9},
+                               {"type": "PowerTrail", "_Player": "Player", "smoothDampTime": 0.2}],
                 position=[0, START_Y, 2.1], active=False)
 
     map_gen = dict({"type": "MapGenerator", "Sky": ["Main Camera/Sky0", "Main Camera/Sky1", "Main Camera/Sky2"]},
