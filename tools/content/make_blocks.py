@@ -174,7 +174,7 @@ class Block:
 
     def powerup(self, kind, x, y):
         """A shield or turbo pickup ("Shield", "Turbo"): it notices the character itself."""
-        self.add(placed(f"{kind}Pickup", x, y, layer=LAYER_PICKUP,
+        self.add(placed(f"{kind}Pickup", x, y, tag="Powerup", layer=LAYER_PICKUP,
                         components=[circle_shape(0.4), {"type": f"{kind}Powerup"},
                                     sprite(W + f"pickup_{kind.lower()}.svg", (POWERUP_SIZE, POWERUP_SIZE),
                                            ORDER_HAZARD)]))
