@@ -299,6 +299,39 @@ TEST(AudioSequence, LoudMixesAreScaledBelowFullScale) {
   EXPECT_NEAR(Peak(mix, 0, 1), 0.89, 0.01);
 }
 
+// A small file must not ask for gigabytes or minutes of rendering: the work is counted first.
+TEST(AudioSequence, SequencesTooLongToRenderAreRefusedBeforeRendering) {
+  auto doc = nlohmann::json::parse(R"({
+    "tempo": 60, "beats": 120,
+    "voices": { "v": { "waveform": "sine", "decay": 0.1 } },
+    "tracks": [ { "voice": "v", "notes": [] } ]
+  })");
+  struct Case {
+    const char* what;
+    std::function<nlohmann::json(int)> note;
+    int count;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"many distinct long notes", [](int i) { return nlohmann::json::array({0, i % 128, 100, (i / 128 + 1) / 4.0}); },
+       300, "different notes last more than 300 seconds"},
+      {"one long note, many times", [](int) { return nlohmann::json::array({0, 60, 100}); }, 20000,
+       "notes last more than 1800 seconds"},
+  };
+  for (const Case& c : cases) {
+    auto& notes = doc["tracks"][0]["notes"];
+    notes = nlohmann::json::array();
+    for (int i = 0; i < c.count; ++i) notes.push_back(c.note(i));
+    std::vector<float> out;
+    EXPECT_NE(RenderNoteSequence(doc, out).find(c.says), std::string::npos) << c.what;
+    EXPECT_TRUE(out.empty()) << c.what;
+  }
+  doc["loop"] = false;
+  doc["tracks"][0]["notes"] = nlohmann::json::array({nlohmann::json::array({110, 60, 10})});
+  std::vector<float> out;
+  EXPECT_NE(RenderNoteSequence(doc, out).find("lasts longer than 120 seconds"), std::string::npos);
+}
+
 // An engine with the audio subsystem installed as the executable installs it.
 struct AudioEngine {
   explicit AudioEngine(const std::string& assets, bool headless = true) {
