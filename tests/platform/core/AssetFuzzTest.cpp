@@ -1,4 +1,5 @@
-// Copies of the real asset files of every kind, mutated at random: each case either loads or is
+// Copies of the real asset files of every kind (scenes, templates, animation clips and sets,
+// sounds, materials, configuration, the game's data tables), mutated at random: each case either loads or is
 // refused with a message, and never crashes, trips a sanitizer or hangs. A case is fixed by the
 // run's seed and its number, so a failure repeats alone:
 //   FLAPCLIMB_FUZZ_SEED=S FLAPCLIMB_FUZZ_FIRST=N FLAPCLIMB_FUZZ_CASES=1 build/tests/flapclimb_tests --gtest_filter='AssetFuzz*'
@@ -34,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-enum class Kind { Scene, Template, AnimClip, Sound, Material, Config };
+enum class Kind { Scene, Template, AnimClip, Sound, Material, Config, GameData };
 
 struct Seed {
   Kind kind;
@@ -71,6 +72,7 @@ std::vector<Seed> CollectSeeds(const fs::path& assets) {
     else if (rel.starts_with("sounds/")) kind = Kind::Sound;
     else if (rel.ends_with("material.json") || rel.starts_with("materials/")) kind = Kind::Material;
     else if (rel.starts_with("config/")) kind = Kind::Config;
+    else if (rel.starts_with("data/")) kind = Kind::GameData;
     else continue;
     seeds.push_back({kind, rel, ReadText(entry.path())});
   }
@@ -187,6 +189,7 @@ class AssetFuzz : public ::testing::Test {
     InstallAudio(*engine_, options, automation_);
     engine_->Components().Register<RemoveAfter>();
     RegisterGameComponents(*engine_);
+    LoadGameContent(*engine_, engine_->AssetFile("data"));
   }
 
   // Loads one mutated file as its kind is loaded by the game; returns the refusal, if any.
@@ -211,6 +214,7 @@ class AssetFuzz : public ::testing::Test {
         PhysicsLayers::Load((assets_ / path).string());
         return {};
       }
+      case Kind::GameData: LoadGameContent(*engine_, (assets_ / path).parent_path().string()); return {};
     }
     return {};
   }
@@ -231,10 +235,9 @@ TEST_F(AssetFuzz, MutatedAssetsLoadOrAreRefusedWithAMessage) {
     std::mt19937_64 pick(runSeed * 1000003 + n);
     const Seed& seed = seeds[pick() % seeds.size()];
     // Each case has a file of its own, so that no cache hands back an earlier case's result;
-    // configuration files keep their names, which say what they configure.
+    // configuration and game data files keep their names, which say what they hold.
     const std::string dir = "fuzz/" + std::to_string(n) + "/";
-    const std::string path =
-        dir + (seed.kind == Kind::Config ? fs::path(seed.path).filename().string() : seed.path);
+    const std::string path = dir + seed.path;
     const std::string mutated = Mutator(pick(), path).Mutate(seed.text);
     WriteText(assets_ / path, mutated);
     if (verbose) std::fprintf(stderr, "case %llu: %s as %s\n", static_cast<unsigned long long>(n), seed.path.c_str(),
