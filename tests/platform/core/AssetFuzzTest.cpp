@@ -162,6 +162,7 @@ class AssetFuzz : public ::testing::Test {
     work_ = fs::temp_directory_path() / ("flapclimb-fuzz-" + std::to_string(getpid()));
     fs::remove_all(work_);
     assets_ = work_ / "assets";
+    fs::create_directories(work_);
     fs::copy(fs::path(FLAPCLIMB_SOURCE_ASSETS), assets_, fs::copy_options::recursive);
     Boot();
   }

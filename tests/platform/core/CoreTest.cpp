@@ -401,8 +401,8 @@ TEST_F(CoreTest, BrokenSceneDataStopsLoadingWithAMessageNamingFileObjectAndField
       {"layer_wraps", {"\"Thing\"", "field \"layer\"", "0 to 31", "4294967305"}},
       {"count_wraps", {"\"Thing\"", "field \"count\"", "18446744073709551615 does not fit in 32 bits"}},
       {"speed_overflows", {"\"Thing\"", "field \"speed\"", "is outside"}},
-      {"far_away", {"\"Thing\"", "field \"position\"", "expected numbers from -1e+06 to 1e+06"}},
-      {"long_value", {"\"Thing\"", "field \"count\"", "expected a whole number, found \"many many", "...\""}},
+      {"far_away", {"\"Thing\"", "field \"position\"", "expected numbers from -1000000 to 1000000"}},
+      {"long_value", {"\"Thing\"", "field \"count\"", "expected a whole number, found \"many many", "..."}},
   };
   for (const Case& c : cases) {
     const std::string error = engine->LoadSceneFile(std::string("scenes/") + c.file + ".json");
