@@ -100,7 +100,7 @@ Automation::Automation() {
     const Key key = KeyFromName(NeedText(req, "key"));
     const std::string state = NeedText(req, "state");
     if (state != "down" && state != "up") throw AutomationError("\"state\" is \"down\" or \"up\"");
-    e.GetInput().SetKey(key, state == "down");
+    e.GetInput().QueueKey(key, state == "down");
     return json::object();
   });
   Register("send", [](Engine& e, const json& req) {

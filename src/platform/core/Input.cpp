@@ -8,6 +8,8 @@ void Input::BeginFrame(float unscaledDeltaTime) {
   primaryDown_ = false;
   hasPointer_ = false;
   keysDown_.fill(false);
+  for (const auto& [key, down] : queuedKeys_) SetKey(key, down);
+  queuedKeys_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.deltaTime += unscaledDeltaTime;
@@ -67,5 +69,7 @@ void Input::SetKey(Key k, bool down) {
 }
 
 void Input::QueueTap() { ++queuedTaps_; }
+
+void Input::QueueKey(Key k, bool down) { queuedKeys_.emplace_back(k, down); }
 
 }  // namespace fc

@@ -2,6 +2,7 @@
 // What the player did this frame. The window layer (or the automation protocol) feeds it; game
 // code only reads it.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -44,6 +45,9 @@ class Input {
   void MovePointer(int id, Vec2 canvasPoint);
   // A whole tap: down in the next frame, up in the one after.
   void QueueTap();
+  // A key change that takes effect at the start of the next frame, so that a press made between
+  // frames (by the automation protocol) still counts as going down in that frame.
+  void QueueKey(Key k, bool down);
 
  private:
   bool primaryDown_ = false;
@@ -54,6 +58,7 @@ class Input {
   std::array<bool, size_t(Key::Count)> keysDown_{};
   std::vector<Touch> touches_;
   int queuedTaps_ = 0;
+  std::vector<std::pair<Key, bool>> queuedKeys_;
   bool releaseNext_ = false;
 };
 
