@@ -165,13 +165,13 @@ def play_menu():
 
 def pause_menu():
     return obj("PauseMenu", [stretch(), image(WHITE, "#1a1226b3")], [
-        obj("Card", [rect((0, 0), (560, 560)), image("sprites/ui/panel.svg", "#fff4dc")], [
-            label("Title", "PAUSED", (0, 190), (480, 90), 64, INK),
-            button("Resume", "sprites/ui/pill.svg", (0, 40), (380, 110), [(GM, "Resume")], label="RESUME",
+        obj("Card", [rect((0, 0), (560, 700)), image("sprites/ui/panel.svg", "#fff4dc")], [
+            label("Title", "PAUSED", (0, 260), (480, 90), 64, INK),
+            button("Resume", "sprites/ui/pill.svg", (0, 110), (380, 110), [(GM, "Resume")], label="RESUME",
                    color=TEAL, label_color=CREAM),
-            button("Restart", "sprites/ui/pill.svg", (0, -110), (380, 110), [(GM, "Restart")], label="RESTART",
+            button("Restart", "sprites/ui/pill.svg", (0, -40), (380, 110), [(GM, "Restart")], label="RESTART",
                    color=ORANGE, label_color=CREAM),
-            *sound_toggles(-215),
+            *sound_toggles(-210),
         ]),
     ], active=False)
 
@@ -246,7 +246,7 @@ CREDITS = [
     ("made by the Flap Climb team", 30, INK),
     ("art, sound and code our own", 26, INK),
     ("built with", 30, RED),
-    ("SDL2, SDL2_image, SDL2_ttf, SDL2_mixer: zlib", 24, INK),
+    ("SDL2 with its image, ttf and mixer: zlib", 24, INK),
     ("Box2D: MIT", 24, INK),
     ("SQLite: public domain", 24, INK),
     ("libcurl: curl licence", 24, INK),
@@ -285,7 +285,7 @@ def settings_panel():
         tab("PopUpTab", "KEEP CLIMBING!", ["New characters", "wait in the shop."], [
             pill("Ok", "OK", (0, -120), [(MENU, "SettingExit")], TEAL)]),
         credits,
-        tab("ExitTab", "LEAVE?", ["Leave the game?", "Your burgers and scores are saved."], [
+        tab("ExitTab", "LEAVE?", ["Leave the game?", "Your progress is saved."], [
             pill("Quit", "QUIT", (0, -60), [(MENU, "ExitGame")], RED),
             pill("Stay", "STAY", (0, -180), [(MENU, "SettingExit")], TEAL)]),
     ]
