@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays every sound effect of the game one after another through SDL's disk audio driver and
 measures what the mixer wrote: each effect's length, RMS and peak level in dBFS, as heard at its
-play volume. The flap, the character's own sound, comes last as the reference.
+play volume.
 
     python3 tools/sounds/measure_effects.py [build/flapclimb]
 
@@ -49,13 +49,6 @@ for op, arg in EFFECTS:
     send(cmd="step", frames=1)
     names.append(op)
     time.sleep(GAP + 0.8)
-send(cmd="click", path="Canvas/MainMenu/Play")
-send(cmd="advance", seconds=1.0)
-time.sleep(GAP + 0.8)
-send(cmd="tap")
-send(cmd="step", frames=2)
-names.append("flap (the character's own, for reference)")
-time.sleep(GAP)
 game.quit()
 
 samples = array.array("h")
@@ -65,9 +58,8 @@ shutil.rmtree(work, ignore_errors=True)
 mono = [max(abs(samples[i]), abs(samples[i + 1])) for i in range(0, len(samples) - 1, 2)]
 left = samples[0::2]
 
-# Split the capture at silences longer than half a second; the launch and the click of the play
-# button come between the last effect and the flap and are skipped by name.
-threshold, quiet_run = 8, int(0.5 * RATE)
+# Split the capture at silences longer than a quarter of a second.
+threshold, quiet_run = 8, int(0.25 * RATE)
 segments, start, last_loud = [], None, None
 for i, v in enumerate(mono):
     if v > threshold:
@@ -87,11 +79,13 @@ def db(x):
 
 print("| effect | length (s) | RMS (dBFS) | peak (dBFS) |")
 print("|---|---|---|---|")
-effect_segments = segments[:len(EFFECTS)] + segments[-1:]
+effect_segments = segments[:len(EFFECTS)]
 for name, (a, b) in zip(names, effect_segments):
     part = left[a:b]
     rms = math.sqrt(sum(float(v) * v for v in part) / len(part)) / 32768
     peak = max(abs(v) for v in part) / 32768
     print(f"| {name} | {(b - a) / RATE:.3f} | {db(rms):.1f} | {db(peak):.1f} |")
-if len(segments) < len(EFFECTS) + 1:
-    sys.exit(f"heard {len(segments)} sounds, expected at least {len(EFFECTS) + 1}")
+print("\nevery sound heard, from the start of the capture:",
+      ", ".join(f"{a / RATE:.2f}-{b / RATE:.2f} s" for a, b in segments))
+if len(segments) != len(EFFECTS):
+    sys.exit(f"heard {len(segments)} sounds, expected {len(EFFECTS)}")
