@@ -22,7 +22,10 @@ constexpr float kBeepPeak = 0.5f;  // of sounds/beep.sfx.json and sounds/hum.sfx
 // music (a steady hum) and two pictures for each switch.
 class AudioManagerTest : public GameFixture {
  protected:
-  void MakeAudio(bool device = false) {
+  // The switches as stored when the scene starts; the first start of the game writes both on.
+  void MakeAudio(bool device = false, int voice = 1, int music = 1) {
+    Store().SetInt("VoiceVolium", voice);
+    Store().SetInt("MusicVolium", music);
     engine_->AddService(std::make_unique<AudioSystem>(*engine_, device));
     engine_->Components().Register<AudioSource>();
     Create("Player", {0, kPlayerHeight, 0}).SetTag("Player");
@@ -34,6 +37,7 @@ class AudioManagerTest : public GameFixture {
     music_->playOnStart = true;
     SceneObject& audio = Create("Audio");
     audio.SetTag("Audio");
+    audio.SetActive(false);  // until its references are set, as the scene loader does
     effects_ = &audio.Add<AudioSource>();
     for (const char* name : {"SettingVoice", "PauseVoice", "SettingMusic", "PauseMusic"})
       Create(name).Add<UiImage>().SetSprite(std::string("on/") + name);
@@ -50,6 +54,7 @@ class AudioManagerTest : public GameFixture {
     manager_->MusicBTN[1].Bind(GetScene().FindByName("PauseMusic"));
     manager_->VoiceBTNoffTexture.path = "off/voice";
     manager_->MusicBTNoffTexture.path = "off/music";
+    audio.SetActive(true);
     Frames(1);
   }
   std::string Picture(const char* name) { return GetScene().FindByName(name)->Get<UiImage>()->sprite.path; }
@@ -108,8 +113,6 @@ TEST_F(AudioManagerTest, BarksAndBirdCallsHaveTheirOwnQuietSpells) {
 }
 
 TEST_F(AudioManagerTest, PressingASwitchTwiceComesBackToTheFirstStateAndPictures) {
-  Store().SetInt("VoiceVolium", 1);
-  Store().SetInt("MusicVolium", 1);
   MakeAudio();
   // The on-pictures are what the first picture of each switch shows when the scene starts.
   EXPECT_EQ(Picture("PauseVoice"), "on/SettingVoice");
@@ -140,13 +143,10 @@ TEST_F(AudioManagerTest, PressingASwitchTwiceComesBackToTheFirstStateAndPictures
 class AudioCaptureTest : public AudioManagerTest {
  protected:
   // Runs `play` with the disk driver and returns what the mixer wrote.
-  std::vector<int16_t> Capture(bool music, const std::function<void()>& play) {
+  std::vector<int16_t> Capture(const std::function<void()>& play, int voice = 1, int music = 1) {
     test::DiskCapture capture;
-    Store().SetInt("VoiceVolium", 1);
-    Store().SetInt("MusicVolium", 1);
-    MakeAudio(true);
+    MakeAudio(true, voice, music);
     EXPECT_TRUE(engine_->GetService<AudioSystem>()->HasDevice());
-    if (!music) music_->Stop();
     play();
     RealSeconds(0.3f);
     return capture.Finish(*engine_);
@@ -154,7 +154,8 @@ class AudioCaptureTest : public AudioManagerTest {
 };
 
 TEST_F(AudioCaptureTest, ABarkIsHeardUpToSixPointFourUnitsAway) {
-  const auto samples = Capture(false, [this] {
+  const auto samples = Capture([this] {
+    music_->Stop();
     manager_->DogBark(kPlayerHeight + 6.5f);  // too far: dropped, and it blocks nothing
     manager_->DogBark(kPlayerHeight - 6.4f);
     RealSeconds(0.3f);
@@ -165,7 +166,8 @@ TEST_F(AudioCaptureTest, ABarkIsHeardUpToSixPointFourUnitsAway) {
 }
 
 TEST_F(AudioCaptureTest, BarksTenthOfASecondApartPlayOnceAndAgainAfterTheSpell) {
-  const auto samples = Capture(false, [this] {
+  const auto samples = Capture([this] {
+    music_->Stop();
     manager_->DogBark(kPlayerHeight);
     RealSeconds(0.1f);
     manager_->DogBark(kPlayerHeight);
@@ -176,19 +178,17 @@ TEST_F(AudioCaptureTest, BarksTenthOfASecondApartPlayOnceAndAgainAfterTheSpell) 
 }
 
 TEST_F(AudioCaptureTest, WithEffectsOffOnlyTheMusicIsHeardAndWithBothOffNothing) {
-  const auto music = Capture(true, [this] {
-    manager_->VoiceSet();
-    manager_->ButtonClick();
-    manager_->GetBurgar();
-    manager_->DogBark(kPlayerHeight);
-  });
-  EXPECT_NEAR(test::Peak(music), AudioManager::kMusicVolume * kBeepPeak, 0.02) << "the music at its volume, nothing else";
+  const auto music = Capture(
+      [this] {
+        manager_->ButtonClick();
+        manager_->GetBurgar();
+        manager_->DogBark(kPlayerHeight);
+      },
+      0, 1);
+  EXPECT_NEAR(test::Peak(music) / 32767.0, AudioManager::kMusicVolume * kBeepPeak, 0.01)
+      << "the music at its volume, nothing else";
   Boot();
-  const auto silence = Capture(true, [this] {
-    manager_->VoiceSet();
-    manager_->MusicSet();
-    manager_->ButtonClick();
-  });
+  const auto silence = Capture([this] { manager_->ButtonClick(); }, 0, 0);
   ASSERT_FALSE(silence.empty());
   EXPECT_EQ(test::Peak(silence), 0);
 }

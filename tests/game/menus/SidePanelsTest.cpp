@@ -44,11 +44,11 @@ class SidePanelTest : public GameFixture {
   void MakeMenu(int gamesPlayed = 0, int rateClick = 0) {
     Store().SetInt("GamePlayed", gamesPlayed);
     Store().SetInt("RateClick", rateClick);
-    engine_->Components().Register<BackKey>();
     InstallAnimation();
     SceneObject* root = GetScene().Clone("templates/panels.json", {});
     ASSERT_NE(root, nullptr);
     menu_ = root->Get<MenuManager>();
+    root->Add<BackKey>().MenuManager.Set(root);
     sounds_ = &Object("Sounds").Add<Listener>();
     shop_ = &Object("Shop").Add<Listener>();
     links_ = &Create("GameManager").Add<Listener>();
