@@ -108,8 +108,9 @@ TEST_F(AudioManagerTest, BarksAndBirdCallsHaveTheirOwnQuietSpells) {
   Seconds(0.4f);
   manager_->Bird(kPlayerHeight - 6.4f);
   EXPECT_EQ(PlaysOf("sounds/hum.sfx.json"), 3);
-  for (const AudioPlayRecord& p : Plays())
+  for (const AudioPlayRecord& p : Plays()) {
     if (!p.music) EXPECT_TRUE(p.volume >= 0.1f && p.volume <= 0.35f) << p.volume;
+  }
 }
 
 TEST_F(AudioManagerTest, PressingASwitchTwiceComesBackToTheFirstStateAndPictures) {
