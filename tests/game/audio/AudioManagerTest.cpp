@@ -109,7 +109,9 @@ TEST_F(AudioManagerTest, BarksAndBirdCallsHaveTheirOwnQuietSpells) {
   manager_->Bird(kPlayerHeight - 6.4f);
   EXPECT_EQ(PlaysOf("sounds/hum.sfx.json"), 3);
   for (const AudioPlayRecord& p : Plays()) {
-    if (!p.music) EXPECT_TRUE(p.volume >= 0.1f && p.volume <= 0.35f) << p.volume;
+    if (!p.music) {
+      EXPECT_TRUE(p.volume >= 0.1f && p.volume <= 0.35f) << p.volume;
+    }
   }
 }
 
