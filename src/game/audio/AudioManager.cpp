@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "game/core/SettingsKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace fc {
 namespace {
 
-constexpr std::string_view kVoiceKey = "VoiceVolium";
-constexpr std::string_view kMusicKey = "MusicVolium";
 constexpr int kBirdSpell = 1;
 constexpr int kBarkSpell = 2;
 
@@ -124,12 +123,12 @@ void AudioManager::Toggle(std::string_view key) {
   RefreshAudio();
 }
 
-void AudioManager::VoiceSet() { Toggle(kVoiceKey); }
-void AudioManager::MusicSet() { Toggle(kMusicKey); }
+void AudioManager::VoiceSet() { Toggle(keys::kVoiceVolium); }
+void AudioManager::MusicSet() { Toggle(keys::kMusicVolium); }
 
 void AudioManager::RefreshAudio() {
-  const bool voice = DataManager.GetData(kVoiceKey) != 0;
-  const bool music = DataManager.GetData(kMusicKey) != 0;
+  const bool voice = DataManager.GetData(keys::kVoiceVolium) != 0;
+  const bool music = DataManager.GetData(keys::kMusicVolium) != 0;
   const float effects = voice ? 1 : 0;
   if (AudioSource* player = PlayerAudioSource.Get()) player->SetVolume(effects);
   if (audioS) audioS->SetVolume(effects);

@@ -1,6 +1,7 @@
 #include "game/menus/MenuManager.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -92,8 +93,8 @@ void MenuManager::OnActivate() { StartSequence(Activation()); }
 Sequence MenuManager::Activation() {
   InvokeRepeating("ScoreUpdate", 0.5f, 0.5f);
   DataManager = GameDataManager(GetEngine());
-  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData("LastScore")));
-  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData("BestScore")));
+  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData(keys::kLastScore)));
+  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData(keys::kBestScore)));
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
   MainMenuAnimator = AnimatorOf(MainMenuHolder);
   PlayMenuAnimator = AnimatorOf(PlayMenuHolder);
@@ -111,9 +112,9 @@ Sequence MenuManager::Activation() {
   if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
   SetAlpha(LoadingText.Get(), 0);
   setTip();
-  const int played = DataManager.GetData("GamePlayed");
+  const int played = DataManager.GetData(keys::kGamePlayed);
   if (played == 3) SettingEnter(2);
-  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData("RateClick") == 0) SettingEnter(1);
+  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData(keys::kRateClick) == 0) SettingEnter(1);
 }
 
 void MenuManager::ScoreUpdate() {
@@ -149,10 +150,10 @@ void MenuManager::ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (Me
 }
 
 void MenuManager::ShowPuwerUps() {
-  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData("ShieldNumber")));
-  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData("TurboNumber")));
-  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData("ShieldNumber"), &MenuManager::FadeInShield);
-  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData("TurboNumber"), &MenuManager::FadeInTurbo);
+  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kShieldNumber)));
+  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kTurboNumber)));
+  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber), &MenuManager::FadeInShield);
+  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData(keys::kTurboNumber), &MenuManager::FadeInTurbo);
 }
 
 Sequence MenuManager::FadeIn(UiImage* icon, UiText* count) {
@@ -232,7 +233,7 @@ Sequence MenuManager::GameOver() {
   co_await Wait(0.5f);
   SendSound("GameOver");
   co_await Wait(0.5f);
-  if (DataManager.GetData("BestScore") < GameManager::Score) NewRecordRegister = true;
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) NewRecordRegister = true;
   SaveGameData();
   UiImage* ring = ReviveCircle.Get();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
@@ -270,10 +271,10 @@ Sequence MenuManager::ShowNewRecord() {
 }
 
 void MenuManager::SaveGameData() {
-  DataManager.SetData("LastScore", GameManager::Score);
-  if (DataManager.GetData("BestScore") < GameManager::Score) DataManager.SetData("BestScore", GameManager::Score);
+  DataManager.SetData(keys::kLastScore, GameManager::Score);
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) DataManager.SetData(keys::kBestScore, GameManager::Score);
   if (SceneObject* social = GetScene().FindByName("TeskSocial"))
-    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData("BestScore"));
+    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData(keys::kBestScore));
 }
 
 Sequence MenuManager::Revive() {

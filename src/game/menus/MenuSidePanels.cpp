@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "game/core/SettingsKeys.h"
 #include "game/menus/GiftTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -46,7 +47,7 @@ const std::array<const char*, 27> kTips = {
 }  // namespace
 
 int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData("CharacterGift"), DataManager.GetText("LastTimePlayed"), LocalNow()) ? 1 : 0;
+  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed), LocalNow()) ? 1 : 0;
 }
 
 void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
@@ -130,7 +131,7 @@ void MenuManager::ExitGame() {
 void MenuManager::RateUs() {
   SendSound("ButtonClick");
   if (SceneObject* controller = GetScene().FindByName("GameManager")) SendMessage(*controller, "OpenURL", 0);
-  DataManager.SetData("RateClick", 1);
+  DataManager.SetData(keys::kRateClick, 1);
   SettingExit();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/core/SettingsKeys.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/GiftTimer.h"
 #include "game/menus/MenuManager.h"
@@ -239,13 +240,13 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
 TEST_F(SidePanelTest, QuittingEndsTheGameWithItsDataSaved) {
   InstallSystem(Platform::Desktop);
   MakeMenu();
-  Store().SetInt(GameDataManager::kWallet, 321);
+  Store().SetInt(keys::kWallet, 321);
   menu_->SettingEnter(4);
   menu_->ExitGame();
   EXPECT_TRUE(engine_->QuitRequested());
   engine_->Shutdown();
   SettingsStore reopened(dir_.string());
-  EXPECT_EQ(reopened.GetInt(GameDataManager::kWallet), 321);
+  EXPECT_EQ(reopened.GetInt(keys::kWallet), 321);
 }
 
 TEST(GiftTimer, AFreeGiftIsDueAfterTheWaitOfItsStep) {
