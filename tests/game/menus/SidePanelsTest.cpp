@@ -66,8 +66,8 @@ class SidePanelTest : public GameFixture {
     return shown;
   }
   void PressBack() {
-    engine_->GetInput().QueueKey(Key::Escape, true);
-    engine_->GetInput().QueueKey(Key::Escape, false);
+    engine_->GetInput().SetKey(Key::Escape, true);
+    engine_->GetInput().SetKey(Key::Escape, false);
     Frames(1);
   }
 
