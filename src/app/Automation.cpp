@@ -215,7 +215,7 @@ json Automation::Answer(Engine& engine, const std::string& line) {
 
 void Automation::Run(Engine& engine, std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && !engine.QuitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << Answer(engine, line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
   }

@@ -33,7 +33,7 @@ class Automation {
   void Register(std::string command, Handler handler);
   // Answers one request line.
   nlohmann::json Answer(Engine& engine, const std::string& line);
-  // Reads requests until "quit" or the end of input.
+  // Reads requests until "quit", the end of input, or the game asks to quit (its exit button).
   void Run(Engine& engine, std::istream& in, std::ostream& out);
   bool QuitRequested() const { return quit_; }
 
