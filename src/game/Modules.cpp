@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "game/audio/AudioManager.h"
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/Startup.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Magnet.h"
@@ -36,6 +38,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<MapGenerator>();
   r.Register<ModeManager>();
   r.Register<MenuManager>();
+  r.Register<BackKey>();
+  r.Register<AudioManager>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
