@@ -11,6 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/diagnostics/RemoveAfter.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/Browser.h"
+#endif
 
 namespace {
 
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#ifdef __EMSCRIPTEN__
+  fc::InstallBrowser(engine, automation);
+  fc::RunInBrowser(engine);
+#endif
   if (options->automation)
     automation.Run(engine, std::cin, std::cout);
   else

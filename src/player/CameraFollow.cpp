@@ -6,6 +6,8 @@
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "player/MyPlayer.h"
+#include "ui/MenuManager.h"
 
 namespace fc {
 

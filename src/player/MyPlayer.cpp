@@ -10,6 +10,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/MenuManager.h"
 #include "world/MapGenerator.h"
 
 namespace fc {

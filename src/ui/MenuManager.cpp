@@ -12,6 +12,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "player/MyPlayer.h"
 
 namespace fc {
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
+#include "player/MyPlayer.h"
+#include "ui/MenuManager.h"
 #include "world/ModeManager.h"
 
 namespace fc {
