@@ -13,7 +13,8 @@ foreach(name SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype box2d fmt sqlite3)
   target_link_libraries(browser_libraries INTERFACE "${FLAPCLIMB_WEB_PREFIX}/lib/lib${name}.a")
 endforeach()
 # The game's code throws and catches; its sequences rely on tail calls between coroutines.
-target_compile_options(browser_libraries INTERFACE -fexceptions -mtail-call)
+# The coroutine shim (src/platform/web/compat) is the one use of the experimental names.
+target_compile_options(browser_libraries INTERFACE -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 target_link_options(browser_libraries INTERFACE -fexceptions -mtail-call)
 
 set(PLATFORM_LIBRARIES browser_libraries)

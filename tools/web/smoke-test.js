@@ -41,10 +41,17 @@ const best = async (page) => (await ask(page, { cmd: "settings.get", key: "BestS
 async function main() {
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"],
+    // No name is looked up: the page's server is the only address the test may reach.
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
+           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
   });
   // A portrait phone.
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+  const outside = [];
+  await context.route((u) => u.hostname !== "127.0.0.1", (route) => {
+    outside.push(route.request().url());
+    return route.abort();
+  });
   const page = await context.newPage();
   const problems = [];
   if (process.env.FLAPCLIMB_WEB_LOG) page.on("console", (m) => console.log("page: " + m.text()));
@@ -57,6 +64,12 @@ async function main() {
   await menu(page);
   await page.screenshot({ path: path.join(shots, "menu.png") });
   const bestBefore = await best(page);
+  const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // Headless Chromium lets sound start before any tap; a phone's browser holds it back until one,
+  // which is what this stands for.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  const silent = await audioState();
+  check(silent === "suspended", `held-back sound before the first tap (${silent})`);
 
   await ask(page, { cmd: "click", path: "Canvas/MainMenu/Play" });
   await sleep(800);
@@ -72,6 +85,8 @@ async function main() {
   }
   await page.screenshot({ path: path.join(shots, "run.png") });
   check(climbed > 0, `taps climbed: the page shows a score of ${climbed}`);
+  const audio = await audioState();
+  check(audio === "running", `the sound runs after the first tap (${audio})`);
 
   // Left alone, the character falls and the run ends; the best score is saved then.
   for (let i = 0; i < 60 && (await best(page)) <= bestBefore; ++i) await sleep(250);
@@ -79,6 +94,13 @@ async function main() {
   check(saved >= climbed && saved > bestBefore, `the run ended with a best score of ${saved}`);
   await sleep(1000);  // the browser's storage writes in the background
   await page.screenshot({ path: path.join(shots, "game-over.png") });
+
+  // A link opens in a new tab, as after the player's tap on "Rate now"; it goes nowhere here.
+  await page.mouse.click(tapAt.x, tapAt.y);
+  const tab = context.waitForEvent("page", { timeout: 10000 });
+  await ask(page, { cmd: "send", object: "GameManager", message: "OpenURL", arg: 0 });
+  await (await tab).close();
+  check(outside.some((u) => u.includes("example.com")), `a link opened in a new tab (${outside.join(", ")})`);
 
   await load(page);
   await menu(page);
