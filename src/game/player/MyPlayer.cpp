@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/world/MapGenerator.h"
@@ -20,7 +21,6 @@ constexpr float kShieldSeconds[] = {6.0f, 7.5f, 9.0f, 10.5f, 12.0f};
 constexpr float kMagnetScale[] = {1.1f, 1.5f, 1.9f, 2.3f, 2.7f};
 constexpr float kSpin = 320;
 constexpr float kTurboSpin = 650;
-constexpr int kPremiumCharacter = 30;  // characters from here on earn double burgers
 
 // A value from a table by upgrade level; levels outside it have none.
 const float* ByLevel(const float (&table)[5], int level) {
@@ -56,7 +56,6 @@ void MyPlayer::Fields(FieldVisitor& v) {
   v("BunceSnd", BunceSnd);
   v("FirstFartSnd", FirstFartSnd);
   v("DieSnd", DieSnd);
-  v("AnimController", AnimController);
 }
 
 const MessageTable& MyPlayer::Messages() const {
@@ -92,9 +91,8 @@ void MyPlayer::Start() {
 int MyPlayer::SelectedCharacter() const { return DataManager.GetData("PlayerSelect"); }
 
 void MyPlayer::CharacterSelect() {
-  const int selected = SelectedCharacter();
-  if (animator && selected >= 0 && selected < static_cast<int>(AnimController.size()))
-    animator->SetController(AnimController[selected].path);
+  const Character& character = CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter());
+  if (animator && !character.animations.empty()) animator->SetController(character.animations);
   PlayState("Hanging");
 }
 
@@ -182,7 +180,8 @@ void MyPlayer::OnTriggerEnter(const Contact& contact) {
 void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned) {
   SendFx("GetBurgarFx", burger.Position() + Vec3{0, 0, 0.5f});
   if (SceneObject* audio = AudioManager.Get()) SendMessage(*audio, "GetBurgar");
-  DataManager.GiveBurgar(SelectedCharacter() >= kPremiumCharacter ? burgersPremium : burgers);
+  DataManager.GiveBurgar(CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium
+                                                                                                 : burgers);
   GetScene().Remove(burger);
   DataManager.SetData("EarnBurger", DataManager.GetData("EarnBurger") + earned);
 }
