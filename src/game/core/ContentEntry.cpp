@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <climits>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -12,6 +13,11 @@ namespace {
 using nlohmann::json;
 
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
+
+std::string WholeNumber(int min, int max) {
+  return max == INT_MAX ? fmt::format("a whole number of {} or more", min)
+                        : fmt::format("a whole number from {} to {}", min, max);
+}
 }  // namespace
 
 std::vector<json> ReadContentList(const std::string& file) {
@@ -64,7 +70,7 @@ int ContentEntry::Int(std::string_view member, int fallback, int min, int max) {
   const json* j = Find(member);
   if (!value_.is_object()) return fallback;
   if (!j || !j->is_number_integer() || j->get<int64_t>() < min || j->get<int64_t>() > max) {
-    Wrong(member, fmt::format("a whole number from {} to {}", min, max), std::to_string(fallback));
+    Wrong(member, WholeNumber(min, max), std::to_string(fallback));
     return fallback;
   }
   return j->get<int>();
@@ -74,7 +80,7 @@ std::optional<int> ContentEntry::OptionalInt(std::string_view member, int min, i
   const json* j = Find(member);
   if (!value_.is_object() || (j && j->is_null())) return std::nullopt;
   if (!j || !j->is_number_integer() || j->get<int64_t>() < min || j->get<int64_t>() > max) {
-    Wrong(member, fmt::format("null or a whole number from {} to {}", min, max), "none");
+    Wrong(member, "null or " + WholeNumber(min, max), "none");
     return std::nullopt;
   }
   return j->get<int>();
@@ -113,7 +119,7 @@ std::vector<int> ContentEntry::Ints(std::string_view member, int min, int max) {
     if (e.is_number_integer() && e.get<int64_t>() >= min && e.get<int64_t>() <= max)
       out.push_back(e.get<int>());
     else
-      Problem(fmt::format("\"{}\"[{}] is {}, not a whole number from {} to {}; left out", member, i, e.dump(), min, max));
+      Problem(fmt::format("\"{}\"[{}] is {}, not {}; left out", member, i, e.dump(), WholeNumber(min, max)));
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "game/core/GameDataManager.h"
 
+#include "game/core/SettingsKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/services/SettingsStore.h"
 
@@ -13,11 +14,11 @@ void GameDataManager::SetData(std::string_view name, int num) {
   if (store_) store_->SetInt(name, num);
 }
 
-int GameDataManager::GetBurgar() const { return GetData(kWallet); }
+int GameDataManager::GetBurgar() const { return GetData(keys::kWallet); }
 
-void GameDataManager::GiveBurgar(int num) { SetData(kWallet, GetBurgar() + num); }
+void GameDataManager::GiveBurgar(int num) { SetData(keys::kWallet, GetBurgar() + num); }
 
-void GameDataManager::TakeBurgar(int num) { SetData(kWallet, GetBurgar() - num); }
+void GameDataManager::TakeBurgar(int num) { SetData(keys::kWallet, GetBurgar() - num); }
 
 std::string GameDataManager::GetText(std::string_view name) const { return store_ ? store_->GetText(name) : std::string(); }
 

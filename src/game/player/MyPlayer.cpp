@@ -4,6 +4,7 @@
 
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
@@ -88,7 +89,7 @@ void MyPlayer::Start() {
   SetMagnet();
 }
 
-int MyPlayer::SelectedCharacter() const { return DataManager.GetData("PlayerSelect"); }
+int MyPlayer::SelectedCharacter() const { return DataManager.GetData(keys::kPlayerSelect); }
 
 void MyPlayer::CharacterSelect() {
   const Character& character = CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter());
@@ -98,9 +99,9 @@ void MyPlayer::CharacterSelect() {
 
 void MyPlayer::SetMagnet() {
   SceneObject* area = Magnet.Get();
-  if (!area || DataManager.GetData("MagnetNumber") <= 0) return;
+  if (!area || DataManager.GetData(keys::kMagnetNumber) <= 0) return;
   area->SetActive(true);
-  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData("MagnetUpgrade")))
+  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData(keys::kMagnetUpgrade)))
     area->SetLocalScale({*scale, *scale, *scale});
 }
 
@@ -151,7 +152,7 @@ void MyPlayer::Flap() {
   SetVelocityX(DirectionVelocity * Direction);
   PlayState("Flapp");
   PlaySound(TapSnd, 0.3f);
-  DataManager.SetData("Tap", DataManager.GetData("Tap") + 1);
+  DataManager.SetData(keys::kTap, DataManager.GetData(keys::kTap) + 1);
 }
 
 void MyPlayer::OnTriggerEnter(const Contact& contact) {
@@ -183,7 +184,7 @@ void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremiu
   DataManager.GiveBurgar(CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium
                                                                                                  : burgers);
   GetScene().Remove(burger);
-  DataManager.SetData("EarnBurger", DataManager.GetData("EarnBurger") + earned);
+  DataManager.SetData(keys::kEarnBurger, DataManager.GetData(keys::kEarnBurger) + earned);
 }
 
 void MyPlayer::OnCollisionEnter(const Contact& contact) {
@@ -266,12 +267,12 @@ Sequence MyPlayer::TurboStart() {
   if (Turbo || Shield || Jet) co_return;
   Turbo = true;
   SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData("TurboNumber");
-  if (stock >= 1) DataManager.SetData("TurboNumber", stock - 1);
+  const int stock = DataManager.GetData(keys::kTurboNumber);
+  if (stock >= 1) DataManager.SetData(keys::kTurboNumber, stock - 1);
   ShowTrail(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData("TurboUpgrade"))) co_await Wait(*seconds);
+  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData(keys::kTurboUpgrade))) co_await Wait(*seconds);
   Turbo = false;
   if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   co_await Wait(0.2f);
@@ -286,12 +287,13 @@ Sequence MyPlayer::ShieldStart() {
   SpriteRenderer* visual = ShieldEffect.Get();
   if (visual) visual->color = {1, 1, 1, 1};
   SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData("ShieldNumber");
-  if (stock >= 1) DataManager.SetData("ShieldNumber", stock - 1);
+  const int stock = DataManager.GetData(keys::kShieldNumber);
+  if (stock >= 1) DataManager.SetData(keys::kShieldNumber, stock - 1);
   if (visual) visual->Object().SetActive(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData("ShieldUpgrade"))) co_await Wait(*seconds);
+  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData(keys::kShieldUpgrade)))
+    co_await Wait(*seconds);
   if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
   co_await Wait(2);
   if (Object().Layer() == kPoweredLayer) {

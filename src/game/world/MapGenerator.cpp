@@ -6,6 +6,7 @@
 
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/world/ModeManager.h"
@@ -44,7 +45,7 @@ void MapGenerator::Start() { StartSequence(StartUp()); }
 
 Sequence MapGenerator::StartUp() {
   GenerateEmpty();
-  if (GameDataManager(GetEngine()).GetData("GamePlayed") != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
+  if (GameDataManager(GetEngine()).GetData(keys::kGamePlayed) != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
   while (!GameManager::Enable) co_await NextFrame();
   JetTime = static_cast<float>(Time().time) + 10 + GetEngine().Rng().Range(0, 5);
 }

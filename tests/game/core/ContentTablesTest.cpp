@@ -52,11 +52,12 @@ TEST_F(ContentTablesTest, ABrokenCharacterMemberIsOneLineAndItsDefault) {
     bool (*holds)(const Character&);
   } cases[] = {
       {"[" + std::string(kGood) + "]", "", [](const Character& c) { return c.style == 7 && c.doubleBurgers; }},
-      {With("style", R"("x")"), R"(character 0 "style" is "x", not a whole number from 0 to)",
+      {With("style", R"("x")"), R"(character 0 "style" is "x", not a whole number of 0 or more; 0 used)",
        [](const Character& c) { return c.style == 0 && c.creatureLook == CreatureLook::Ghost; }},
       {With("style", ""), R"(character 0 has no "style")", [](const Character& c) { return c.style == 0; }},
       {With("price", "-5"), R"(character 0 "price" is -5)", [](const Character& c) { return c.price == 0; }},
-      {With("creatureLook", R"("zombie")"), R"(character 0 "creatureLook" is "zombie", not one of plain, ghost, space, granny, hell)",
+      {With("creatureLook", R"("zombie")"),
+       R"(character 0 "creatureLook" is "zombie", not one of plain, ghost, space, granny, hell)",
        [](const Character& c) { return c.creatureLook == CreatureLook::Plain; }},
       {With("silhouette", "1"), R"(character 0 "silhouette" is 1, not true or false; false used)",
        [](const Character& c) { return !c.silhouette; }},
@@ -104,7 +105,7 @@ TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
           {"style": 6, "filters": [], "particles": [], "wall": 1, "decorations": null}])",
       [&](const std::string& f) { table = StyleTable::Load(f); });
   const std::vector<std::string> expected = {
-      R"(style 3 "filters"[1] is -1, not a whole number from 0 to)",
+      R"(style 3 "filters"[1] is -1, not a whole number of 0 or more; left out)",
       R"(style 3 "decorations" is "snow", not null or one of default, naked, christmas, ghost, space; none used)",
       "style 3 is left out: style 3 is given earlier in the file",
       R"(entry 3 has no "style")",

@@ -2,6 +2,7 @@
 // the saved scores, the revive ring, and what its buttons offer.
 #include <gtest/gtest.h>
 
+#include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "support/GameFixture.h"
 
@@ -89,11 +90,11 @@ TEST_F(GameManagerTest, ReviveCostsTheCurrentPriceAndDoublesIt) {
     SCOPED_TRACE(::testing::Message() << c.wallet << " burgers, price " << c.price);
     Boot();
     MakeController();
-    Store().SetInt(GameDataManager::kWallet, c.wallet);
+    Store().SetInt(keys::kWallet, c.wallet);
     GameManager::ReviveNumber = c.price;
     MyPlayer::isDead = true;
     controller_->Revive();
-    EXPECT_EQ(Saved(GameDataManager::kWallet), c.walletAfter);
+    EXPECT_EQ(Saved(keys::kWallet), c.walletAfter);
     EXPECT_EQ(GameManager::ReviveNumber, c.priceAfter);
     EXPECT_EQ(player_->revives, c.revives ? 1 : 0);
     Seconds(1.2f);
@@ -232,14 +233,14 @@ TEST_F(GameMenuTest, TheBestScoreIsSavedOnlyWhenBeaten) {
 
 TEST_F(GameMenuTest, ARevivePressedDuringTheCountdownStopsAndClearsTheRing) {
   MakeMenu();
-  Store().SetInt(GameDataManager::kWallet, 20);
+  Store().SetInt(keys::kWallet, 20);
   GameOver();
   Until(3);
   const float before = Ring();
   ASSERT_GT(before, 0.3f);
 
   controller_->Revive();
-  ASSERT_EQ(Saved(GameDataManager::kWallet), 0);
+  ASSERT_EQ(Saved(keys::kWallet), 0);
   const float oneStep = 0.21f * kDt + 1e-6f;
   Frames(1);
   EXPECT_LE(Ring(), before + oneStep) << "stopped within one frame";
@@ -279,7 +280,7 @@ TEST_F(GameMenuTest, TheGameOverButtonsOfferWhatThePlayerCanAfford) {
     MakeMenu();
     GameManager::ReviveNumber = c.price;
     GameManager::ReviveVideo = c.videos;
-    Store().SetInt(GameDataManager::kWallet, c.wallet);
+    Store().SetInt(keys::kWallet, c.wallet);
     GameOver();
     EXPECT_EQ(Button("BurgerRevive").interactable, c.burgerRevive);
     EXPECT_EQ(Label("BurgerRevive/Price"), c.priceLabel);

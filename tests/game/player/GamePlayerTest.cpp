@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/SettingsKeys.h"
 #include "game/player/CameraFollow.h"
 #include "game/world/MapGenerator.h"
 #include "platform/physics/Colliders.h"
@@ -212,7 +213,7 @@ TEST_F(GamePlayerTest, BurgersGoToTheWalletUnlessTheCharacterIsDead) {
     Boot();
     MakeCharacter({0, 0, 0}, true);
     Store().SetInt("PlayerSelect", c.character);
-    Store().SetInt(GameDataManager::kWallet, 5);
+    Store().SetInt(keys::kWallet, 5);
     Store().SetInt("EarnBurger", 7);
     Frames(1);
     if (c.dead) MyPlayer::isDead = true;
