@@ -66,6 +66,7 @@ class MyPlayer : public Component {
   static constexpr int kPoweredLayer = 12;
 
  private:
+  bool TouchedItself(const Contact& contact) const;
   void Flap();
   void WallBounce(int heading, int spinSign);
   void BoxBounce();
