@@ -2,6 +2,7 @@
 // the magnet; and that the areas riding on the character never act as the character itself.
 #include <gtest/gtest.h>
 
+#include "game/core/SettingsKeys.h"
 #include "game/player/Magnet.h"
 #include "game/player/PowerupPickup.h"
 #include "platform/core/Messaging.h"
@@ -213,7 +214,7 @@ TEST_F(PowerupTest, OnlyTheCharactersOwnShapeCollectsOrDies) {
   EXPECT_FALSE(player_->IsJet());
   EXPECT_FALSE(MyPlayer::isDead) << "a hazard touching only the kill area";
   EXPECT_TRUE(spikes.Get<CircleCollider2D>()->Enabled());
-  EXPECT_EQ(Store().GetInt(GameDataManager::kWallet), 0);
+  EXPECT_EQ(Store().GetInt(keys::kWallet), 0);
 }
 
 TEST_F(PowerupTest, TheMagnetPullsSmallBurgersInAndLetsGoOfOnesThatVanish) {
@@ -228,7 +229,7 @@ TEST_F(PowerupTest, TheMagnetPullsSmallBurgersInAndLetsGoOfOnesThatVanish) {
   EXPECT_LT(closer.y, 0.2f);
   Frames(10);
   EXPECT_FALSE(GetScene().IsValid(pulled)) << "pulled onto the character and collected";
-  EXPECT_EQ(Store().GetInt(GameDataManager::kWallet), 2);
+  EXPECT_EQ(Store().GetInt(keys::kWallet), 2);
 
   magnet.smoothTime = 0.01f;
   const ObjectHandle vanishing = Pickup("Burgar", {-0.9f, 0}).Handle();
@@ -236,7 +237,7 @@ TEST_F(PowerupTest, TheMagnetPullsSmallBurgersInAndLetsGoOfOnesThatVanish) {
   GetScene().Remove(*GetScene().Get(vanishing));
   Frames(3);  // the pull finds its burger gone and ends, with nothing left to touch
   EXPECT_FALSE(GetScene().IsValid(vanishing));
-  EXPECT_EQ(Store().GetInt(GameDataManager::kWallet), 2);
+  EXPECT_EQ(Store().GetInt(keys::kWallet), 2);
 }
 
 }  // namespace
