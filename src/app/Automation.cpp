@@ -71,6 +71,14 @@ std::string NeedText(const json& request, const char* member) {
 
 json Vec3Json(float x, float y, float z) { return json::array({x, y, z}); }
 
+Vec2 NeedCanvasPoint(const json& request, const char* member) {
+  const json& p = Need(request, member);
+  const auto coordinate = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+  if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
+    throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
+  return {p[0].get<float>(), p[1].get<float>()};
+}
+
 Automation::Automation() {
   Register("scene", [](Engine& e, const json&) { return json{{"index", e.SceneIndex()}, {"name", e.SceneName()}}; });
   Register("step", [](Engine& e, const json& req) {
@@ -92,8 +100,11 @@ Automation::Automation() {
     }
     return json{{"time", e.Time().time}};
   });
-  Register("tap", [](Engine& e, const json&) {
-    e.GetInput().QueueTap();
+  Register("tap", [](Engine& e, const json& req) {
+    if (req.contains("at"))
+      e.GetInput().QueueTapAt(NeedCanvasPoint(req, "at"));
+    else
+      e.GetInput().QueueTap();
     return json::object();
   });
   Register("key", [](Engine& e, const json& req) {

@@ -90,7 +90,7 @@ void GameManager::GameStart() {
   if (player) player->StartSequence(player->GameStart());
   if (menu) menu->StartSequence(menu->PlayMenuGoDown());
   StartSequence(SceneDeactive());
-  DataManager.SetData("GamePlayed", DataManager.GetData("GamePlayed") + 1);
+  DataManager.AddData("GamePlayed", 1);
 }
 
 Sequence GameManager::SceneDeactive() {
@@ -110,6 +110,9 @@ void GameManager::Revive() {
 }
 
 void GameManager::VideoRevive() {
+  // A video runs on while the countdown goes on, and may end after the final view is up or after
+  // a revive already brought the character back: it revives only a character that is still down.
+  if (!InGameOver || !MyPlayer::isDead) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
   LogInfo("revive");

@@ -16,10 +16,17 @@ void Input::BeginFrame(float unscaledDeltaTime) {
   }
   if (releaseNext_) {
     releaseNext_ = false;
-    PressPrimary(false);
-  } else if (queuedTaps_ > 0) {
-    --queuedTaps_;
-    PressPrimary(true);
+    if (releaseAt_)
+      PressPrimaryAt(*releaseAt_, false);
+    else
+      PressPrimary(false);
+  } else if (!queuedTaps_.empty()) {
+    releaseAt_ = queuedTaps_.front();
+    queuedTaps_.pop_front();
+    if (releaseAt_)
+      PressPrimaryAt(*releaseAt_, true);
+    else
+      PressPrimary(true);
     releaseNext_ = true;
   }
 }
@@ -66,6 +73,8 @@ void Input::SetKey(Key k, bool down) {
   if (k == Key::Space) PressPrimary(down);
 }
 
-void Input::QueueTap() { ++queuedTaps_; }
+void Input::QueueTap() { queuedTaps_.emplace_back(); }
+
+void Input::QueueTapAt(Vec2 canvasPoint) { queuedTaps_.emplace_back(canvasPoint); }
 
 }  // namespace fc

@@ -2,6 +2,8 @@
 // What the player did this frame. The window layer (or the automation protocol) feeds it; game
 // code only reads it.
 #include <array>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -42,8 +44,9 @@ class Input {
   void PressPrimaryAt(Vec2 canvasPoint, bool down);
   void SetKey(Key k, bool down);
   void MovePointer(int id, Vec2 canvasPoint);
-  // A whole tap: down in the next frame, up in the one after.
+  // A whole tap: down in the next frame, up in the one after; with a point, as a pointer there.
   void QueueTap();
+  void QueueTapAt(Vec2 canvasPoint);
 
  private:
   bool primaryDown_ = false;
@@ -53,8 +56,9 @@ class Input {
   std::array<bool, size_t(Key::Count)> keys_{};
   std::array<bool, size_t(Key::Count)> keysDown_{};
   std::vector<Touch> touches_;
-  int queuedTaps_ = 0;
+  std::deque<std::optional<Vec2>> queuedTaps_;
   bool releaseNext_ = false;
+  std::optional<Vec2> releaseAt_;
 };
 
 }  // namespace fc
