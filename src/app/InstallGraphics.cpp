@@ -1,4 +1,3 @@
-#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include "app/Automation.h"
@@ -61,7 +60,8 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
     const std::string file = NeedText(req, "file");
     Renderer* renderer = e.GetService<Renderer>();
     if (!renderer || !renderer->Ready()) throw AutomationError("nothing is drawn: there is no renderer");
-    if (!renderer->SaveScreenshot(file)) throw AutomationError(fmt::format("\"{}\" not saved: {}", file, SDL_GetError()));
+    if (!e.Settings().drawEveryFrame) e.DrawNow();
+    if (!renderer->SaveScreenshot(file)) throw AutomationError(fmt::format("\"{}\" not saved (the log says why)", file));
     return json{{"file", file}, {"width", renderer->TargetWidth()}, {"height", renderer->TargetHeight()}};
   });
   automation.Register("click", [](Engine& e, const json& req) {

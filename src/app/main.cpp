@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   fc::EngineSettings settings;
   settings.assetsDir = AssetsDir(*options);
   settings.fixedFrameTime = options->fixedDt || options->automation;
+  settings.drawEveryFrame = !options->headless;
   settings.seed = Seed(*options);
   fc::Engine engine(settings);
   fc::Automation automation;
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     automation.Run(engine, std::cin, std::cout);
   else
     RunWindowed(engine, options->frames);
+  // The screenshot saved at shutdown is of the last frame, which a headless run has not drawn.
+  if (!settings.drawEveryFrame && !options->screenshot.empty()) engine.DrawNow();
   engine.Shutdown();
   return 0;
 }

@@ -1,13 +1,13 @@
 #include "game/Modules.h"
 
-#include "core/GameManager.h"
-#include "core/Startup.h"
+#include "game/core/GameManager.h"
+#include "game/core/Startup.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/MyPlayer.h"
+#include "game/world/MapGenerator.h"
+#include "game/world/ModeManager.h"
 #include "platform/core/Engine.h"
-#include "player/CameraFollow.h"
-#include "player/MyPlayer.h"
-#include "ui/MenuManager.h"
-#include "world/MapGenerator.h"
-#include "world/ModeManager.h"
 
 namespace fc {
 

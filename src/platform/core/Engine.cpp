@@ -102,10 +102,14 @@ void Engine::RunFrame(float realSeconds) {
   scene_->ForEachActiveComponent([](Component& c) { c.Update(); });
   scheduler_.RunDue();
   for (auto& s : services_) s->LateUpdate(*this);
-  for (auto& s : services_) s->Draw(*this);
+  if (settings_.drawEveryFrame) DrawNow();
   scene_->ApplyRemovals();
   ApplyPendingLoad();
   for (auto& s : services_) s->EndFrame(*this);
+}
+
+void Engine::DrawNow() {
+  for (auto& s : services_) s->Draw(*this);
 }
 
 }  // namespace fc

@@ -9,7 +9,7 @@
 //      the contacts that began)
 //   3. Update callbacks
 //   4. timers that call by name, then sequences whose wait is over
-//   5. services' LateUpdate (animation), Draw
+//   5. services' LateUpdate (animation), Draw (unless drawEveryFrame is off)
 //   6. removals, a pending scene load, services' EndFrame (the store commits)
 #include <memory>
 #include <string>
@@ -34,6 +34,8 @@ struct EngineSettings {
   int maxCatchUpSteps = 5;
   float maxFrameTime = 0.25f;   // a longer hitch counts as this long
   bool fixedFrameTime = false;  // every frame lasts fixedDeltaTime of unscaled time
+  // Off for headless runs: nobody sees those frames, so only a screenshot draws one (DrawNow).
+  bool drawEveryFrame = true;
   uint64_t seed = 1;
 };
 
@@ -87,6 +89,9 @@ class Engine {
 
   // Runs one frame that lasted `realSeconds` (ignored with fixedFrameTime).
   void RunFrame(float realSeconds);
+  // Draws the scene as it stands, outside the frame loop: a screenshot of a run that does not
+  // draw every frame.
+  void DrawNow();
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   // Runs the services' Shutdown and removes every object.

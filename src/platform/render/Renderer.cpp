@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -393,6 +394,7 @@ void Renderer::Draw(Engine&) {
   SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(sdl_);
   drawnLastFrame_ = 0;
+  drawnThisFrame_ = true;
   if (cam) DrawWorld(CurrentView());
 }
 
@@ -415,7 +417,8 @@ void Renderer::DrawWorld(const View& view) {
 
 void Renderer::EndFrame(Engine&) {
   if (!sdl_) return;
-  if (fps_.shown) fps_.Draw(*this);
+  const bool drawn = std::exchange(drawnThisFrame_, false);
+  if (fps_.shown && drawn) fps_.Draw(*this);
   texts_->EndFrame();
   if (settings_.headless) {
     // Nothing presents offscreen: without a flush SDL would keep queueing every frame's commands.

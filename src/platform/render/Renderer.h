@@ -146,6 +146,7 @@ class Renderer : public Service {
   std::vector<SDL_GameController*> controllers_;
   uint32_t nextSequence_ = 0;
   size_t drawnLastFrame_ = 0;
+  bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;

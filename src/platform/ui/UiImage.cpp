@@ -70,7 +70,7 @@ const MessageTable& UiImage::Messages() const {
   return t;
 }
 
-void UiImage::DrawUi(Renderer& renderer, const SDL_FRect& rect) {
+void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect) {
   if (fillMethod != "none" && fillMethod != "horizontal" && fillMethod != "radial360")
     LogOnce(LogLevel::Warning, fmt::format("\"{}\": UiImage fillMethod \"{}\" is not none, horizontal or radial360; "
                                            "drawn unfilled", Object().Path(), fillMethod));
@@ -78,7 +78,7 @@ void UiImage::DrawUi(Renderer& renderer, const SDL_FRect& rect) {
   const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
   if (c.a <= 0 || rect.w <= 0 || rect.h <= 0 || (fillMethod != "none" && amount <= 0)) return;
   const Texture* texture = nullptr;
-  SDL_FRect dst = rect;
+  SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
   if (!sprite.path.empty()) {
     const Texture* natural = renderer.Textures().Get(sprite.path, 1);
     if (!natural) return;  // logged by the cache

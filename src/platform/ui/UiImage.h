@@ -1,12 +1,11 @@
 #pragma once
 // A sprite (or, without one, a plain colour) filling its UI rectangle. `fillMethod` "horizontal"
 // shows the left `fillAmount` of it; "radial360" shows a sector growing clockwise from the top.
-#include <SDL2/SDL_rect.h>
-
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Visual.h"
+#include "platform/ui/UiRect.h"
 
 namespace fc {
 
@@ -36,7 +35,7 @@ class UiImage : public Component, public AnimatedVisual {
   void SetVisualSprite(const std::string& assetPath) override { sprite.path = assetPath; }
 
   // Draws into `rect`, in target pixels.
-  void DrawUi(Renderer& renderer, const SDL_FRect& rect);
+  void DrawUi(Renderer& renderer, const PixelRect& rect);
 
  private:
   Color tint_;

@@ -15,6 +15,11 @@ struct UiBox {
   float Height() const { return y1 - y0; }
 };
 
+// Where a UI object is drawn: a rectangle in render-target pixels, y down.
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
 class UiRect : public Component {
  public:
   FC_COMPONENT(UiRect)

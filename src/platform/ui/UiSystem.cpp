@@ -21,7 +21,7 @@ struct CanvasFit {
   float pixelScale = 1;  // target pixels per canvas pixel
   Vec2 origin;           // target pixels of the canvas's bottom-left corner from the target's
   float targetHeight = 0;
-  SDL_FRect ToTarget(Vec2 a, Vec2 b) const {
+  PixelRect ToTarget(Vec2 a, Vec2 b) const {
     const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return {origin.x + x0 * pixelScale, targetHeight - (origin.y + y1 * pixelScale), (x1 - x0) * pixelScale,
             (y1 - y0) * pixelScale};
@@ -85,12 +85,12 @@ UiButton* UiSystem::ButtonAt(Vec2 canvasPoint) {
   const Renderer* renderer = engine_.GetService<Renderer>();
   const float kx = renderer ? static_cast<float>(renderer->TargetWidth()) / Renderer::kReferenceWidth : 1.0f;
   const float ky = renderer ? static_cast<float>(renderer->TargetHeight()) / Renderer::kReferenceHeight : 1.0f;
-  const SDL_FPoint p{canvasPoint.x * kx, canvasPoint.y * ky};
+  const Vec2 p{canvasPoint.x * kx, canvasPoint.y * ky};
   const auto& placed = Layout();
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     UiButton* button = it->object->Get<UiButton>();
     if (!button || !button->IsActive() || !button->interactable) continue;
-    const SDL_FRect& r = it->rect;
+    const PixelRect& r = it->rect;
     if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) return button;
   }
   return nullptr;
@@ -103,7 +103,7 @@ std::vector<UiButton*> UiSystem::ActiveButtons() {
   return out;
 }
 
-bool UiSystem::RectOf(const SceneObject& object, SDL_FRect& rect) {
+bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   for (const Placed& p : Layout())
     if (p.object == &object) {
       rect = p.rect;

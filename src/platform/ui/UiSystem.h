@@ -7,8 +7,6 @@
 // the world tap handler (physics' tap dispatch) at the world point. Input itself is left as it
 // is, PrimaryDown() included: game code that must not react to a press a button took asks
 // PressConsumed().
-#include <SDL2/SDL_rect.h>
-
 #include <functional>
 #include <vector>
 
@@ -39,7 +37,7 @@ class UiSystem : public Service {
   std::vector<UiButton*> ActiveButtons();
   // Where a UI object is drawn, in target pixels (y down); false when it is not on an active
   // canvas or is inactive.
-  bool RectOf(const SceneObject& object, SDL_FRect& rect);
+  bool RectOf(const SceneObject& object, PixelRect& rect);
 
   using WorldTap = std::function<void(Engine&, Vec2 worldPoint)>;
   void SetWorldTap(WorldTap tap) { worldTap_ = std::move(tap); }
@@ -50,7 +48,7 @@ class UiSystem : public Service {
  private:
   struct Placed {
     SceneObject* object;
-    SDL_FRect rect;  // target pixels
+    PixelRect rect;
     float pixelScale;
     Vec2 scale;
   };

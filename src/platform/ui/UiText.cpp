@@ -21,7 +21,7 @@ const MessageTable& UiText::Messages() const {
   return t;
 }
 
-void UiText::DrawUi(Renderer& renderer, const SDL_FRect& rect, float pixelScale, Vec2 scale) {
+void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
   if (text.empty() || color.a <= 0 || fontSize <= 0) return;
   const float sx = std::max(std::abs(scale.x), 1e-3f), sy = std::max(std::abs(scale.y), 1e-3f);
   TextStyle style;

@@ -1,12 +1,11 @@
 #pragma once
 // Text inside its UI rectangle: wrapped at the rectangle's width, "\n" breaks lines, aligned
 // horizontally ("left", "center", "right") and vertically ("top", "middle", "bottom").
-#include <SDL2/SDL_rect.h>
-
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Visual.h"
+#include "platform/ui/UiRect.h"
 
 namespace fc {
 
@@ -32,7 +31,7 @@ class UiText : public Component, public AnimatedVisual {
 
   // Draws into `rect` (target pixels); `pixelScale` is target pixels per canvas pixel and
   // `scale` the objects' own scale, already applied to `rect`.
-  void DrawUi(Renderer& renderer, const SDL_FRect& rect, float pixelScale, Vec2 scale);
+  void DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
 };
 
 }  // namespace fc

@@ -1,0 +1,204 @@
+#include "game/core/GameManager.h"
+
+#include "game/menus/MenuManager.h"
+#include "game/player/MyPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Messaging.h"
+#include "platform/services/AdService.h"
+#include "platform/services/System.h"
+
+namespace fc {
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::instance = nullptr;
+int GameManager::Score = 0;
+int GameManager::Stage = 0;
+bool GameManager::Enable = false;
+bool GameManager::InMenu = false;
+int GameManager::ReviveNumber = 20;
+int GameManager::ReviveVideo = 0;
+bool GameManager::InGameOver = false;
+
+void GameManager::RegisterStatics() {
+  StaticValues& s = StaticValues::Instance();
+  s.Register("GameManager.instance", &instance);
+  s.Register("GameManager.Score", &Score);
+  s.Register("GameManager.Stage", &Stage);
+  s.Register("GameManager.Enable", &Enable);
+  s.Register("GameManager.InMenu", &InMenu);
+  s.Register("GameManager.ReviveNumber", &ReviveNumber);
+  s.Register("GameManager.ReviveVideo", &ReviveVideo);
+  s.Register("GameManager.InGameOver", &InGameOver);
+}
+
+void GameManager::Fields(FieldVisitor& v) {
+  v("Player", Player);
+  v("MenuManager", MenuManager);
+  v("FirstScene", FirstScene);
+  v("AndroidRateURL", AndroidRateURL);
+  v("iOSRateURL", iOSRateURL);
+}
+
+const MessageTable& GameManager::Messages() const {
+  static const MessageTable table = MessageTable(&Component::Messages())
+                                        .On("GameStart", &GameManager::GameStart)
+                                        .On("Revive", &GameManager::Revive)
+                                        .On("Pause", &GameManager::Pause)
+                                        .On("Resume", &GameManager::Resume)
+                                        .On("Restart", &GameManager::Restart)
+                                        .On("GameOver", &GameManager::GameOver)
+                                        .On("OpenURL", &GameManager::OpenURL)
+                                        .On("Share", &GameManager::Share)
+                                        .On("SetTurbo", &GameManager::SetTurbo)
+                                        .On("SetShield", &GameManager::SetShield)
+                                        .On("WatchVideoBurgar", &GameManager::WatchVideoBurgar)
+                                        .On("WatchVideoRevive", &GameManager::WatchVideoRevive)
+                                        .On("ShowLeaderboard", &GameManager::ShowLeaderboard)
+                                        .On("ShowAchivment", &GameManager::ShowAchivment)
+                                        .On("RevivePlayer", &GameManager::RevivePlayer)
+                                        .On("ReviveViedo", &GameManager::ReviveViedo);
+  return table;
+}
+
+void GameManager::OnActivate() { instance = this; }
+
+void GameManager::OnRemoved() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+  Score = 0;
+  Stage = 0;
+  Enable = false;
+  InMenu = false;
+  ReviveNumber = 20;
+  ReviveVideo = 0;
+  InGameOver = false;
+  DataManager = GameDataManager(GetEngine());
+}
+
+void GameManager::Update() { Stage = std::min(Score / 50, 6); }
+
+void GameManager::GameStart() {
+  if (PlayBtnDisable) return;
+  fc::MenuManager* menu = MenuManager.Get();
+  MyPlayer* player = Player.Get();
+  if (menu) menu->StartSequence(menu->MainMenuGoUp());
+  if (player) player->StartSequence(player->GameStart());
+  if (menu) menu->StartSequence(menu->PlayMenuGoDown());
+  StartSequence(SceneDeactive());
+  DataManager.AddData("GamePlayed", 1);
+}
+
+Sequence GameManager::SceneDeactive() {
+  PlayBtnDisable = true;
+  co_await Wait(1.6f);
+  PlayBtnDisable = false;
+  if (SceneObject* decoration = FirstScene.Get()) decoration->SetActive(false);
+}
+
+void GameManager::Revive() {
+  if (DataManager.GetBurgar() < ReviveNumber) return;
+  if (ReviveNumber >= kMaxBurgerRevivePrice) return;
+  DataManager.TakeBurgar(ReviveNumber);
+  ReviveNumber *= 2;
+  if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
+}
+
+void GameManager::VideoRevive() {
+  // A video runs on while the countdown goes on, and may end after the final view is up or after
+  // a revive already brought the character back: it revives only a character that is still down.
+  if (!InGameOver || !MyPlayer::isDead) return;
+  if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
+  LogInfo("revive");
+}
+
+void GameManager::VideoBurgar() {
+  DataManager.GiveBurgar(25);
+  LogInfo("give burger");
+}
+
+void GameManager::Pause() {
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->Pause();
+  ShowInterstitial();
+}
+
+void GameManager::Resume() {
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Resume());
+}
+
+void GameManager::Restart() {
+  ShowInterstitial();
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Restart());
+}
+
+void GameManager::GameOver() {
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->GameOver());
+}
+
+void GameManager::OpenURL(int type) {
+  if (type != 0) return;
+  System* system = GetEngine().GetService<System>();
+  if (!system) return;
+  system->OpenLink(system->GetPlatform() == Platform::Android ? AndroidRateURL : iOSRateURL);
+}
+
+void GameManager::SetTurbo() {
+  if (DataManager.GetData("TurboNumber") <= 0) return;
+  if (MyPlayer* player = Player.Get()) player->StartSequence(player->TurboStart());
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
+}
+
+void GameManager::SetShield() {
+  if (DataManager.GetData("ShieldNumber") <= 0) return;
+  if (MyPlayer* player = Player.Get()) player->StartSequence(player->ShieldStart());
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
+}
+
+void GameManager::RevivePlayer() { ++ReviveVideo; }
+
+void GameManager::WatchVideoBurgar() { RequestRewardedVideo(0); }
+void GameManager::WatchVideoRevive() { RequestRewardedVideo(1); }
+void GameManager::ReviveViedo() { RequestRewardedVideo(2); }
+
+void GameManager::ShowLeaderboard() {
+  if (SceneObject* social = GetScene().FindByName("TeskSocial")) SendMessage(*social, "ShowLeaderboard");
+}
+
+void GameManager::ShowAchivment() {
+  if (SceneObject* social = GetScene().FindByName("TeskSocial")) SendMessage(*social, "ShowAchievement");
+}
+
+void GameManager::ShowInterstitial() {
+  if (AdService* ads = GetEngine().GetService<AdService>()) ads->ShowInterstitial();
+}
+
+void GameManager::RequestRewardedVideo(int rewardType) {
+  AdService* ads = GetEngine().GetService<AdService>();
+  if (!ads) return;
+  DataManager.SetData("Reward", rewardType);
+  if (!ads->IsRewardedVideoLoaded()) {
+    ads->RequestRewardedVideo(rewardType);
+    return;
+  }
+  Engine& engine = GetEngine();
+  ads->ShowRewardedVideo([&engine] {
+    // The reward goes to the controller of whatever scene is running when the video ends.
+    GameDataManager data(engine);
+    const int reward = data.GetData("Reward");
+    if (GameManager* controller = GameManager::instance) {
+      if (reward == 2)
+        controller->VideoRevive();
+      else
+        controller->VideoBurgar();
+    }
+    data.SetData("Reward", 0);
+  });
+}
+
+}  // namespace fc

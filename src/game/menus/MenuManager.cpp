@@ -1,0 +1,456 @@
+#include "game/menus/MenuManager.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "game/core/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Messaging.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/System.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace fc {
+namespace {
+
+const std::array<const char*, 27> kTips = {
+    "An apple a day",
+    "Eat your food while staring into a mirror…. totally naked!",
+    "See what you eat",
+    "Weigh yourself with only one foot on the scale.",
+    "Shrink your servings",
+    "Ditch beer, drink red wine",
+    "When eating donuts – only eat the center part.",
+    "Ditch cola, drink fizzy water",
+    "Eating late makes you fat",
+    "DON’T STARVE YOURSELF! IT WON'T HELP YOU LOSE FAT",
+    "Keep Exercise Sessions Short and Sweet",
+    "Think lifestyle change, not short-term diet",
+    "COLOR YOUR PLATE",
+    "CUT OUT FAST FOOD - IT'S AN ABSOLUTE MUST FOR HAVING A FLAT TUMMY",
+    "Wait until your stomach rumbles before you reach for food",
+    "Eat in front of mirrors and you’ll lose weight",
+    "Walk five minutes for at least every two hours",
+    "Put your fork or spoon down between every bite",
+    "Close the kitchen for 12 hours",
+    "Don’t eat your evening meal before breakfast.",
+    "Running to the refrigerator is not considered exercise",
+    "Forget Liposuction – Try Lip Obstruction!",
+    "Instead of carrying your laptop around – start carrying your desktop PC.",
+    "Use Superglue As Lip Gloss",
+    "Only eat food that you can catch & kill with a toothpick.",
+    "Cut back on your food intake if you weigh more than your refrigerator.",
+    "If you can’t pronounce the ingredients…. you probably shouldn’t eat it.",
+};
+
+Animator* AnimatorOf(const ObjectRef& holder) {
+  SceneObject* o = holder.Get();
+  return o ? o->Get<Animator>() : nullptr;
+}
+
+void SetActive(const ObjectRef& ref, bool active) {
+  if (SceneObject* o = ref.Get()) o->SetActive(active);
+}
+
+void SetAlpha(AnimatedVisual* visual, float alpha) {
+  if (!visual) return;
+  Color c = visual->VisualColor();
+  c.a = alpha;
+  visual->SetVisualColor(c);
+}
+
+}  // namespace
+
+bool FreeGiftDue(int giftsCompleted, const std::string& lastTimePlayed) {
+  if (giftsCompleted < 0) return false;
+  if (giftsCompleted == 0) return true;
+  const DateTimeParse last = ParseDateTime(lastTimePlayed);
+  // A stored time that cannot be read gives no free gift rather than a wrong one.
+  if (!last.ok) return false;
+  const int64_t span = std::llabs(SecondsBetween(last.value, LocalNow()));
+  const int64_t needed = giftsCompleted == 1 ? 2 * 60 : giftsCompleted == 2 ? 5 * 60 : giftsCompleted == 3 ? 15 * 60 : 6 * 3600;
+  return span > needed;
+}
+
+void MenuManager::Fields(FieldVisitor& v) {
+  v("MainMenuHolder", MainMenuHolder);
+  v("PlayMenuHolder", PlayMenuHolder);
+  v("GameOverMenuHolder", GameOverMenuHolder);
+  v("BurgerShopMenuHolder", BurgerShopMenuHolder);
+  v("StoreMenuHolder", StoreMenuHolder);
+  v("SettingMenuHolder", SettingMenuHolder);
+  v("PauseMenu", PauseMenu);
+  v("LastScoreText", LastScoreText);
+  v("BestScoreText", BestScoreText);
+  v("ScoreText", ScoreText);
+  v("ReviveCircle", ReviveCircle);
+  v("BurgarNumber", BurgarNumber);
+  v("Tip", Tip);
+  v("FinalScoreText", FinalScoreText);
+  v("HelpFinger", HelpFinger);
+  v("ReviveNumberText", ReviveNumberText);
+  v("ShieldIGM", ShieldIGM);
+  v("TurboIGM", TurboIGM);
+  v("ShieldNumberIGM", ShieldNumberIGM);
+  v("TurboNumberIGM", TurboNumberIGM);
+  v("NewRecord", NewRecord);
+  v("NewRecordFX", NewRecordFX);
+  v("StoreSystem", StoreSystem);
+  v("WinPrizeBTN", WinPrizeBTN);
+  v("FreeGiftBTN", FreeGiftBTN);
+  v("SettingTabMenu", SettingTabMenu);
+  v("RateUsTabMenu", RateUsTabMenu);
+  v("RateUsFirstTabMenu", RateUsFirstTabMenu);
+  v("PopUpTabMenu", PopUpTabMenu);
+  v("CriditsTabMenu", CriditsTabMenu);
+  v("ExitTabMenu", ExitTabMenu);
+  v("AudioManager", AudioManager);
+  v("BurgerReviveBTN", BurgerReviveBTN);
+  v("VideoReviveBTN", VideoReviveBTN);
+  v("WinPrizeButton", WinPrizeButton);
+  v("WinPrizeText", WinPrizeText);
+}
+
+const MessageTable& MenuManager::Messages() const {
+  static const MessageTable table = MessageTable(&Component::Messages())
+                                        .On("ScoreUpdate", &MenuManager::ScoreUpdate)
+                                        .On("Pause", &MenuManager::Pause)
+                                        .On("Resume", &MenuManager::Resume)
+                                        .On("Restart", &MenuManager::Restart)
+                                        .On("RestartMainMenuAnimate", &MenuManager::RestartMainMenuAnimate)
+                                        .On("ResetGiftButtons", &MenuManager::ResetGiftButtons)
+                                        .On("BurgerShopEnter", &MenuManager::BurgerShopEnter)
+                                        .On("BurgerShopExit", &MenuManager::BurgerShopExit)
+                                        .On("StoreEnter", &MenuManager::StoreEnter)
+                                        .On("StoreExit", &MenuManager::StoreExit)
+                                        .On("SettingEnter", &MenuManager::SettingEnter)
+                                        .On("SettingExit", &MenuManager::SettingExit)
+                                        .On("GoToRate", &MenuManager::GoToRate)
+                                        .On("GoToCridits", &MenuManager::GoToCridits)
+                                        .On("GoToExit", &MenuManager::GoToExit)
+                                        .On("ExitGame", &MenuManager::ExitGame)
+                                        .On("RateUs", &MenuManager::RateUs);
+  return table;
+}
+
+void MenuManager::OnActivate() { StartSequence(Activation()); }
+
+Sequence MenuManager::Activation() {
+  InvokeRepeating("ScoreUpdate", 0.5f, 0.5f);
+  DataManager = GameDataManager(GetEngine());
+  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData("LastScore")));
+  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData("BestScore")));
+  SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
+  MainMenuAnimator = AnimatorOf(MainMenuHolder);
+  PlayMenuAnimator = AnimatorOf(PlayMenuHolder);
+  GameOverMenuAnimator = AnimatorOf(GameOverMenuHolder);
+  BurgerShopMenuAnimator = AnimatorOf(BurgerShopMenuHolder);
+  StoreMenuAnimator = AnimatorOf(StoreMenuHolder);
+  SettingMenuAnimator = AnimatorOf(SettingMenuHolder);
+  PlayOn(MainMenuAnimator, "Idle");
+  if (SceneObject* banner = NewRecord.Get()) {
+    if (UiText* label = banner->GetInChildren<UiText>()) NewRecordText.Bind(&label->Object());
+    NewRecordTransform = banner;
+  }
+  if (SceneObject* white = GetScene().FindByName("WhitePage")) WhitePage.Bind(white);
+  if (SceneObject* loading = GetScene().FindByName("LoadingText")) LoadingText.Bind(loading);
+  if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
+  SetAlpha(LoadingText.Get(), 0);
+  setTip();
+  const int played = DataManager.GetData("GamePlayed");
+  if (played == 3) SettingEnter(2);
+  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData("RateClick") == 0) SettingEnter(1);
+}
+
+void MenuManager::ScoreUpdate() {
+  SetText(ScoreText.Get(), "FLOOR: " + std::to_string(GameManager::Score));
+  SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
+}
+
+Sequence MenuManager::MainMenuGoUp() {
+  PlayOn(MainMenuAnimator, "Start");
+  co_await Wait(1);
+  SetActive(MainMenuHolder, false);
+}
+
+Sequence MenuManager::PlayMenuGoDown() {
+  co_await Wait(0.5f);
+  PlayOn(PlayMenuAnimator, "Come");
+  co_await Wait(0.5f);
+  ShowPuwerUps();
+  SetActive(HelpFinger, true);
+  co_await Wait(3.5f);
+  SetActive(HelpFinger, false);
+}
+
+void MenuManager::ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (MenuManager::*fade)()) {
+  if (stock >= 1) {
+    if (icon) icon->SetEnabled(true);
+    if (count) count->SetEnabled(true);
+    StartSequence((this->*fade)());
+  } else {
+    if (icon) icon->SetEnabled(false);
+    if (count) count->SetEnabled(false);
+  }
+}
+
+void MenuManager::ShowPuwerUps() {
+  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData("ShieldNumber")));
+  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData("TurboNumber")));
+  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData("ShieldNumber"), &MenuManager::FadeInShield);
+  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData("TurboNumber"), &MenuManager::FadeInTurbo);
+}
+
+Sequence MenuManager::FadeIn(UiImage* icon, UiText* count) {
+  if (!icon) co_return;
+  while (icon->color.a < 1) {
+    icon->color.a += 0.05f;
+    if (count) count->color.a += 0.05f;
+    co_await NextFrame();
+  }
+}
+
+Sequence MenuManager::FadeInShield() { return FadeIn(ShieldIGM.Get(), ShieldNumberIGM.Get()); }
+Sequence MenuManager::FadeInTurbo() { return FadeIn(TurboIGM.Get(), TurboNumberIGM.Get()); }
+
+void MenuManager::HidePuwerUps() {
+  for (Component* c : std::initializer_list<Component*>{ShieldIGM.Get(), ShieldNumberIGM.Get(), TurboIGM.Get(),
+                                                        TurboNumberIGM.Get()})
+    if (c) c->SetEnabled(false);
+}
+
+void MenuManager::RestartMainMenuAnimate() { PlayOn(MainMenuAnimator, "Idle"); }
+
+void MenuManager::Pause() {
+  GetEngine().SetTimeScale(0);
+  GameManager::InMenu = true;
+  SetActive(PauseMenu, true);
+  SendSound("ButtonClick");
+}
+
+Sequence MenuManager::Resume() {
+  GetEngine().SetTimeScale(1);
+  SetActive(PauseMenu, false);
+  co_await NextFrame();
+  GameManager::InMenu = false;
+  SendSound("ButtonClick");
+}
+
+Sequence MenuManager::Restart() {
+  GetEngine().SetTimeScale(1);
+  SetAlpha(LoadingText.Get(), 1);
+  SendSound("ButtonClick");
+  co_await Wait(0.5f);
+  GetEngine().LoadScene(1);
+}
+
+void MenuManager::SetGiftButtons() {
+  const bool freeGift = CalculateGiftTime() != 0;
+  SetActive(WinPrizeBTN, !freeGift);
+  SetActive(FreeGiftBTN, freeGift);
+}
+
+Sequence MenuManager::GameOver() {
+  // A revive that came after the last countdown ended (a late video) must not cancel this one.
+  CancelRevive = false;
+  HidePuwerUps();
+  GameManager::InGameOver = true;
+  SetActive(GameOverMenuHolder, true);
+  SetText(FinalScoreText.Get(), std::to_string(GameManager::Score));
+  if (GameManager::ReviveNumber < GameManager::kMaxBurgerRevivePrice) {
+    SetText(ReviveNumberText.Get(), std::to_string(GameManager::ReviveNumber));
+  } else {
+    if (UiButton* b = BurgerReviveBTN.Get()) b->SetInteractable(false);
+    SetText(ReviveNumberText.Get(), "");
+  }
+  if (GameManager::ReviveVideo >= 7)
+    if (UiButton* b = VideoReviveBTN.Get()) b->SetInteractable(false);
+  const int wallet = DataManager.GetBurgar();
+  if (wallet < kSpinPrice) {
+    if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(false);
+    SetText(WinPrizeText.Get(), std::to_string(int64_t{kSpinPrice} - wallet) + " BURGER \nTO GO");
+  } else {
+    if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(true);
+    SetText(WinPrizeText.Get(), "WIN A PRIZE");
+  }
+  SetGiftButtons();
+  PlayOn(PlayMenuAnimator, "GoUp");
+  co_await Wait(0.5f);
+  PlayOn(GameOverMenuAnimator, "Come");
+  co_await Wait(0.5f);
+  SendSound("GameOver");
+  co_await Wait(0.5f);
+  if (DataManager.GetData("BestScore") < GameManager::Score) NewRecordRegister = true;
+  SaveGameData();
+  UiImage* ring = ReviveCircle.Get();
+  while (ring && ring->fillAmount < 1 && !CancelRevive) {
+    ring->fillAmount += 0.21f * Time().deltaTime;
+    co_await NextFrame();
+  }
+  co_await Wait(0.1f);
+  if (CancelRevive) {
+    CancelRevive = false;
+    if ((ring = ReviveCircle.Get())) ring->fillAmount = 0;
+    co_return;
+  }
+  if (NewRecordRegister) {
+    StartSequence(ShowNewRecord());
+    NewRecordRegister = false;
+  }
+  PlayOn(GameOverMenuAnimator, "Come2");
+}
+
+Sequence MenuManager::ShowNewRecord() {
+  SetAlpha(NewRecordText.Get(), 1);
+  if (NewRecordTransform) {
+    Vec3 scale = NewRecordTransform->Local().scale;
+    scale.x = -1.5f;
+    NewRecordTransform->SetLocalScale(scale);
+    while (NewRecordTransform->Local().scale.x < 1) {
+      scale.x += 0.15f;
+      NewRecordTransform->SetLocalScale(scale);
+      co_await NextFrame();
+    }
+    scale.x = 1;
+    NewRecordTransform->SetLocalScale(scale);
+  }
+  SetActive(NewRecordFX, true);
+}
+
+void MenuManager::HideNewRecord() {
+  SetAlpha(NewRecordText.Get(), 0);
+  if (NewRecordTransform) {
+    Vec3 scale = NewRecordTransform->Local().scale;
+    scale.x = 0;
+    NewRecordTransform->SetLocalScale(scale);
+  }
+  SetActive(NewRecordFX, false);
+}
+
+void MenuManager::SaveGameData() {
+  DataManager.SetData("LastScore", GameManager::Score);
+  if (DataManager.GetData("BestScore") < GameManager::Score) DataManager.SetData("BestScore", GameManager::Score);
+  if (SceneObject* social = GetScene().FindByName("TeskSocial"))
+    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData("BestScore"));
+}
+
+Sequence MenuManager::Revive() {
+  SendSound("Revive");
+  // A late video can revive from the final view, where the banner may already be up.
+  HideNewRecord();
+  CancelRevive = true;
+  GameManager::InGameOver = false;
+  PlayOn(GameOverMenuAnimator, "Out");
+  if (UiImage* ring = ReviveCircle.Get()) ring->fillAmount = 0;
+  co_await Wait(0.7f);
+  PlayOn(PlayMenuAnimator, "Come");
+  ShowPuwerUps();
+  SetActive(GameOverMenuHolder, false);
+}
+
+int MenuManager::CalculateGiftTime() {
+  return FreeGiftDue(DataManager.GetData("CharacterGift"), DataManager.GetText("LastTimePlayed")) ? 1 : 0;
+}
+
+void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
+
+void MenuManager::BurgerShopEnter() {
+  SetActive(BurgerShopMenuHolder, true);
+  PlayOn(BurgerShopMenuAnimator, "Come");
+  SendSound("ButtonClick");
+}
+
+void MenuManager::BurgerShopExit() {
+  PlayOn(BurgerShopMenuAnimator, "Out");
+  StartSequence(BurgerShopClose());
+  SendSound("ButtonClick");
+}
+
+Sequence MenuManager::BurgerShopClose() {
+  co_await Wait(0.3f);
+  SetActive(BurgerShopMenuHolder, false);
+}
+
+void MenuManager::StoreEnter() {
+  SetActive(StoreMenuHolder, true);
+  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreOpen");
+  PlayOn(StoreMenuAnimator, "Come");
+  SendSound("ButtonClick");
+}
+
+void MenuManager::StoreExit() {
+  PlayOn(StoreMenuAnimator, "Out");
+  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreClose");
+  StartSequence(StoreClose());
+  SendSound("ButtonClick");
+}
+
+Sequence MenuManager::StoreClose() {
+  co_await Wait(0.3f);
+  SetActive(StoreMenuHolder, false);
+}
+
+void MenuManager::ShowOnlyTab(const ObjectRef& tab) {
+  for (const ObjectRef* t : {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &CriditsTabMenu,
+                             &ExitTabMenu})
+    SetActive(*t, t->Get() == tab.Get());
+}
+
+void MenuManager::SettingEnter(int type) {
+  if (SettingActive) return;
+  SettingActive = true;
+  SendSound("ButtonClick");
+  const ObjectRef* tabs[] = {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &ExitTabMenu};
+  if (type >= 0 && type < 5) ShowOnlyTab(*tabs[type]);
+  SetActive(SettingMenuHolder, true);
+  PlayOn(SettingMenuAnimator, "Come");
+}
+
+void MenuManager::SettingExit() {
+  SendSound("ButtonClick");
+  PlayOn(SettingMenuAnimator, "Out");
+  StartSequence(SettingClose());
+}
+
+Sequence MenuManager::SettingClose() {
+  co_await Wait(0.3f);
+  SetActive(SettingMenuHolder, false);
+  SettingActive = false;
+}
+
+void MenuManager::GoToRate() { ShowOnlyTab(RateUsTabMenu); }
+void MenuManager::GoToCridits() { ShowOnlyTab(CriditsTabMenu); }
+void MenuManager::GoToExit() { ShowOnlyTab(ExitTabMenu); }
+
+void MenuManager::ExitGame() {
+  if (System* system = GetEngine().GetService<System>()) system->Quit();
+  else GetEngine().RequestQuit();
+}
+
+void MenuManager::RateUs() {
+  SendSound("ButtonClick");
+  if (SceneObject* controller = GetScene().FindByName("GameManager")) SendMessage(*controller, "OpenURL", 0);
+  DataManager.SetData("RateClick", 1);
+  SettingExit();
+}
+
+void MenuManager::setTip() {
+  SetText(Tip.Get(), kTips[GetEngine().Rng().Range(0, static_cast<int>(kTips.size()))]);
+}
+
+void MenuManager::PlayOn(Animator* animator, const char* state) {
+  if (animator) animator->Play(state);
+}
+
+void MenuManager::SendSound(const char* message) {
+  if (SceneObject* audio = AudioManager.Get()) SendMessage(*audio, message);
+}
+
+void MenuManager::SetText(UiText* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+}  // namespace fc

@@ -1,0 +1,128 @@
+#pragma once
+// Drives every screen panel: the main menu, the play menu, pause, the game-over panel with its
+// revive countdown and the new-record banner, and the side panels beside the run. Panels move
+// only through named animation states.
+#include "game/core/GameDataManager.h"
+#include "platform/core/Component.h"
+#include "platform/core/Sequence.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace fc {
+
+class Animator;
+
+class MenuManager : public Component {
+ public:
+  FC_COMPONENT(MenuManager)
+
+  ObjectRef MainMenuHolder;
+  ObjectRef PlayMenuHolder;
+  ObjectRef GameOverMenuHolder;
+  ObjectRef BurgerShopMenuHolder;
+  ObjectRef StoreMenuHolder;
+  ObjectRef SettingMenuHolder;
+  ObjectRef PauseMenu;
+  ComponentRef<UiText> LastScoreText;
+  ComponentRef<UiText> BestScoreText;
+  ComponentRef<UiText> ScoreText;
+  ComponentRef<UiImage> ReviveCircle;
+  ComponentRef<UiText> BurgarNumber;
+  ComponentRef<UiText> Tip;
+  ComponentRef<UiText> FinalScoreText;
+  ObjectRef HelpFinger;
+  ComponentRef<UiText> ReviveNumberText;
+  ComponentRef<UiImage> ShieldIGM;
+  ComponentRef<UiImage> TurboIGM;
+  ComponentRef<UiText> ShieldNumberIGM;
+  ComponentRef<UiText> TurboNumberIGM;
+  ObjectRef NewRecord;
+  ObjectRef NewRecordFX;
+  ObjectRef StoreSystem;
+  ObjectRef WinPrizeBTN;
+  ObjectRef FreeGiftBTN;
+  ObjectRef SettingTabMenu;
+  ObjectRef RateUsTabMenu;
+  ObjectRef RateUsFirstTabMenu;
+  ObjectRef PopUpTabMenu;
+  ObjectRef CriditsTabMenu;
+  ObjectRef ExitTabMenu;
+  ObjectRef AudioManager;
+  ComponentRef<UiButton> BurgerReviveBTN;
+  ComponentRef<UiButton> VideoReviveBTN;
+  ComponentRef<UiButton> WinPrizeButton;
+  ComponentRef<UiText> WinPrizeText;
+
+  void Fields(FieldVisitor& v) override;
+  const MessageTable& Messages() const override;
+  void OnActivate() override;
+
+  virtual void ScoreUpdate();
+  virtual Sequence MainMenuGoUp();
+  virtual Sequence PlayMenuGoDown();
+  virtual void ShowPuwerUps();
+  virtual Sequence FadeInShield();
+  virtual Sequence FadeInTurbo();
+  virtual void HidePuwerUps();
+  virtual void RestartMainMenuAnimate();
+  virtual void Pause();
+  virtual Sequence Resume();
+  virtual Sequence Restart();
+  virtual Sequence GameOver();
+  virtual Sequence ShowNewRecord();
+  virtual void SaveGameData();
+  virtual Sequence Revive();
+
+  // The panels beside the run.
+  virtual int CalculateGiftTime();
+  virtual void ResetGiftButtons();
+  virtual void BurgerShopEnter();
+  virtual void BurgerShopExit();
+  virtual Sequence BurgerShopClose();
+  virtual void StoreEnter();
+  virtual void StoreExit();
+  virtual Sequence StoreClose();
+  virtual void SettingEnter(int type);
+  virtual void SettingExit();
+  virtual Sequence SettingClose();
+  virtual void GoToRate();
+  virtual void GoToCridits();
+  virtual void GoToExit();
+  virtual void ExitGame();
+  virtual void RateUs();
+  virtual void setTip();
+
+  static constexpr int kSpinPrice = 100;
+
+ private:
+  Sequence Activation();
+  void HideNewRecord();
+  Sequence FadeIn(UiImage* icon, UiText* count);
+  void ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (MenuManager::*fade)());
+  void ShowOnlyTab(const ObjectRef& tab);
+  void PlayOn(Animator* animator, const char* state);
+  void SendSound(const char* message);
+  void SetText(UiText* label, const std::string& text);
+  void SetGiftButtons();
+
+  Animator* MainMenuAnimator = nullptr;
+  Animator* PlayMenuAnimator = nullptr;
+  Animator* GameOverMenuAnimator = nullptr;
+  Animator* BurgerShopMenuAnimator = nullptr;
+  Animator* StoreMenuAnimator = nullptr;
+  Animator* SettingMenuAnimator = nullptr;
+  ComponentRef<UiImage> WhitePage;
+  ComponentRef<UiText> LoadingText;
+  GameDataManager DataManager;
+  bool CancelRevive = false;
+  ComponentRef<UiText> NewRecordText;
+  SceneObject* NewRecordTransform = nullptr;
+  bool NewRecordRegister = false;
+  bool SettingActive = false;
+};
+
+// Whether a free gift spin is due, from the spins completed and the time of the last free one.
+bool FreeGiftDue(int giftsCompleted, const std::string& lastTimePlayed);
+
+}  // namespace fc

@@ -1,0 +1,390 @@
+#include "game/player/MyPlayer.h"
+
+#include <cmath>
+
+#include "game/core/GameManager.h"
+#include "game/world/MapGenerator.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Messaging.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace fc {
+namespace {
+constexpr float kTurboSeconds[] = {3.5f, 5.0f, 6.5f, 8.0f, 10.0f};
+constexpr float kShieldSeconds[] = {6.0f, 7.5f, 9.0f, 10.5f, 12.0f};
+constexpr float kMagnetScale[] = {1.1f, 1.5f, 1.9f, 2.3f, 2.7f};
+constexpr float kSpin = 320;
+constexpr float kTurboSpin = 650;
+constexpr int kPremiumCharacter = 30;  // characters from here on earn double burgers
+// How far below the bottom of the view the character may fall before the run ends. Over a
+// character's height, so that the dead zone under the camera, where it can, is what kills.
+constexpr float kBelowViewMargin = 1.5f;
+constexpr float kBlinkSeconds = 0.1f;
+
+// A value from a table by upgrade level; levels outside it have none.
+const float* ByLevel(const float (&table)[5], int level) {
+  return level >= 0 && level < 5 ? &table[level] : nullptr;
+}
+}  // namespace
+
+MyPlayer::MyPlayer() = default;
+MyPlayer::~MyPlayer() = default;
+
+bool MyPlayer::isDead = false;
+int MyPlayer::Direction = 0;
+
+void MyPlayer::RegisterStatics() {
+  StaticValues::Instance().Register("MyPlayer.isDead", &isDead);
+  StaticValues::Instance().Register("MyPlayer.Direction", &Direction);
+}
+
+void MyPlayer::Fields(FieldVisitor& v) {
+  v("Velocity", Velocity);
+  v("DirectionVelocity", DirectionVelocity);
+  v("DirectionForce", DirectionForce);
+  v("Map", Map);
+  v("GameManager", GameManager);
+  v("FxManager", FxManager);
+  v("KillTriggerBig", KillTriggerBig);
+  v("KillTriggerSmal", KillTriggerSmal);
+  v("ShieldEffect", ShieldEffect);
+  v("_Camera", _Camera);
+  v("PowerTrail", PowerTrail);
+  v("Magnet", Magnet);
+  v("TapSnd", TapSnd);
+  v("BunceSnd", BunceSnd);
+  v("FirstFartSnd", FirstFartSnd);
+  v("DieSnd", DieSnd);
+  v("AnimController", AnimController);
+}
+
+const MessageTable& MyPlayer::Messages() const {
+  static const MessageTable table = MessageTable(&Component::Messages())
+                                        .On("SetMagnet", &MyPlayer::SetMagnet)
+                                        .On("CharacterSelect", &MyPlayer::CharacterSelect)
+                                        .On("TurboStart", &MyPlayer::TurboStart)
+                                        .On("ShieldStart", &MyPlayer::ShieldStart)
+                                        .On("JetStart", &MyPlayer::JetStart)
+                                        .On("Die", &MyPlayer::Die);
+  return table;
+}
+
+void MyPlayer::Start() {
+  Direction = 0;
+  isDead = false;
+  Body = Object().Get<Rigidbody2D>();
+  audioS = Object().Get<AudioSource>();
+  animator = Object().Get<Animator>();
+  AudioManager.Set(GetScene().FindByTag("Audio"));
+  if (Body) {
+    GravityS = Body->GravityScale();
+    Body->SetGravityScale(0);
+  }
+  Vec3 rotation = Object().Local().rotation;
+  rotation.y = 180;
+  Object().SetLocalRotation(rotation);
+  DataManager = GameDataManager(GetEngine());
+  CharacterSelect();
+  SetMagnet();
+}
+
+int MyPlayer::SelectedCharacter() const { return DataManager.GetData("PlayerSelect"); }
+
+void MyPlayer::CharacterSelect() {
+  const int selected = SelectedCharacter();
+  if (animator && selected >= 0 && selected < static_cast<int>(AnimController.size()))
+    animator->SetController(AnimController[selected].path);
+  PlayState("Hanging");
+}
+
+void MyPlayer::SetMagnet() {
+  SceneObject* area = Magnet.Get();
+  if (!area || DataManager.GetData("MagnetNumber") <= 0) return;
+  area->SetActive(true);
+  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData("MagnetUpgrade")))
+    area->SetLocalScale({*scale, *scale, *scale});
+}
+
+Sequence MyPlayer::GameStart() {
+  co_await Wait(0.2f);
+  Direction = 1;
+  GameManager::Enable = true;
+  if (Body) {
+    Body->SetGravityScale(GravityS);
+    SetVelocityY(Velocity * 2.5f);
+    SetVelocityX(DirectionVelocity * Direction * 1.15f);
+    Body->SetAngularVelocity(-kSpin);
+  }
+  FirsPos = Object().Position().y + 10;
+  PlayState("Flapp");
+  PlaySound(FirstFartSnd, 0.3f);
+  co_await Wait(0.5f);
+  PlayerDisable = false;
+}
+
+void MyPlayer::Update() {
+  if (PlayerDisable || isDead || !GameManager::Enable) return;
+  const Vec3 position = Object().Position();
+  // A shield keeps the dead zone off, so falling out of the view has to end the run by itself.
+  if (BelowTheView(position)) {
+    StartSequence(Die(2));
+    return;
+  }
+
+  const float h = (position.y - FirsPos) / 3.0f;
+  if (h > GameManager::Score) GameManager::Score = static_cast<int>(h);
+
+  const int floor = static_cast<int>(std::floor(h));
+  if (floor % 10 == 0 && h >= FloorTextNumber) {
+    FloorTextNumber += 10;
+    SendFx("FloorText", {0, position.y + 30.5f, h + 10});
+    if (GameManager::Score != 0 && GameManager::Score % 100 == 0)
+      if (MapGenerator* map = Map.Get()) map->StartSequence(map->SkyChange());
+  }
+
+  if (!Body) return;
+  if (Turbo) {
+    Body->SetVelocity({DirectionVelocity * Direction * 4, Velocity * 1.5f});
+  } else if (Jet) {
+    SetVelocityY(Velocity * 2);
+  } else if (GetEngine().GetInput().PrimaryDown() && !GameManager::InMenu) {
+    Flap();
+  }
+}
+
+bool MyPlayer::BelowTheView(Vec3 position) const {
+  const SceneObject* cameraObject = _Camera.Get();
+  const Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
+  return camera && position.y < cameraObject->Position().y - camera->viewSize - kBelowViewMargin;
+}
+
+void MyPlayer::Flap() {
+  SetVelocityY(Velocity);
+  SetVelocityX(DirectionVelocity * Direction);
+  PlayState("Flapp");
+  PlaySound(TapSnd, 0.3f);
+  DataManager.AddData("Tap", 1);
+}
+
+void MyPlayer::OnTriggerEnter(const Contact& contact) {
+  if (isDead || !contact.other) return;
+  SceneObject& other = *contact.other;
+  const std::string& tag = other.Tag();
+  if (tag == "DeadZone" && !InReviveGrace()) {
+    // Hazards inside blocks fire once; the one that rides under the camera stays armed.
+    if (other.Name() != "DeadZone" && contact.otherShape) contact.otherShape->SetEnabled(false);
+    StartSequence(Die(2));
+  }
+  if (tag == "Pass") {
+    if (contact.otherShape) contact.otherShape->SetEnabled(false);
+    if (MapGenerator* map = Map.Get()) map->Generate();
+  }
+  if (tag == "Burgar") CollectBurger(other, 2, 4, 1);
+  if (tag == "BurgarBig") CollectBurger(other, 6, 12, 3);
+  if (tag == "Jet") {
+    StartSequence(JetStart());
+    SendFx("StartPowerup", other.Position() + Vec3{0, 0, 0.1f});
+    if (SceneObject* audio = AudioManager.Get()) SendMessage(*audio, "GetBurgar");
+    GetScene().Remove(other);
+  }
+}
+
+void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned) {
+  SendFx("GetBurgarFx", burger.Position() + Vec3{0, 0, 0.5f});
+  if (SceneObject* audio = AudioManager.Get()) SendMessage(*audio, "GetBurgar");
+  DataManager.GiveBurgar(SelectedCharacter() >= kPremiumCharacter ? burgersPremium : burgers);
+  GetScene().Remove(burger);
+  DataManager.AddData("EarnBurger", earned);
+}
+
+void MyPlayer::OnCollisionEnter(const Contact& contact) {
+  if (isDead || !contact.other) return;
+  const std::string& tag = contact.other->Tag();
+  if (tag == "Obstacle") {
+    if (!InReviveGrace()) StartSequence(Die(1));
+  } else if (tag == "LeftWall") {
+    WallBounce(1, -1);
+  } else if (tag == "RightWall") {
+    WallBounce(-1, 1);
+  }
+  if (tag == "Box") BoxBounce();
+}
+
+void MyPlayer::WallBounce(int heading, int spinSign) {
+  Direction = heading;
+  SetVelocityX(DirectionForce * heading * 1.3f);
+  SetVelocityY(DirectionForce * 1.1f);
+  if (Turbo) {
+    if (Body) Body->SetAngularVelocity(kTurboSpin * spinSign);
+    // At the left wall the effect sits to the character's left, at the right wall to its right.
+    SendFx("StartPowerup", Object().Position() + Vec3{heading == 1 ? -0.5f : 0.5f, 0, 0.1f});
+  } else if (Body) {
+    Body->SetAngularVelocity(kSpin * spinSign);
+  }
+  PlayState("Turn");
+  PlaySound(BunceSnd, 0.5f);
+}
+
+void MyPlayer::BoxBounce() {
+  const int heading = Object().Position().x < 0 ? 1 : -1;
+  Direction = heading;
+  SetVelocityX(DirectionForce * heading * 1.3f);
+  SetVelocityY(DirectionForce * 2);
+  if (Body) Body->SetAngularVelocity(heading == 1 ? -kSpin : kSpin);
+  PlayState("Turn");
+  PlaySound(BunceSnd, 0.5f);
+}
+
+Sequence MyPlayer::Die(int) {
+  isDead = true;
+  Direction = 0;
+  PlayState("Die");
+  PlaySound(DieSnd, 0.7f);
+  if (Body) {
+    Body->SetType(Rigidbody2D::BodyType::Kinematic);
+    Body->SetSimulated(false);
+  }
+  if (fc::GameManager* controller = GameManager.Get()) controller->GameOver();
+  Shield = false;
+  SetTriggers(false, false);
+  if (SpriteRenderer* shield = ShieldEffect.Get()) shield->Object().SetActive(false);
+  ShowTrail(false);
+  Object().SetLayer(kNormalLayer);
+  co_await Wait(0.45f);
+  SendFx("BubbleManDie", Object().Position());
+}
+
+Sequence MyPlayer::Revive() {
+  co_await Wait(0.9f);
+  if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
+  co_await Wait(0.2f);
+  Direction = 1;
+  isDead = false;
+  PlayState("Flapp");
+  if (Body) {
+    Body->SetType(Rigidbody2D::BodyType::Dynamic);
+    Body->SetSimulated(true);
+    SetVelocityY(Velocity);
+    SetVelocityX(DirectionVelocity * Direction);
+    Body->SetAngularVelocity(-kSpin);
+    Body->SetGravityScale(GravityS);
+  }
+  PlaySound(TapSnd, 0.3f);
+  if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(false);
+  if (SceneObject* camera = _Camera.Get()) {
+    const Vec3 p = Object().Position();
+    if (camera->Position().y - p.y > 3) Object().SetPosition({0, p.y + 3.5f, p.z});
+  }
+  reviveGraceEnds_ = Time().time + kReviveGraceSeconds;
+  StartSequence(ReviveBlink());
+}
+
+bool MyPlayer::InReviveGrace() const { return Time().time < reviveGraceEnds_; }
+
+Sequence MyPlayer::ReviveBlink() {
+  SpriteRenderer* sprite = Object().Get<SpriteRenderer>();
+  if (!sprite) co_return;
+  for (bool dim = true; InReviveGrace() && !isDead; dim = !dim) {
+    sprite->color.a = dim ? 0.35f : 1.0f;
+    co_await Wait(kBlinkSeconds);
+  }
+  sprite->color.a = 1;
+}
+
+Sequence MyPlayer::TurboStart() {
+  if (Turbo || Shield || Jet) co_return;
+  Turbo = true;
+  SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
+  const int stock = DataManager.GetData("TurboNumber");
+  if (stock >= 1) DataManager.SetData("TurboNumber", stock - 1);
+  ShowTrail(true);
+  if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
+  Object().SetLayer(kPoweredLayer);
+  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData("TurboUpgrade"))) co_await Wait(*seconds);
+  Turbo = false;
+  if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
+  co_await Wait(0.2f);
+  SetTriggers(false, false);
+  Object().SetLayer(kNormalLayer);
+  ShowTrail(false);
+}
+
+Sequence MyPlayer::ShieldStart() {
+  if (Turbo || Shield || Jet) co_return;
+  Shield = true;
+  SpriteRenderer* visual = ShieldEffect.Get();
+  if (visual) visual->color = {1, 1, 1, 1};
+  SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
+  const int stock = DataManager.GetData("ShieldNumber");
+  if (stock >= 1) DataManager.SetData("ShieldNumber", stock - 1);
+  if (visual) visual->Object().SetActive(true);
+  if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
+  Object().SetLayer(kPoweredLayer);
+  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData("ShieldUpgrade"))) co_await Wait(*seconds);
+  if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
+  co_await Wait(2);
+  if (Object().Layer() == kPoweredLayer) {
+    Shield = false;
+    if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
+  }
+  co_await Wait(0.2f);
+  SetTriggers(false, false);
+  if ((visual = ShieldEffect.Get())) visual->Object().SetActive(false);
+  Object().SetLayer(kNormalLayer);
+}
+
+Sequence MyPlayer::JetStart() {
+  if (Turbo || Shield || Jet) co_return;
+  Jet = true;
+  if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
+  Object().SetLayer(kPoweredLayer);
+  ShowTrail(true);
+  if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, "JetOn");
+  co_await Wait(3);
+  Jet = false;
+  if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
+  co_await Wait(0.2f);
+  SetTriggers(false, false);
+  Object().SetLayer(kNormalLayer);
+  ShowTrail(false);
+  if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, "JetOff");
+}
+
+void MyPlayer::SetVelocityX(float x) {
+  if (Body) Body->SetVelocity({x, Body->Velocity().y});
+}
+
+void MyPlayer::SetVelocityY(float y) {
+  if (Body) Body->SetVelocity({Body->Velocity().x, y});
+}
+
+void MyPlayer::SetTriggers(bool big, bool small) {
+  if (Collider2D* b = KillTriggerBig.Get()) b->SetEnabled(big);
+  if (Collider2D* s = KillTriggerSmal.Get()) s->SetEnabled(small);
+}
+
+void MyPlayer::ShowTrail(bool show) {
+  SceneObject* trail = PowerTrail.Get();
+  if (!trail) return;
+  if (show) trail->SetPosition(Object().Position());
+  trail->SetActive(show);
+}
+
+void MyPlayer::PlayState(const char* state) {
+  if (animator) animator->Play(state);
+}
+
+void MyPlayer::PlaySound(const AssetPath& clip, float volume) {
+  if (audioS && !clip.path.empty()) audioS->PlayOneShot(clip, volume);
+}
+
+void MyPlayer::SendFx(const char* message, Vec3 point) {
+  if (SceneObject* fx = FxManager.Get()) SendMessage(*fx, message, point);
+}
+
+}  // namespace fc

@@ -1,0 +1,106 @@
+#pragma once
+// The climbing character: hangs at the start, is launched by the play press, flaps on each tap,
+// bounces off walls and boxes, collects burgers, dies on hazards and can be revived.
+#include <vector>
+
+#include "game/core/GameDataManager.h"
+#include "game/world/MapGenerator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Sequence.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace fc {
+
+class GameManager;
+class Animator;
+class AudioSource;
+class Rigidbody2D;
+
+class MyPlayer : public Component {
+ public:
+  FC_COMPONENT(MyPlayer)
+  MyPlayer();
+  ~MyPlayer() override;
+
+  static bool isDead;
+  static int Direction;  // 1 right, -1 left, 0 none
+  static void RegisterStatics();
+
+  float Velocity = 7;
+  float DirectionVelocity = 3;
+  float DirectionForce = 3;
+  ComponentRef<MapGenerator> Map;
+  ComponentRef<fc::GameManager> GameManager;
+  ObjectRef FxManager;
+  ComponentRef<Collider2D> KillTriggerBig;
+  ComponentRef<Collider2D> KillTriggerSmal;
+  ComponentRef<SpriteRenderer> ShieldEffect;
+  ObjectRef _Camera;
+  ObjectRef PowerTrail;
+  ObjectRef Magnet;
+  AssetPath TapSnd;
+  AssetPath BunceSnd;
+  AssetPath FirstFartSnd;
+  AssetPath DieSnd;
+  std::vector<AssetPath> AnimController;  // one animation set per character
+
+  void Fields(FieldVisitor& v) override;
+  const MessageTable& Messages() const override;
+
+  void Start() override;
+  virtual void SetMagnet();
+  virtual void CharacterSelect();
+  virtual Sequence GameStart();
+  void Update() override;
+  virtual Sequence TurboStart();
+  virtual Sequence JetStart();
+  virtual Sequence ShieldStart();
+  void OnTriggerEnter(const Contact& contact) override;
+  void OnCollisionEnter(const Contact& contact) override;
+  virtual Sequence Revive();
+  virtual Sequence Die(int type);
+
+  bool IsTurbo() const { return Turbo; }
+  bool IsShield() const { return Shield; }
+  bool IsJet() const { return Jet; }
+  // Hazards spare a revived character for a moment, so that a paid revive is not lost on the
+  // hazard it died on.
+  bool InReviveGrace() const;
+
+  static constexpr int kNormalLayer = 8;
+  static constexpr int kPoweredLayer = 12;
+  static constexpr float kReviveGraceSeconds = 1.5f;
+
+ private:
+  void Flap();
+  bool BelowTheView(Vec3 position) const;
+  Sequence ReviveBlink();
+  void WallBounce(int heading, int spinSign);
+  void BoxBounce();
+  void CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned);
+  void SetVelocityX(float x);
+  void SetVelocityY(float y);
+  void PlayState(const char* state);
+  void PlaySound(const AssetPath& clip, float volume);
+  void SendFx(const char* message, Vec3 point);
+  void SetTriggers(bool big, bool small);
+  void ShowTrail(bool show);
+  int SelectedCharacter() const;
+
+  float GravityS = 1;
+  bool PlayerDisable = true;
+  Animator* animator = nullptr;
+  float FirsPos = 0;
+  Rigidbody2D* Body = nullptr;
+  AudioSource* audioS = nullptr;
+  ObjectRef AudioManager;  // the shared sound player, the object tagged "Audio"
+  int FloorTextNumber = 0;
+  bool Turbo = false;
+  bool Shield = false;
+  bool Jet = false;
+  double reviveGraceEnds_ = 0;
+  GameDataManager DataManager;
+};
+
+}  // namespace fc

@@ -1,0 +1,463 @@
+// Drawing through the headless renderer, read back from its offscreen target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/SharedMaterial.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/ui/Graphics.h"
+
+namespace fc {
+namespace {
+
+constexpr Color kBackground{0, 0, 0, 1};
+
+// A camera at the origin showing 100 target pixels per world unit: world (0, 0) is pixel
+// (360, 640) and y runs up.
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() : engine_(Settings()) {
+    SetLogQuiet(true);
+    renderer_ = &AddGraphics(engine_, RendererSettings::Headless());
+    SceneObject& cam = engine_.GetScene().Create("Camera");
+    auto& camera = cam.Add<Camera>();
+    camera.viewSize = 6.4f;
+    camera.background = kBackground;
+    engine_.GetScene().Activate(cam);
+  }
+  static EngineSettings Settings() {
+    EngineSettings s;
+    s.assetsDir = FLAPCLIMB_TEST_ASSETS "/render";
+    s.fixedFrameTime = true;
+    return s;
+  }
+  SpriteRenderer& Sprite(const std::string& name, const std::string& file, Vec3 position = {}) {
+    SceneObject& o = engine_.GetScene().Create(name);
+    o.SetLocalPosition(position);
+    auto& s = o.Add<SpriteRenderer>();
+    s.sprite.path = file;
+    engine_.GetScene().Activate(o);
+    return s;
+  }
+  // Removal waits for the end of a frame: one more frame clears the stage for the next case.
+  void RemoveNow(std::initializer_list<SceneObject*> objects) {
+    for (SceneObject* o : objects) engine_.GetScene().Remove(*o);
+    engine_.RunFrame(1.0f / 60);
+  }
+  Pixels Frame() {
+    engine_.RunFrame(1.0f / 60);
+    return renderer_->ReadPixels();
+  }
+  // Colours compared by their dominant channel, which survives filtering and blending.
+  static char Hue(Color c) {
+    if (c.r > 0.6f && c.g < 0.4f && c.b < 0.4f) return 'r';
+    if (c.g > 0.6f && c.r < 0.4f && c.b < 0.4f) return 'g';
+    if (c.b > 0.6f && c.r < 0.4f && c.g < 0.4f) return 'b';
+    if (c.r < 0.1f && c.g < 0.1f && c.b < 0.1f) return 'k';
+    return '?';
+  }
+
+  Engine engine_;
+  Renderer* renderer_;
+};
+
+TEST_F(RenderTest, HeadlessTargetIsTheReferenceCanvas) {
+  ASSERT_TRUE(renderer_->Ready());
+  const Pixels px = Frame();
+  EXPECT_EQ(px.width, 720);
+  EXPECT_EQ(px.height, 1280);
+  EXPECT_EQ(Hue(px.At(360, 640)), 'k');
+}
+
+TEST_F(RenderTest, DrawOrderBySortingOrderThenDepth) {
+  struct Case {
+    int orderA;
+    float zA;
+    int orderB;
+    float zB;
+    char top;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 0, 'b'},   // higher sorting order on top
+      {1, 0, 0, 0, 'r'},
+      {2, -5, 1, 5, 'r'},  // sorting order beats depth
+      {0, 5, 0, 1, 'b'},   // same order: the nearer (smaller z) on top
+      {0, 1, 0, 5, 'r'},
+      {0, 0, 0, 0, 'b'},   // a full tie: the later drawer on top
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& a = Sprite("A", "sprites/red.svg", {0, 0, c.zA});
+    SpriteRenderer& b = Sprite("B", "sprites/blue.svg", {0, 0, c.zB});
+    a.sortingOrder = c.orderA;
+    b.sortingOrder = c.orderB;
+    const Pixels px = Frame();
+    EXPECT_EQ(Hue(px.At(360, 640)), c.top) << c.orderA << "/" << c.zA << " vs " << c.orderB << "/" << c.zB;
+    RemoveNow({&a.Object(), &b.Object()});
+  }
+}
+
+TEST_F(RenderTest, SpriteIsCentredAtItsNaturalSize) {
+  Sprite("A", "sprites/red.svg", {1, 1, 0});  // 100 x 100 px at 100 px per unit: one unit
+  const Pixels px = Frame();
+  // world (0.5..1.5, 0.5..1.5) is pixels x 410..510, y 490..590
+  EXPECT_EQ(Hue(px.At(412, 588)), 'r');
+  EXPECT_EQ(Hue(px.At(508, 492)), 'r');
+  EXPECT_EQ(Hue(px.At(406, 540)), 'k');
+  EXPECT_EQ(Hue(px.At(460, 594)), 'k');
+}
+
+TEST_F(RenderTest, MirroredByNegativeScaleOrHalfTurn) {
+  struct Case {
+    Vec3 scale;
+    Vec3 rotation;
+    char left;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, {0, 0, 0}, 'r'},    {{-1, 1, 1}, {0, 0, 0}, 'b'},  {{1, 1, 1}, {0, 180, 0}, 'b'},
+      {{1, 1, 1}, {180, 0, 0}, 'r'},  // mirrored top to bottom only
+      {{1, -1, 1}, {0, 0, 0}, 'r'},   {{1, 1, 1}, {0, 0, 180}, 'b'},  {{-1, 1, 1}, {0, 180, 0}, 'r'},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& s = Sprite("S", "sprites/halves.svg");
+    s.Object().SetLocalScale(c.scale);
+    s.Object().SetLocalRotation(c.rotation);
+    const Pixels px = Frame();
+    EXPECT_EQ(Hue(px.At(330, 640)), c.left) << c.scale.x << "," << c.scale.y << " rot " << c.rotation.x << ","
+                                            << c.rotation.y << "," << c.rotation.z;
+    EXPECT_NE(Hue(px.At(390, 640)), c.left);
+    RemoveNow({&s.Object()});
+  }
+}
+
+TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsNothing) {
+  for (const char* file : {"sprites/nothing_here.svg", "sprites/corrupt.svg", "sprites/nothing_here.png"}) {
+    SpriteRenderer& s = Sprite("S", "sprites/red.svg");
+    s.SetVisualSprite(file);  // scene data refuses missing files; code and animation may not
+    testing::internal::CaptureStderr();
+    Frame();
+    const Pixels px = Frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Hue(px.At(360, 640)), 'k') << file;
+    size_t lines = 0;
+    for (size_t start = 0, end; start < log.size(); start = end + 1) {
+      end = log.find('\n', start);
+      if (end == std::string::npos) end = log.size();
+      lines += log.substr(start, end - start).find(file) != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1u) << file << ": " << log;
+    RemoveNow({&s.Object()});
+  }
+}
+
+// A headless run draws nothing until a screenshot asks for the frame as it stands.
+TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
+  SetLogQuiet(true);
+  EngineSettings settings;
+  settings.assetsDir = FLAPCLIMB_TEST_ASSETS "/render";
+  settings.fixedFrameTime = true;
+  settings.drawEveryFrame = false;
+  Engine engine(settings);
+  Renderer& renderer = AddGraphics(engine, RendererSettings::Headless());
+  Scene& scene = engine.GetScene();
+  scene.Create("Camera").Add<Camera>().viewSize = 6.4f;
+  scene.Create("Red").Add<SpriteRenderer>().sprite.path = "sprites/red.svg";
+  for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(renderer.DrawnLastFrame(), 0u);
+  EXPECT_NE(renderer.ReadPixels().At(360, 640).r, 1.0f);
+  engine.DrawNow();
+  EXPECT_EQ(renderer.DrawnLastFrame(), 1u);
+  EXPECT_EQ(renderer.ReadPixels().At(360, 640).r, 1.0f);
+}
+
+TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
+  Sprite("In", "sprites/red.svg", {2, 3, 0});
+  Sprite("Edge", "sprites/red.svg", {4, 0, 0});  // 3.6 is the view's edge: half of it shows
+  for (int i = 0; i < 10; ++i) Sprite("Out", "sprites/red.svg", {0, 8.0f + i, 0});
+  Frame();
+  EXPECT_EQ(renderer_->DrawnLastFrame(), 2u);
+}
+
+TEST_F(RenderTest, FastWorldMatchesSceneObjectWorld) {
+  struct Case {
+    Placement parent, child;
+  };
+  const Case cases[] = {
+      {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}, {{0.5f, -1, 1}, {0, 0, 0}, {2, 3, 1}}},
+      {{{1, 2, 0}, {0, 0, 30}, {2, 1, 1}}, {{1, 0, 0}, {0, 0, -75}, {1, 1, 1}}},
+      {{{0, 0, 0}, {0, 180, 0}, {1, 1, 1}}, {{1, 1, 0}, {180, 0, 10}, {-1, 2, 1}}},
+      {{{-3, 4, 2}, {0, 0, 90}, {1, -1, 1}}, {{2, 0, 1}, {0, 180, 45}, {0.5f, 0.5f, 1}}},
+  };
+  for (const Case& c : cases) {
+    SceneObject& p = engine_.GetScene().Create("P");
+    SceneObject& ch = engine_.GetScene().Create("C");
+    ch.SetParent(&p, false);
+    p.SetLocalPosition(c.parent.position);
+    p.SetLocalRotation(c.parent.rotation);
+    p.SetLocalScale(c.parent.scale);
+    ch.SetLocalPosition(c.child.position);
+    ch.SetLocalRotation(c.child.rotation);
+    ch.SetLocalScale(c.child.scale);
+    const WorldTransform a = ch.World(), b = FastWorld(ch);
+    for (auto [x, y] : {std::pair{a.a, b.a}, {a.b, b.b}, {a.c, b.c}, {a.d, b.d}, {a.origin.x, b.origin.x},
+                        {a.origin.y, b.origin.y}, {a.origin.z, b.origin.z}})
+      EXPECT_NEAR(x, y, 1e-5f);
+    engine_.GetScene().Remove(p);
+  }
+}
+
+TEST_F(RenderTest, SharedMaterialTilesAndChangesEveryDrawerAtOnce) {
+  // tile.svg: one unit, green top half, black bottom half. Walls one unit wide, four tall.
+  SceneObject& holder = engine_.GetScene().Create("Material");
+  auto& shared = holder.Add<SharedMaterial>();
+  shared.material.SetTexture("sprites/tile.svg");
+  engine_.GetScene().Activate(holder);
+  SpriteRenderer& left = Sprite("Left", "");
+  SpriteRenderer& right = Sprite("Right", "");
+  for (SpriteRenderer* wall : {&left, &right}) {
+    wall->sharedMaterial.Bind(&holder);
+    wall->Object().SetLocalScale({1, 4, 1});
+  }
+  left.Object().SetLocalPosition({-2, 0, 0});
+  right.Object().SetLocalPosition({2, 0, 0});
+  // World y 0.75, 1.75, -1.25 lie in the green halves of tiles; 0.25, -1.75 in black ones.
+  auto hueAt = [](const Pixels& px, float wx, float wy) {
+    return Hue(px.At(static_cast<int>(360 + wx * 100), static_cast<int>(640 - wy * 100)));
+  };
+  Pixels px = Frame();
+  for (float x : {-2.0f, 2.0f}) {
+    EXPECT_EQ(hueAt(px, x, 0.75f), 'g');
+    EXPECT_EQ(hueAt(px, x, 1.75f), 'g');
+    EXPECT_EQ(hueAt(px, x, -1.25f), 'g');
+    EXPECT_EQ(hueAt(px, x, 0.25f), 'k');
+    EXPECT_EQ(hueAt(px, x, -1.75f), 'k');
+  }
+  shared.material.SetOffset({0, 0.5f});  // half a tile: green and black swap
+  px = Frame();
+  for (float x : {-2.0f, 2.0f}) {
+    EXPECT_EQ(hueAt(px, x, 0.75f), 'k');
+    EXPECT_EQ(hueAt(px, x, 0.25f), 'g');
+  }
+  // Turned half a turn (drawn as triangles rather than copies): the pattern turns with it.
+  shared.material.SetOffset({0, 0});
+  for (SpriteRenderer* wall : {&left, &right}) wall->Object().SetLocalRotation({0, 0, 180});
+  px = Frame();
+  for (float x : {-2.0f, 2.0f}) {
+    EXPECT_EQ(hueAt(px, x, 0.75f), 'k');
+    EXPECT_EQ(hueAt(px, x, 0.25f), 'g');
+    EXPECT_EQ(hueAt(px, x, -1.75f), 'g');
+  }
+  shared.material.SetTexture("sprites/blue.svg");
+  px = Frame();
+  EXPECT_EQ(hueAt(px, -2, 0.75f), 'b');
+  EXPECT_EQ(hueAt(px, 2, 0.25f), 'b');
+}
+
+TEST_F(RenderTest, TiledMaterialAbutsWithoutSeamsAtFractionalScales) {
+  // seamless.svg: 150 px, opaque to its edges, its lightest colour (#404040) running along
+  // them. Drawn over white, a gap between tiles or a soft tile edge shows as a lighter line.
+  engine_.GetScene().FindByName("Camera")->Get<Camera>()->background = {1, 1, 1, 1};
+  constexpr float kLightest = 0x40 / 255.0f;
+  SceneObject& holder = engine_.GetScene().Create("Material");
+  auto& shared = holder.Add<SharedMaterial>();
+  shared.material.SetTexture("sprites/seamless.svg");
+  engine_.GetScene().Activate(holder);
+  struct Case {
+    float pixelsPerUnit;  // 100 target pixels per unit over it: tiles of 150 / ppu units
+    Vec2 size;
+    Vec3 scale, rotation;
+    Vec2 offset;
+  };
+  // Raster scales that SDL_image rounds a hair under the texture's size (123, 88, 61: a soft
+  // right column) or over it (44: a surface one pixel too big), drawn as copies (unturned,
+  // mirrored, scaled) or as triangles (turned).
+  const Case cases[] = {
+      {123, {6.8f, 12.2f}, {1, 1, 1}, {0, 0, 0}, {0, 0}},
+      {44, {6.8f, 12.2f}, {1, 1, 1}, {0, 0, 0}, {0.37f, 0.61f}},
+      {88, {6.8f, 12.2f}, {-1, 1, 1}, {0, 0, 0}, {0.1f, 0.2f}},
+      {123, {4.9f, 14.6f}, {1.37f, 0.83f, 1}, {0, 0, 0}, {0, 0}},
+      {97, {6.8f, 12.2f}, {1, 1, 1}, {0, 0, 180}, {0.25f, 0}},
+      {61, {12.2f, 6.8f}, {1, 1, 1}, {0, 0, 90}, {0, 0.5f}},
+  };
+  const Vec2 at{0.137f, -0.291f};
+  for (const Case& c : cases) {
+    shared.material.pixelsPerUnit = c.pixelsPerUnit;
+    shared.material.SetOffset(c.offset);
+    SpriteRenderer& s = Sprite("Tiles", "", {at.x, at.y, 0});
+    s.sharedMaterial.Bind(&holder);
+    s.size = c.size;
+    s.Object().SetLocalScale(c.scale);
+    s.Object().SetLocalRotation(c.rotation);
+    const Pixels px = Frame();
+    const bool quarter = c.rotation.z == 90;
+    const float hx = 0.5f * std::abs(quarter ? c.size.y * c.scale.y : c.size.x * c.scale.x);
+    const float hy = 0.5f * std::abs(quarter ? c.size.x * c.scale.x : c.size.y * c.scale.y);
+    // The area's own outline may round either way: two pixels in from it.
+    const int x0 = static_cast<int>(360 + (at.x - hx) * 100) + 2, x1 = static_cast<int>(360 + (at.x + hx) * 100) - 2;
+    const int y0 = static_cast<int>(640 - (at.y + hy) * 100) + 2, y1 = static_cast<int>(640 - (at.y - hy) * 100) - 2;
+    std::vector<int> lightInColumn(px.width), lightInRow(px.height);
+    int light = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const Color p = px.At(x, y);
+        if (std::max({p.r, p.g, p.b}) <= kLightest + 1.5f / 255) continue;
+        ++light;
+        ++lightInColumn[x];
+        ++lightInRow[y];
+      }
+    // Seams are whole lines: name the columns and rows that are light over half their length.
+    std::string seams;
+    for (int x = x0; x <= x1; ++x)
+      if (2 * lightInColumn[x] > y1 - y0) seams += " x=" + std::to_string(x);
+    for (int y = y0; y <= y1; ++y)
+      if (2 * lightInRow[y] > x1 - x0) seams += " y=" + std::to_string(y);
+    EXPECT_EQ(light, 0) << "ppu " << c.pixelsPerUnit << ", turned " << c.rotation.z << ", scale " << c.scale.x << " x "
+                        << c.scale.y << ": lighter than the tile at" << seams;
+    RemoveNow({&s.Object()});
+  }
+}
+
+TEST_F(RenderTest, MaterialFileIsSharedByPath) {
+  SpriteRenderer& a = Sprite("A", "");
+  SpriteRenderer& b = Sprite("B", "");
+  a.material.path = b.material.path = "wall.material.json";
+  ASSERT_NE(a.GetMaterial(), nullptr);
+  EXPECT_EQ(a.GetMaterial(), b.GetMaterial());
+  EXPECT_EQ(a.GetMaterial()->texture.path, "sprites/tile.svg");
+  a.material.path = "sprites/red.svg";  // not a material file
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(a.GetMaterial(), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("sprites/red.svg"), std::string::npos);
+}
+
+TEST_F(RenderTest, WorldTextDrawsTypographicCharactersAndIsFreedWhenUnused) {
+  SceneObject& o = engine_.GetScene().Create("Label");
+  auto& label = o.Add<TextLabel>();
+  label.text = "It’s – …";
+  label.fontSize = 1;
+  label.color = {1, 0, 0, 1};
+  engine_.GetScene().Activate(o);
+  Pixels px = Frame();
+  int red = 0;
+  for (int x = 200; x < 520; ++x)
+    for (int y = 590; y < 690; ++y) red += Hue(px.At(x, y)) == 'r';
+  EXPECT_GT(red, 200);
+  EXPECT_EQ(renderer_->Texts().Size(), 1u);
+  // Each glyph of the line is in the font: the text is as wide as its parts together.
+  TextStyle style;
+  style.pixelSize = 40;
+  const Texture* whole = renderer_->Texts().Get("’–…", style);
+  const Texture* apostrophe = renderer_->Texts().Get("’", style);
+  ASSERT_TRUE(whole && apostrophe);
+  EXPECT_GT(whole->width, 2 * apostrophe->width);
+  label.text.clear();
+  for (int i = 0; i < 130; ++i) engine_.RunFrame(1.0f / 60);
+  EXPECT_EQ(renderer_->Texts().Size(), 0u);
+}
+
+TEST_F(RenderTest, ParticlesBurstMoveAndDie) {
+  SceneObject& o = engine_.GetScene().CreateStaged("Sparks", nullptr, false);
+  auto& e = o.Add<ParticleEmitter>();
+  e.rate = 0;
+  e.burst = 30;
+  e.lifetime = 0.5f;
+  e.maxParticles = 20;
+  e.speed = {1, 1};
+  e.startColor = {1, 0, 0, 1};
+  e.endColor = {1, 0, 0, 1};
+  e.startSize = e.endSize = 0.3f;
+  engine_.GetScene().Activate(o);
+  EXPECT_EQ(e.ParticleCount(), 20u);  // capped
+  Frame();
+  EXPECT_EQ(renderer_->DrawnLastFrame(), 1u);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(e.ParticleCount(), 0u);
+  e.rate = 60;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_NEAR(static_cast<double>(e.ParticleCount()), 10, 1);
+  e.Stop();
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(e.ParticleCount(), 0u);
+}
+
+TEST_F(RenderTest, WindowEventsBecomeInput) {
+  Input& input = engine_.GetInput();
+  auto event = [&](Uint32 type, auto fill) {
+    SDL_Event e{};
+    e.type = type;
+    fill(e);
+    input.BeginFrame(1.0f / 60);
+    renderer_->HandleEvent(e);
+  };
+  // A finger at a quarter of the window's width and height: the window is the 720 x 1280 canvas.
+  event(SDL_FINGERDOWN, [](SDL_Event& e) {
+    e.tfinger.fingerId = 4;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+  });
+  EXPECT_TRUE(input.PrimaryDown());
+  ASSERT_TRUE(input.HasPointer());
+  EXPECT_NEAR(input.PointerPosition().x, 180, 0.01);
+  EXPECT_NEAR(input.PointerPosition().y, 320, 0.01);
+  event(SDL_FINGERMOTION, [](SDL_Event& e) {
+    e.tfinger.fingerId = 4;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+  });
+  ASSERT_EQ(input.Touches().size(), 1u);
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Moved);
+  EXPECT_NEAR(input.Touches()[0].position.x, 360, 0.01);
+  // A second finger while the first rests is a new press.
+  event(SDL_FINGERDOWN, [](SDL_Event& e) {
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+  });
+  EXPECT_TRUE(input.PrimaryDown());
+  event(SDL_FINGERUP, [](SDL_Event& e) { e.tfinger.fingerId = 5; });
+  EXPECT_FALSE(input.PrimaryHeld());
+
+  struct KeyCase {
+    SDL_Keycode code;
+    Key key;
+  };
+  for (auto [code, key] : {KeyCase{SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_ESCAPE, Key::Escape},
+                           {SDLK_AC_BACK, Key::Escape}, {SDLK_SPACE, Key::Space}}) {
+    event(SDL_KEYDOWN, [&](SDL_Event& e) { e.key.keysym.sym = code; });
+    EXPECT_TRUE(input.KeyDown(key)) << code;
+    event(SDL_KEYUP, [&](SDL_Event& e) { e.key.keysym.sym = code; });
+    EXPECT_FALSE(input.KeyHeld(key)) << code;
+  }
+  event(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_SPACE; });
+  EXPECT_TRUE(input.PrimaryDown()) << "space is the primary action";
+  event(SDL_KEYUP, [](SDL_Event& e) { e.key.keysym.sym = SDLK_SPACE; });
+
+  event(SDL_CONTROLLERBUTTONDOWN, [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_A; });
+  EXPECT_TRUE(input.PrimaryDown()) << "a gamepad's A is the primary action";
+  EXPECT_FALSE(input.HasPointer());
+  event(SDL_CONTROLLERBUTTONUP, [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_A; });
+
+  const bool overlay = renderer_->FpsOverlayShown();
+  event(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_F3; });
+  EXPECT_NE(renderer_->FpsOverlayShown(), overlay);
+  event(SDL_KEYDOWN, [](SDL_Event& e) {
+    e.key.keysym.sym = SDLK_F3;
+    e.key.repeat = 1;
+  });
+  EXPECT_NE(renderer_->FpsOverlayShown(), overlay) << "a held key's repeats do not toggle it back";
+
+  EXPECT_FALSE(engine_.QuitRequested());
+  event(SDL_QUIT, [](SDL_Event&) {});
+  EXPECT_TRUE(engine_.QuitRequested());
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,350 @@
+// The settings store on its SQLite file: types, frame commits, killed processes, unusable files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/SettingsStore.h"
+#include "support/GameProcess.h"
+
+namespace fc {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A row count read through a second connection, as another process would see the file.
+int CountRows(const fs::path& db) {
+  sqlite3* c = nullptr;
+  sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  int n = -1;
+  if (sqlite3_prepare_v2(c, "SELECT count(*) FROM settings", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW)
+    n = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  sqlite3_close(c);
+  return n;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  SettingsStoreTest() {
+    SetLogQuiet(true);
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() / ("flapclimb-settings-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(dir_);
+  }
+  ~SettingsStoreTest() override { fs::remove_all(dir_); }
+  fs::path DbPath() const { return dir_ / "flapclimb.db"; }
+
+  // Forks a child that runs `body` with an engine holding a store on dir_, reporting on `fd`.
+  template <class F>
+  pid_t Child(int reportFd, F body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      {
+        EngineSettings s;
+        s.fixedFrameTime = true;
+        Engine engine(s);
+        SettingsStore& store = engine.AddService(std::make_unique<SettingsStore>(dir_.string()));
+        body(engine, store, reportFd);
+      }
+      _exit(0);
+    }
+    return pid;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsStoreTest, KeepsIntegersAndTextsApartAcrossReopening) {
+  using namespace std::string_literals;
+  const std::string kOddText = "quote ' \" ; -- \n tab\t \xc3\xa9 nul\0end"s;
+  ASSERT_NE(kOddText.find('\0'), std::string::npos);
+  {
+    SettingsStore store(dir_.string());
+    ASSERT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("never"), 0);
+    EXPECT_EQ(store.GetText("never"), "");
+    EXPECT_EQ(store.KindOf("never"), SettingsStore::Kind::Absent);
+    store.SetInt("currency", 250);
+    store.SetInt("low", INT32_MIN);
+    store.SetInt("high", INT32_MAX);
+    store.SetText("when", "10/10/2010 12:10:10 AM");
+    store.SetText("odd", kOddText);
+    store.SetText("empty", "");
+    store.SetText("digits", "42");
+    store.SetInt("changes", 7);
+    store.SetText("changes", "now a text");
+    EXPECT_EQ(store.GetInt("currency"), 250) << "a write is seen at once, before any commit";
+    store.Commit();
+  }
+  SettingsStore store(dir_.string());
+  EXPECT_EQ(store.GetInt("currency"), 250);
+  EXPECT_EQ(store.GetInt("low"), INT32_MIN);
+  EXPECT_EQ(store.GetInt("high"), INT32_MAX);
+  EXPECT_EQ(store.GetText("when"), "10/10/2010 12:10:10 AM");
+  EXPECT_EQ(store.GetText("odd"), kOddText);
+  EXPECT_EQ(store.KindOf("empty"), SettingsStore::Kind::Text) << "an empty text is still a text";
+  EXPECT_EQ(store.KindOf("digits"), SettingsStore::Kind::Text);
+  EXPECT_EQ(store.GetInt("digits"), 0) << "a text key does not read as a number";
+  EXPECT_EQ(store.GetText("currency"), "") << "an integer key does not read as a text";
+  EXPECT_EQ(store.KindOf("changes"), SettingsStore::Kind::Text);
+  EXPECT_EQ(store.GetText("changes"), "now a text");
+  EXPECT_EQ(store.GetInt("changes"), 0);
+}
+
+TEST_F(SettingsStoreTest, CommitsAFramesWritesTogetherAtTheEndOfTheFrame) {
+  EngineSettings s;
+  s.fixedFrameTime = true;
+  Engine engine(s);
+  SettingsStore& store = engine.AddService(std::make_unique<SettingsStore>(dir_.string()));
+  engine.RunFrame(0);
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  store.SetInt("a", 3);
+  EXPECT_EQ(store.PendingCount(), 2u) << "two keys are waiting, the first one written twice";
+  EXPECT_EQ(CountRows(DbPath()), 0) << "nothing reaches the file before the end of the frame";
+  engine.RunFrame(0);
+  EXPECT_EQ(store.PendingCount(), 0u);
+  EXPECT_EQ(CountRows(DbPath()), 2);
+  store.SetInt("c", 4);
+  engine.Shutdown();
+  EXPECT_EQ(CountRows(DbPath()), 3) << "quitting commits what the last frame wrote";
+}
+
+TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfinishedFrame) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t pid = Child(report[1], [](Engine& engine, SettingsStore& store, int fd) {
+    store.SetInt("BestScore", 42);
+    store.SetText("LastTimePlayed", "1/2/2024 3:04:05 PM");
+    engine.RunFrame(0);
+    store.SetInt("BestScore", 99);  // this frame never ends
+    [[maybe_unused]] ssize_t n = write(fd, "c", 1);
+    pause();
+  });
+  close(report[1]);
+  char c = 0;
+  ASSERT_EQ(read(report[0], &c, 1), 1) << "the child died before committing";
+  close(report[0]);
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  SettingsStore store(dir_.string());
+  EXPECT_TRUE(store.MovedAsidePath().empty()) << "a killed writer leaves a usable store";
+  EXPECT_EQ(store.GetInt("BestScore"), 42);
+  EXPECT_EQ(store.GetText("LastTimePlayed"), "1/2/2024 3:04:05 PM");
+  EXPECT_EQ(store.KindOf("LastTimePlayed"), SettingsStore::Kind::Text);
+}
+
+// Each frame adds a pair of new keys (an integer and a text) and moves two counters on together.
+// Killed at any moment, the store must hold every reported frame and no half of any frame.
+TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int round = 0; round < 6; ++round) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t pid = Child(report[1], [](Engine& engine, SettingsStore& store, int fd) {
+      for (int32_t n = store.GetInt("x") + 1;; ++n) {
+        store.SetInt("pair." + std::to_string(n) + ".a", n);
+        store.SetInt("x", n);
+        store.SetText("pair." + std::to_string(n) + ".b", std::to_string(n));
+        store.SetInt("y", n);
+        engine.RunFrame(0);
+        [[maybe_unused]] ssize_t w = write(fd, &n, sizeof n);
+      }
+    });
+    close(report[1]);
+    int32_t first = 0;
+    ASSERT_EQ(read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    int32_t reported = first, n = 0;
+    while (read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) reported = n;
+    close(report[0]);
+
+    SettingsStore store(dir_.string());
+    ASSERT_TRUE(store.MovedAsidePath().empty()) << "round " << round;
+    const int32_t last = store.GetInt("x");
+    EXPECT_EQ(store.GetInt("y"), last) << "round " << round << ": the two counters of one frame differ";
+    EXPECT_GE(last, reported) << "round " << round << ": a committed frame was lost";
+    for (int32_t i = 1; i <= last; ++i) {
+      const std::string key = "pair." + std::to_string(i);
+      ASSERT_EQ(store.GetInt(key + ".a"), i) << "round " << round << ", frame " << i;
+      ASSERT_EQ(store.GetText(key + ".b"), std::to_string(i)) << "round " << round << ", frame " << i;
+    }
+    const std::string next = "pair." + std::to_string(last + 1);
+    EXPECT_EQ(store.KindOf(next + ".a"), SettingsStore::Kind::Absent) << "round " << round;
+    EXPECT_EQ(store.KindOf(next + ".b"), SettingsStore::Kind::Absent) << "round " << round;
+  }
+}
+
+void MakeForeignDatabase(const fs::path& path) {
+  sqlite3* c = nullptr;
+  sqlite3_open(path.c_str(), &c);
+  sqlite3_exec(c, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 3);", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(c);
+}
+
+// A real store of ours whose table pages are then overwritten: the header still says SQLite.
+void MakeDamagedStore(const fs::path& dir) {
+  {
+    SettingsStore store(dir.string());
+    for (int i = 0; i < 400; ++i) store.SetText("key" + std::to_string(i), std::string(100, 'v'));
+    store.Commit();
+  }
+  std::string bytes = ReadFile(dir / "flapclimb.db");
+  ASSERT_GT(bytes.size(), 4u * 4096);
+  for (size_t i = 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(0x5a);
+  WriteFile(dir / "flapclimb.db", bytes);
+}
+
+TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideWithItsCompanionsAndReported) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;
+  };
+  const Case cases[] = {
+      {"garbage", [](const fs::path& d) { WriteFile(d / "flapclimb.db", std::string(3000, 'x') + "not a database"); }},
+      {"another schema", [](const fs::path& d) { MakeForeignDatabase(d / "flapclimb.db"); }},
+      {"damaged pages", [](const fs::path& d) { MakeDamagedStore(d); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(dir_);
+    WriteFile(dir_ / "flapclimb.db-wal", "stale log");
+    const std::string original = ReadFile(DbPath());
+
+    testing::internal::CaptureStderr();
+    std::string aside;
+    {
+      SettingsStore store(dir_.string());
+      const std::string log = testing::internal::GetCapturedStderr();
+      aside = store.MovedAsidePath();
+      ASSERT_FALSE(aside.empty());
+      EXPECT_NE(log.find(DbPath().string()), std::string::npos) << log;
+      EXPECT_NE(log.find(aside), std::string::npos) << log;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one line: " << log;
+      EXPECT_TRUE(store.IsPersistent());
+      EXPECT_EQ(store.KindOf("key1"), SettingsStore::Kind::Absent) << "a fresh store begins";
+      store.SetInt("fresh", 1);
+    }
+    EXPECT_EQ(ReadFile(aside), original) << "the unusable file is kept exactly as it was";
+    EXPECT_EQ(ReadFile(aside + "-wal"), "stale log");
+    EXPECT_EQ(aside.rfind(DbPath().string() + ".corrupt-", 0), 0u) << aside;
+    SettingsStore reopened(dir_.string());
+    EXPECT_TRUE(reopened.MovedAsidePath().empty());
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(SettingsStoreTest, ASecondUnusableFileInTheSameSecondGetsItsOwnName) {
+  fs::create_directories(dir_);
+  WriteFile(DbPath(), "first garbage................................................................");
+  testing::internal::CaptureStderr();
+  const std::string first = SettingsStore(dir_.string()).MovedAsidePath();
+  fs::remove(DbPath());
+  WriteFile(DbPath(), "second garbage...............................................................");
+  const std::string second = SettingsStore(dir_.string()).MovedAsidePath();
+  testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ReadFile(first).substr(0, 5), "first");
+  EXPECT_EQ(ReadFile(second).substr(0, 6), "second");
+}
+
+TEST_F(SettingsStoreTest, WithNoUsableDirectoryValuesLiveInMemory) {
+  fs::create_directories(dir_);
+  WriteFile(dir_ / "plain-file", "a file where a directory should be");
+  testing::internal::CaptureStderr();
+  SettingsStore store((dir_ / "plain-file" / "data").string());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_NE(log.find("will not be saved"), std::string::npos) << log;
+  store.SetInt("a", 5);
+  store.Commit();
+  EXPECT_EQ(store.GetInt("a"), 5);
+  EXPECT_EQ(store.PendingCount(), 0u);
+}
+
+TEST(SettingsStoreDirectory, FollowsXdgDataHomeThenHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(SettingsStore::DefaultDirectory(), "/srv/data/flapclimb");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(SettingsStore::DefaultDirectory(), "/home/player/.local/share/flapclimb");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(SettingsStore::DefaultDirectory(), "/home/player/.local/share/flapclimb");
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsStore::DefaultDirectory(), "");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The real executable: values set through automation survive quitting and starting again, in the
+// XDG data directory when no --data-dir is given.
+TEST_F(SettingsStoreTest, TheGameSavesAtQuitIntoTheUserDataDirectory) {
+  const std::string xdg = "XDG_DATA_HOME=" + dir_.string();
+  const std::vector<std::string> args = {"--headless", "--automation", "--scene", "automation"};
+  {
+    test::GameProcess game(args, {xdg});
+    EXPECT_EQ(game.Send({{"cmd", "settings.set"}, {"key", "currency_burgar"}, {"value", 125}}), json({{"ok", true}}));
+    EXPECT_TRUE(game.Send({{"cmd", "settings.set"}, {"key", "LastTimePlayed"}, {"value", "10/10/2010 12:10:10 AM"}})["ok"]);
+    EXPECT_TRUE(game.Send({{"cmd", "settings.set"}, {"key", "Digits"}, {"value", "7"}})["ok"]);
+    json r = game.Send({{"cmd", "settings.set"}, {"key", "TooBig"}, {"value", 4294967296LL}});
+    EXPECT_FALSE(r["ok"]) << r;
+    r = game.Send({{"cmd", "settings.set"}, {"key", "Half"}, {"value", 1.5}});
+    EXPECT_FALSE(r["ok"]) << r;
+    EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "currency_burgar"}})["value"], 125) << "seen before any frame";
+    EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"]);
+    EXPECT_EQ(game.Wait(), 0);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "flapclimb" / "flapclimb.db"));
+  test::GameProcess game(args, {xdg});
+  EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "currency_burgar"}, {"type", "int"}})["value"], 125);
+  EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "LastTimePlayed"}, {"type", "text"}})["value"],
+            "10/10/2010 12:10:10 AM");
+  EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "Digits"}})["value"], 0) << "a text does not read as a number";
+  EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "Digits"}, {"type", "text"}})["value"], "7");
+  EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "TooBig"}})["value"], 0);
+  EXPECT_FALSE(game.Send({{"cmd", "settings.get"}, {"key", "x"}, {"type", "float"}})["ok"]);
+  EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"]);
+  EXPECT_EQ(game.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace fc
