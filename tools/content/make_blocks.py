@@ -549,7 +549,6 @@ def stage4():
     """Boxes to bounce off, saws on the move, spikes on the girders."""
     a = new_block("Stage4A")
     a.box(-1.6, -6)
-    a.box(1.6, -6)
     a.moving_saw(-1.9, -3, 0.5, "y", 1.1, 2.4)
     a.girder_wall(R, 0, 2.6, spikes_on_top=True)
     a.box(1.6, 4.5)
@@ -630,7 +629,6 @@ def stage6():
     b.moving_saw(1.7, -2.5, 0.6, "y", 1.0, 1.6)
     b.girder_wall(L, -2, 1.7)
     b.box(-1.5, 2.3)
-    b.box(1.3, 2.3)
     b.moving_saw(-1.7, 6.5, 0.6, "x", 0.4, 1.5)
     b.girder_wall(R, 6.5, 1.3, spikes_on_top=True)
     b.burgers([(-1.2, -4.3), (1.5, 4.2)])

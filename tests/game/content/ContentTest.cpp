@@ -289,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BlockTest, ::testing::ValuesIn(BlockFiles()),
 
 // A component's field in the game scene's character, the object named "Player".
 float CharacterValue(const char* type, const char* field) {
-  for (const json& o : ReadJson("scenes/game.json")["objects"])
+  const json scene = ReadJson("scenes/game.json");
+  for (const json& o : scene["objects"])
     if (o.value("name", "") == "Player")
       for (const json& c : o["components"])
         if (c.value("type", "") == type) return c.at(field).get<float>();
