@@ -37,6 +37,7 @@ void BM_GameSceneFrameDuringAClimb(benchmark::State& state) {
   InstallAnimation(engine, options, automation);
   InstallAudio(engine, options, automation);
   RegisterGameComponents(engine);
+  LoadGameContent(engine, engine.AssetFile("data"));
   if (!engine.LoadSceneNow(1).empty()) {
     state.SkipWithError("the game scene does not load");
     return;

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   fc::InstallAnimation(engine, *options, automation);
   fc::InstallAudio(engine, *options, automation);
   fc::RegisterGameComponents(engine);
+  fc::LoadGameContent(engine, engine.AssetFile("data"));
   if (!options->headless && !fc::HasWindow(engine)) {
     std::fprintf(stderr, "flapclimb: cannot open the game's window (see above); --headless runs without one\n");
     return 1;

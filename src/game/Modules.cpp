@@ -1,5 +1,8 @@
 #include "game/Modules.h"
 
+#include <memory>
+
+#include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/Startup.h"
 #include "game/menus/MenuManager.h"
@@ -7,6 +10,8 @@
 #include "game/player/MyPlayer.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
+#include "game/world/StyleTable.h"
+#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
 
 namespace fc {
@@ -25,6 +30,18 @@ void RegisterGameComponents(Engine& engine) {
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
+}
+
+void LoadGameContent(Engine& engine, const std::string& directory) {
+  const std::string charactersFile = directory + "/characters.json";
+  auto characters = std::make_unique<CharacterCatalogue>(CharacterCatalogue::Load(charactersFile));
+  auto styles = std::make_unique<StyleTable>(StyleTable::Load(directory + "/styles.json"));
+  for (int n = 0; n < characters->Count(); ++n)
+    if (!styles->Get(characters->At(n).style))
+      LogError("{}: character {} has style {}, which styles.json does not give; it gets style 0", charactersFile, n,
+               characters->At(n).style);
+  engine.AddService(std::move(characters));
+  engine.AddService(std::move(styles));
 }
 
 }  // namespace fc

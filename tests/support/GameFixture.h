@@ -95,6 +95,8 @@ class GameFixture : public ::testing::Test {
     engine_ = std::make_unique<Engine>(settings);
     store_ = &engine_->AddService(std::make_unique<SettingsStore>(dir_.string()));
     RegisterGameComponents(*engine_);
+    // The shipped tables: the rules under test read the characters and styles the game ships.
+    LoadGameContent(*engine_, FLAPCLIMB_SOURCE_ASSETS "/data");
     ComponentRegistry& r = engine_->Components();
     r.Register<UiImage>();
     r.Register<UiButton>();

@@ -7,8 +7,8 @@ silhouette language and a tweak here restyles all of them at once.
 
     python3 tools/art/characters.py
 
-writes assets/sprites/characters/NN/{hang,flap_up,flap_down,turn,dead}.svg
-and assets/data/characters.json.
+writes assets/sprites/characters/NN/{hang,flap_up,flap_down,turn,dead}.svg for
+every entry of assets/data/characters.json (names, prices and the rest live there).
 """
 
 import json
@@ -27,8 +27,8 @@ BODY_Y = 8          # body centre below the canvas centre, so body + headgear ba
 SHAPES = {"round": (36, 33), "tall": (32, 36), "wide": (39, 31), "fluffy": (35, 33), "ghost": (34, 34)}
 
 
-def ch(number, name, price, look, body, **kw):
-    d = dict(number=number, name=name, price=price, look=look, body=body,
+def ch(number, body, **kw):
+    d = dict(number=number, body=body,
              belly=None, beak=PAL["orange"], feet=PAL["orange"], wing=None, shape="round",
              eyes="normal", iris=INK, hat=None, hat_color=None, neck=None, neck_color=None,
              pattern=None, pattern_color=None, extras=(), ghost=False)
@@ -44,79 +44,78 @@ def ch(number, name, price, look, body, **kw):
 
 P = PAL
 CAST = [
-    ch(0, "Pip", 0, "sunny yellow chick with a cheeky head tuft", P["yellow"], hat="tuft", extras=("cheeks",)),
-    ch(1, "Bubbles", 100, "teal diver with a snorkel mask", P["teal"], eyes="dive_mask", extras=("snorkel",),
+    ch(0, P["yellow"], hat="tuft", extras=("cheeks",)),
+    ch(1, P["teal"], eyes="dive_mask", extras=("snorkel",),
        belly="#bdf2ec"),
-    ch(2, "Jingle", 150, "red festive bird in a fluffy holiday hat", P["red"], belly=P["cream"], hat="santa",
+    ch(2, P["red"], belly=P["cream"], hat="santa",
        neck="scarf", neck_color=P["green"], extras=("cheeks",)),
-    ch(3, "Nana Flap", 200, "lavender granny with a curly grey bun, round glasses and pearls", "#c9a8e8",
+    ch(3, "#c9a8e8",
        hat="bun", eyes="glasses", neck="pearls", extras=("cheeks",)),
-    ch(4, "Gumshoe", 250, "grey detective in a fedora and trench collar", "#9a9ca8", shape="tall",
+    ch(4, "#9a9ca8", shape="tall",
        eyes="sleepy", hat="fedora", hat_color=P["coal"], neck="trench", neck_color="#c9b48a",
        beak="#c8c8c8", feet="#bdbdbd"),
-    ch(5, "Sparky", 300, "orange firebird with a blazing crest", P["orange"], belly=P["yellow"], beak=P["red"],
+    ch(5, P["orange"], belly=P["yellow"], beak=P["red"],
        hat="flame", eyes="angry", feet=P["red"]),
-    ch(6, "Cap'n Beak", 400, "blue pirate with a polka-dot bandana and eye patch", P["blue"], hat="pirate",
+    ch(6, P["blue"], hat="pirate",
        hat_color=P["red"], eyes="patch", extras=("earring",)),
-    ch(7, "Chef Nibbles", 500, "pink burger chef with a tall toque and moustache", P["pink"], hat="chef",
+    ch(7, P["pink"], hat="chef",
        neck="kerchief", neck_color=P["red"], extras=("moustache",)),
-    ch(8, "Shadow", 600, "black cat-burglar in a beret, eye mask and striped top", P["coal"], shape="wide",
+    ch(8, P["coal"], shape="wide",
        belly="#5a5964", hat="beret", hat_color="#1c1b20", eyes="mask", pattern="stripes",
        pattern_color="#f2f2f2", beak="#d8d8d8", feet="#9a9a9a"),
-    ch(9, "Dusty", 700, "sandy desert explorer in a pith helmet and goggles", P["sand"], belly=P["cream"],
+    ch(9, P["sand"], belly=P["cream"],
        hat="pith", eyes="goggles", neck="kerchief", neck_color=P["red"]),
-    ch(10, "Boo", 800, "little white ghost with hollow eyes", "#f4f4ff", ghost=True, eyes="hollow",
+    ch(10, "#f4f4ff", ghost=True, eyes="hollow",
        wing="#dcdcf0", beak="#c8c8e6", extras=("cheeks",)),
-    ch(11, "Cosmo", 900, "sky-blue astronaut in a bubble helmet", P["sky"], belly=P["white"], hat="astro",
+    ch(11, P["sky"], belly=P["white"], hat="astro",
        extras=("patch_star",)),
-    ch(12, "Granny Puff", 1000, "pink granny in a flowery headscarf and shawl", "#f6a6b8", hat="kerchief",
+    ch(12, "#f6a6b8", hat="kerchief",
        hat_color=P["purple"], eyes="glasses", neck="shawl", neck_color=P["lime"], shape="wide"),
-    ch(13, "Prof. Hoot", 1200, "brown owl professor with a mortarboard and glasses", P["brown"], belly=P["tan"],
+    ch(13, P["brown"], belly=P["tan"],
        hat="gradcap", eyes="glasses", pattern="chevrons", pattern_color=shade(P["brown"], -0.2),
        beak=P["gold"], shape="tall"),
-    ch(14, "Neon Nik", 1400, "magenta eighties kid with a cyan mohawk and neon visor", P["magenta"],
+    ch(14, P["magenta"],
        hat="mohawk", hat_color="#35f0ff", eyes="neon", neck="bowtie", neck_color="#35f0ff"),
-    ch(15, "Coral", 1600, "coral-pink reef bird with a seashell crown and a starfish", "#ff8c7a",
+    ch(15, "#ff8c7a",
        hat="shell", eyes="lashes", extras=("starfish",), belly="#ffe0d6"),
-    ch(16, "Frosty", 1800, "ice-blue bird in a bobble beanie and striped scarf", "#9fd8f7", belly=P["white"],
+    ch(16, "#9fd8f7", belly=P["white"],
        hat="beanie", hat_color=P["red"], neck="scarf_striped", neck_color=P["red"], extras=("cheeks",)),
-    ch(17, "King Bun", 2000, "purple monarch with a gold crown and ermine cape", P["purple"], hat="crown",
+    ch(17, P["purple"], hat="crown",
        neck="cape", neck_color=P["red"], shape="wide"),
-    ch(18, "Blaze", 2250, "fiery red firefighter with a helmet and badge", "#f2623c", belly=P["yellow"],
+    ch(18, "#f2623c", belly=P["yellow"],
        hat="firehelmet", hat_color=P["yellow"], eyes="angry", beak=P["gold"]),
-    ch(19, "Wisp", 2500, "teal will-o'-wisp ghost with glowing eyes", "#7ff0dc", ghost=True, eyes="glow",
+    ch(19, "#7ff0dc", ghost=True, eyes="glow",
        iris="#00a5a0", hat="wisp", wing="#5fd6c4", beak="#4cc4b4"),
-    ch(20, "Zorp", 2750, "lime one-eyed alien with bobbing antennae", P["lime"], hat="antennae", eyes="cyclops",
+    ch(20, P["lime"], hat="antennae", eyes="cyclops",
        pattern="spots", pattern_color=shade(P["lime"], -0.18), beak=P["purple"], feet=P["purple"]),
-    ch(21, "Ninja Nugget", 3000, "navy ninja with a red headband", P["navy"], belly="#4b5e9a", hat="headband",
+    ch(21, P["navy"], belly="#4b5e9a", hat="headband",
        hat_color=P["red"], eyes="angry", beak=P["gold"], feet=P["gold"]),
-    ch(22, "Yeti Yo", 3250, "fluffy white snow yeti with pink earmuffs", "#f8fbff", shape="fluffy",
+    ch(22, "#f8fbff", shape="fluffy",
        belly="#dfeefc", hat="earmuffs", hat_color=P["pink"], beak="#7fb4e0", feet="#7fb4e0",
        wing="#dbe8f5", extras=("cheeks",)),
-    ch(23, "Rusty Spurs", 3500, "tan cowpoke with a ten-gallon hat and bandana", P["tan"], belly=P["cream"],
+    ch(23, P["tan"], belly=P["cream"],
        hat="cowboy", hat_color=P["brown"], neck="bandana", neck_color=P["red"], eyes="sleepy"),
-    ch(24, "Pharaoh Flap", 3750, "golden pharaoh in a striped headdress and jewelled collar", P["gold"],
+    ch(24, P["gold"],
        belly=P["sand"], hat="nemes", eyes="kohl", neck="usekh", beak=P["blue"], feet=P["blue"]),
-    ch(25, "Party Pop", 4000, "violet party animal with a cone hat and confetti spots", "#b68cf0",
+    ch(25, "#b68cf0",
        hat="party", pattern="confetti", extras=("cheeks",)),
-    ch(26, "Imp", 4250, "red little devil with stubby horns and a pointy tail", P["red"], belly="#ff9a8a",
+    ch(26, P["red"], belly="#ff9a8a",
        hat="horns", hat_color="#fff0d0", eyes="angry", extras=("tail", "fang"), beak=P["gold"], feet=P["coal"]),
-    ch(27, "Robo-Beak", 4500, "silver robot with a visor and antenna", P["silver"], belly="#eef0f4",
+    ch(27, P["silver"], belly="#eef0f4",
        hat="robot", eyes="visor", pattern="bolts", beak=P["grey"], feet=P["grey"], wing=P["grey"]),
-    ch(28, "Count Flapula", 4750, "pale vampire ghost with slick hair and a high collar", "#e6dcf5", ghost=True,
+    ch(28, "#e6dcf5", ghost=True,
        hat="vampire", eyes="glow", iris=P["crimson"], neck="collar", neck_color=P["crimson"],
        wing="#c8b8e0", extras=("fang",)),
-    ch(29, "Glacier", 5000, "icy crystal bird with a frozen crown", "#b8ecff", belly=P["white"], hat="icecrown",
+    ch(29, "#b8ecff", belly=P["white"], hat="icecrown",
        eyes="lashes", pattern="frost", beak="#5fb0e8", feet="#5fb0e8"),
-    ch(30, "Ghost King", 5500, "regal purple phantom with a gold crown and chains", "#b7a6ff", ghost=True,
+    ch(30, "#b7a6ff", ghost=True,
        hat="crown", eyes="glow", iris="#ffe14a", neck="chains", wing="#9c88f0", beak="#8e7de0"),
-    ch(31, "Arcade Ace", 6500, "indigo retro gamer with neon stripes, headphones and pixel shades", "#4b3bc4",
+    ch(31, "#4b3bc4",
        belly="#6a5ce0", hat="headphones", hat_color=P["magenta"], eyes="pixel", pattern="neon",
        beak="#35f0ff", feet="#35f0ff", wing="#4a2a8a"),
-    ch(32, "Seraphine", 7500, "shimmering golden spirit with a halo", "#fff2b0", ghost=True, hat="halo",
+    ch(32, "#fff2b0", ghost=True, hat="halo",
        eyes="glow", iris="#ffb000", wing="#ffffff", beak="#f4c84a", extras=("sparkles",)),
-    ch(33, "Lord Inferno", 9000, "crimson demon lord with great horns, a crown of fire and lava cracks",
-       P["crimson"], belly="#e8453c", hat="inferno", eyes="glow", iris="#ffd23f", pattern="cracks",
+    ch(33, P["crimson"], belly="#e8453c", hat="inferno", eyes="glow", iris="#ffd23f", pattern="cracks",
        extras=("tail",), beak=P["coal"], feet=P["coal"], wing="#6e1020", shape="wide"),
 ]
 
@@ -1035,17 +1034,15 @@ def centred_frames(L):
 
 
 def main():
-    assert len(CAST) == 34 and [c["number"] for c in CAST] == list(range(34))
-    assert len({c["name"] for c in CAST}) == len(CAST)
+    # Names, prices and the rest live in the catalogue; this tool only draws.
+    with open(assets_dir("data", "characters.json"), encoding="utf-8") as f:
+        catalogue = json.load(f)
+    assert [c["number"] for c in CAST] == list(range(len(catalogue)))
+    for L, entry in zip(CAST, catalogue):
+        L["name"] = entry["name"]
     for L in CAST:
         for frame, svg in centred_frames(L).items():
             svg.write(assets_dir("sprites", "characters", "%02d" % L["number"], frame + ".svg"))
-    data = [dict(number=c["number"], name=c["name"], price=c["price"], look=c["look"]) for c in CAST]
-    out = assets_dir("data", "characters.json")
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as f:
-        json.dump(data, f, indent=2, ensure_ascii=False)
-        f.write("\n")
     print("characters: %d x %d frames" % (len(CAST), len(FRAMES)))
 
 

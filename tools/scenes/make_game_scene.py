@@ -413,8 +413,7 @@ def world(stages):
          "KillTriggerBig": "Player/KillTriggerBig", "KillTriggerSmal": "Player/KillTriggerSmal",
          "ShieldEffect": "ShieldEffect", "_Camera": "Main Camera", "PowerTrail": "PowerTrail",
          "Magnet": "Player/Magnet", "TapSnd": "sounds/flap.sfx.json", "BunceSnd": "sounds/bounce.sfx.json",
-         "FirstFartSnd": "sounds/launch.sfx.json", "DieSnd": "sounds/die.sfx.json",
-         "AnimController": [f"anim/characters/{n:02d}.json" for n in range(34)]},
+         "FirstFartSnd": "sounds/launch.sfx.json", "DieSnd": "sounds/die.sfx.json"},
     ], [
         obj("KillTriggerBig", [{"type": "CircleCollider2D", "radius": 1.6, "isTrigger": True, "enabled": False}],
             tag="KillTrigger", layer=14),

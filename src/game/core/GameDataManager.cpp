@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/core/SettingsKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/services/SettingsStore.h"
 
@@ -17,11 +18,11 @@ void GameDataManager::SetData(std::string_view name, int num) {
   if (store_) store_->SetInt(name, num);
 }
 
-int GameDataManager::GetBurgar() const { return GetData(kWallet); }
+int GameDataManager::GetBurgar() const { return GetData(keys::kWallet); }
 
-void GameDataManager::GiveBurgar(int num) { AddData(kWallet, num); }
+void GameDataManager::GiveBurgar(int num) { AddData(keys::kWallet, num); }
 
-void GameDataManager::TakeBurgar(int num) { SetSaturated(kWallet, static_cast<int64_t>(GetBurgar()) - num); }
+void GameDataManager::TakeBurgar(int num) { SetSaturated(keys::kWallet, static_cast<int64_t>(GetBurgar()) - num); }
 
 void GameDataManager::AddData(std::string_view name, int num) {
   SetSaturated(name, static_cast<int64_t>(GetData(name)) + num);

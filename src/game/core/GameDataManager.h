@@ -31,8 +31,6 @@ class GameDataManager {
   std::string GetText(std::string_view name) const;
   void SetText(std::string_view name, std::string_view value);
 
-  static constexpr std::string_view kWallet = "currency_burgar";
-
  private:
   void SetSaturated(std::string_view name, int64_t value);
 

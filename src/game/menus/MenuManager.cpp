@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -141,8 +142,8 @@ void MenuManager::OnActivate() { StartSequence(Activation()); }
 Sequence MenuManager::Activation() {
   InvokeRepeating("ScoreUpdate", 0.5f, 0.5f);
   DataManager = GameDataManager(GetEngine());
-  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData("LastScore")));
-  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData("BestScore")));
+  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData(keys::kLastScore)));
+  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData(keys::kBestScore)));
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
   MainMenuAnimator = AnimatorOf(MainMenuHolder);
   PlayMenuAnimator = AnimatorOf(PlayMenuHolder);
@@ -160,9 +161,9 @@ Sequence MenuManager::Activation() {
   if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
   SetAlpha(LoadingText.Get(), 0);
   setTip();
-  const int played = DataManager.GetData("GamePlayed");
+  const int played = DataManager.GetData(keys::kGamePlayed);
   if (played == 3) SettingEnter(2);
-  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData("RateClick") == 0) SettingEnter(1);
+  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData(keys::kRateClick) == 0) SettingEnter(1);
 }
 
 void MenuManager::ScoreUpdate() {
@@ -198,10 +199,11 @@ void MenuManager::ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (Me
 }
 
 void MenuManager::ShowPuwerUps() {
-  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData("ShieldNumber")));
-  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData("TurboNumber")));
-  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData("ShieldNumber"), &MenuManager::FadeInShield);
-  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData("TurboNumber"), &MenuManager::FadeInTurbo);
+  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kShieldNumber)));
+  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kTurboNumber)));
+  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber),
+           &MenuManager::FadeInShield);
+  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData(keys::kTurboNumber), &MenuManager::FadeInTurbo);
 }
 
 Sequence MenuManager::FadeIn(UiImage* icon, UiText* count) {
@@ -283,7 +285,7 @@ Sequence MenuManager::GameOver() {
   co_await Wait(0.5f);
   SendSound("GameOver");
   co_await Wait(0.5f);
-  if (DataManager.GetData("BestScore") < GameManager::Score) NewRecordRegister = true;
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) NewRecordRegister = true;
   SaveGameData();
   UiImage* ring = ReviveCircle.Get();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
@@ -331,10 +333,11 @@ void MenuManager::HideNewRecord() {
 }
 
 void MenuManager::SaveGameData() {
-  DataManager.SetData("LastScore", GameManager::Score);
-  if (DataManager.GetData("BestScore") < GameManager::Score) DataManager.SetData("BestScore", GameManager::Score);
+  DataManager.SetData(keys::kLastScore, GameManager::Score);
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score)
+    DataManager.SetData(keys::kBestScore, GameManager::Score);
   if (SceneObject* social = GetScene().FindByName("TeskSocial"))
-    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData("BestScore"));
+    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData(keys::kBestScore));
 }
 
 Sequence MenuManager::Revive() {
@@ -352,7 +355,7 @@ Sequence MenuManager::Revive() {
 }
 
 int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData("CharacterGift"), DataManager.GetText("LastTimePlayed")) ? 1 : 0;
+  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed)) ? 1 : 0;
 }
 
 void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
@@ -433,7 +436,7 @@ void MenuManager::ExitGame() {
 void MenuManager::RateUs() {
   SendSound("ButtonClick");
   if (SceneObject* controller = GetScene().FindByName("GameManager")) SendMessage(*controller, "OpenURL", 0);
-  DataManager.SetData("RateClick", 1);
+  DataManager.SetData(keys::kRateClick, 1);
   SettingExit();
 }
 

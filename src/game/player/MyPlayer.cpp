@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -20,7 +22,6 @@ constexpr float kShieldSeconds[] = {6.0f, 7.5f, 9.0f, 10.5f, 12.0f};
 constexpr float kMagnetScale[] = {1.1f, 1.5f, 1.9f, 2.3f, 2.7f};
 constexpr float kSpin = 320;
 constexpr float kTurboSpin = 650;
-constexpr int kPremiumCharacter = 30;  // characters from here on earn double burgers
 // How far below the bottom of the view the character may fall before the run ends. Over a
 // character's height, so that the dead zone under the camera, where it can, is what kills.
 constexpr float kBelowViewMargin = 1.5f;
@@ -60,7 +61,6 @@ void MyPlayer::Fields(FieldVisitor& v) {
   v("BunceSnd", BunceSnd);
   v("FirstFartSnd", FirstFartSnd);
   v("DieSnd", DieSnd);
-  v("AnimController", AnimController);
 }
 
 const MessageTable& MyPlayer::Messages() const {
@@ -93,20 +93,19 @@ void MyPlayer::Start() {
   SetMagnet();
 }
 
-int MyPlayer::SelectedCharacter() const { return DataManager.GetData("PlayerSelect"); }
+int MyPlayer::SelectedCharacter() const { return DataManager.GetData(keys::kPlayerSelect); }
 
 void MyPlayer::CharacterSelect() {
-  const int selected = SelectedCharacter();
-  if (animator && selected >= 0 && selected < static_cast<int>(AnimController.size()))
-    animator->SetController(AnimController[selected].path);
+  const Character& character = CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter());
+  if (animator && !character.animations.empty()) animator->SetController(character.animations);
   PlayState("Hanging");
 }
 
 void MyPlayer::SetMagnet() {
   SceneObject* area = Magnet.Get();
-  if (!area || DataManager.GetData("MagnetNumber") <= 0) return;
+  if (!area || DataManager.GetData(keys::kMagnetNumber) <= 0) return;
   area->SetActive(true);
-  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData("MagnetUpgrade")))
+  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData(keys::kMagnetUpgrade)))
     area->SetLocalScale({*scale, *scale, *scale});
 }
 
@@ -168,7 +167,7 @@ void MyPlayer::Flap() {
   SetVelocityX(DirectionVelocity * Direction);
   PlayState("Flapp");
   PlaySound(TapSnd, 0.3f);
-  DataManager.AddData("Tap", 1);
+  DataManager.AddData(keys::kTap, 1);
 }
 
 void MyPlayer::OnTriggerEnter(const Contact& contact) {
@@ -197,9 +196,10 @@ void MyPlayer::OnTriggerEnter(const Contact& contact) {
 void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned) {
   SendFx("GetBurgarFx", burger.Position() + Vec3{0, 0, 0.5f});
   if (SceneObject* audio = AudioManager.Get()) SendMessage(*audio, "GetBurgar");
-  DataManager.GiveBurgar(SelectedCharacter() >= kPremiumCharacter ? burgersPremium : burgers);
+  DataManager.GiveBurgar(CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium
+                                                                                                 : burgers);
   GetScene().Remove(burger);
-  DataManager.AddData("EarnBurger", earned);
+  DataManager.AddData(keys::kEarnBurger, earned);
 }
 
 void MyPlayer::OnCollisionEnter(const Contact& contact) {
@@ -300,12 +300,12 @@ Sequence MyPlayer::TurboStart() {
   if (Turbo || Shield || Jet) co_return;
   Turbo = true;
   SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData("TurboNumber");
-  if (stock >= 1) DataManager.SetData("TurboNumber", stock - 1);
+  const int stock = DataManager.GetData(keys::kTurboNumber);
+  if (stock >= 1) DataManager.SetData(keys::kTurboNumber, stock - 1);
   ShowTrail(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData("TurboUpgrade"))) co_await Wait(*seconds);
+  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData(keys::kTurboUpgrade))) co_await Wait(*seconds);
   Turbo = false;
   if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   co_await Wait(0.2f);
@@ -320,12 +320,13 @@ Sequence MyPlayer::ShieldStart() {
   SpriteRenderer* visual = ShieldEffect.Get();
   if (visual) visual->color = {1, 1, 1, 1};
   SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData("ShieldNumber");
-  if (stock >= 1) DataManager.SetData("ShieldNumber", stock - 1);
+  const int stock = DataManager.GetData(keys::kShieldNumber);
+  if (stock >= 1) DataManager.SetData(keys::kShieldNumber, stock - 1);
   if (visual) visual->Object().SetActive(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData("ShieldUpgrade"))) co_await Wait(*seconds);
+  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData(keys::kShieldUpgrade)))
+    co_await Wait(*seconds);
   if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
   co_await Wait(2);
   if (Object().Layer() == kPoweredLayer) {

@@ -1,8 +1,6 @@
 #pragma once
 // The climbing character: hangs at the start, is launched by the play press, flaps on each tap,
 // bounces off walls and boxes, collects burgers, dies on hazards and can be revived.
-#include <vector>
-
 #include "game/core/GameDataManager.h"
 #include "game/world/MapGenerator.h"
 #include "platform/core/Component.h"
@@ -43,7 +41,6 @@ class MyPlayer : public Component {
   AssetPath BunceSnd;
   AssetPath FirstFartSnd;
   AssetPath DieSnd;
-  std::vector<AssetPath> AnimController;  // one animation set per character
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;

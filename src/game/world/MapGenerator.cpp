@@ -6,7 +6,9 @@
 
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/world/ModeManager.h"
+#include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
@@ -41,7 +43,7 @@ void MapGenerator::Start() { StartSequence(StartUp()); }
 
 Sequence MapGenerator::StartUp() {
   GenerateEmpty();
-  if (GameDataManager(GetEngine()).GetData("GamePlayed") != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
+  if (GameDataManager(GetEngine()).GetData(keys::kGamePlayed) != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
   while (!GameManager::Enable) co_await NextFrame();
   JetTime = static_cast<float>(Time().time) + 10 + GetEngine().Rng().Range(0, 5);
 }
@@ -106,14 +108,16 @@ void MapGenerator::Generate() {
 }
 
 const std::vector<TemplateRef>* MapGenerator::DecorationsForStyle(int style) const {
-  switch (style) {
-    case 1: return &BlurBackCrismas;
-    case 7: return &BlurBackGoest;
-    case 8: return &BlurBackSpace;
-    case 10: return &BlurBackNaked;
-    case 0: case 2: case 3: case 4: case 5: case 9: case 11: return &BlurBack;
-    default: return nullptr;  // style 6, 12 and any other: no decorations
+  const WorldStyle* row = StyleTable::Of(GetEngine()).Get(style);
+  if (!row || !row->decorations) return nullptr;
+  switch (*row->decorations) {
+    case DecorationSet::Default: return &BlurBack;
+    case DecorationSet::Naked: return &BlurBackNaked;
+    case DecorationSet::Christmas: return &BlurBackCrismas;
+    case DecorationSet::Ghost: return &BlurBackGoest;
+    case DecorationSet::Space: return &BlurBackSpace;
   }
+  return nullptr;
 }
 
 void MapGenerator::CreateBackBlur() {

@@ -1,38 +1,15 @@
 #include "game/world/ModeManager.h"
 
+#include "game/core/CharacterCatalogue.h"
 #include "game/core/GameDataManager.h"
+#include "game/core/SettingsKeys.h"
+#include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace fc {
 namespace {
-
-struct StyleRow {
-  int style;
-  std::vector<int> filters;
-  std::vector<int> particles;
-  int sky;   // index into SkyTextures, -1: hidden
-  int wall;  // index into WallTextures
-};
-
-// The look each character brings; characters not listed keep style 0.
-StyleRow RowFor(int character) {
-  switch (character) {
-    case 1: case 15: return {11, {}, {3}, 4, 0};
-    case 2: case 25: return {1, {}, {0}, -1, 0};
-    case 3: case 12: return {10, {}, {}, -1, 0};
-    case 4: case 8: return {9, {1}, {}, -1, 0};
-    case 5: case 18: return {2, {}, {0}, -1, 0};
-    case 9: case 24: return {6, {}, {}, 0, 1};
-    case 10: case 19: case 28: case 30: case 32: return {7, {}, {}, 1, 2};
-    case 11: case 20: case 27: return {8, {}, {}, 2, 0};
-    case 14: case 31: return {4, {3}, {}, -1, 0};
-    case 16: case 22: case 29: return {3, {2}, {1}, -1, 0};
-    case 26: case 33: return {12, {}, {}, 3, 3};
-    default: return {0, {}, {}, -1, 0};
-  }
-}
 
 void SetActiveAt(const std::vector<ObjectRef>& list, int index, bool active) {
   if (index >= 0 && index < static_cast<int>(list.size()))
@@ -83,15 +60,17 @@ void ModeManager::SetMode() {
   RestartMode();
   Style = 0;
   SetWallTexture(0);
-  const StyleRow row = RowFor(GameDataManager(GetEngine()).GetData("PlayerSelect"));
-  Style = row.style;
-  for (int f : row.filters) SetActiveAt(Filters, f, true);
-  for (int p : row.particles) SetActiveAt(Particles, p, true);
-  if (row.sky >= 0 && row.sky < static_cast<int>(SkyTextures.size())) {
+  const Character& character =
+      CharacterCatalogue::Of(GetEngine()).At(GameDataManager(GetEngine()).GetData(keys::kPlayerSelect));
+  const WorldStyle& style = StyleTable::Of(GetEngine()).Find(character.style);
+  Style = style.number;
+  for (int f : style.filters) SetActiveAt(Filters, f, true);
+  for (int p : style.particles) SetActiveAt(Particles, p, true);
+  if (style.sky && *style.sky < static_cast<int>(SkyTextures.size())) {
     if (SceneObject* sky = CastomSky.Get()) sky->SetActive(true);
-    if (CastomSkyTexture) CastomSkyTexture->SetSprite(SkyTextures[row.sky].path);
+    if (CastomSkyTexture) CastomSkyTexture->SetSprite(SkyTextures[*style.sky].path);
   }
-  if (row.wall != 0) SetWallTexture(row.wall);
+  if (style.wall != 0) SetWallTexture(style.wall);
 }
 
 }  // namespace fc

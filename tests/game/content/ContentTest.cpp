@@ -1,6 +1,7 @@
 // The scene content under assets/, loaded through the real engine: every template and animation
 // set loads; stage blocks have their walls, their Pass area and a way up past every hazard; the
-// stage manifest names real blocks; character sets have the states the character plays.
+// stage manifest names real blocks; the character catalogue and the style table load cleanly, and
+// character sets have the states the character plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "game/Modules.h"
+#include "game/core/CharacterCatalogue.h"
 #include "game/player/MyPlayer.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
@@ -432,6 +434,25 @@ TEST(Content, EveryAnimationFileLoads) {
   }
 }
 
+// The tables load without a single complaint, and the catalogue's flags mark the characters the
+// shop and the gift machine treat apart: 1 to 29 can be won, 30 to 33 are silhouettes earning double.
+TEST(Content, CharacterCatalogueAndStylesAreClean) {
+  Engine engine(EngineSettings{});
+  testing::internal::CaptureStderr();
+  LoadGameContent(engine, kAssets + "/data");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const CharacterCatalogue& catalogue = CharacterCatalogue::Of(engine);
+  ASSERT_EQ(catalogue.Count(), 34);
+  for (int n = 0; n < catalogue.Count(); ++n) {
+    SCOPED_TRACE(n);
+    const Character& c = catalogue.At(n);
+    EXPECT_EQ(c.giftable, n >= 1 && n <= 29);
+    EXPECT_EQ(c.silhouette, n >= 30);
+    EXPECT_EQ(c.doubleBurgers, n >= 30);
+    EXPECT_EQ(c.price == 0, n == 0);
+  }
+}
+
 // Each character's set: the four states the character plays, the hang looping, and every other
 // state ending on its frame at the object's own size, so that the next state starts clean.
 // The object at a slash-separated path in a scene file's object tree, or null.
@@ -478,13 +499,11 @@ TEST(Content, EveryPanelRestsUntilTheMenuFlowMovesIt) {
 
 TEST(Content, CharacterSetsPlayTheirStates) {
   auto engine = ContentEngine();
-  int characters = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(kAssets) / "sprites/characters")) {
-    if (!e.is_directory()) continue;
-    const std::string nn = e.path().filename().string();
-    const std::string setPath = "anim/characters/" + nn + ".json";
+  const CharacterCatalogue catalogue = CharacterCatalogue::Load(kAssets + "/data/characters.json");
+  for (int n = 0; n < catalogue.Count(); ++n) {
+    const std::string nn = fmt::format("{:02d}", n);
+    const std::string setPath = catalogue.At(n).animations;
     SCOPED_TRACE(setPath);
-    ++characters;
     ASSERT_TRUE(AssetExists(setPath));
     auto set = engine->GetService<AnimationService>()->Library().Set(setPath);
     EXPECT_EQ(set->defaultState, "Hanging");
@@ -520,7 +539,6 @@ TEST(Content, CharacterSetsPlayTheirStates) {
     }
     engine->GetScene().Remove(o);
   }
-  EXPECT_EQ(characters, 34);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "support/GameFixture.h"
 
@@ -91,11 +92,11 @@ TEST_F(GameManagerTest, ReviveCostsTheCurrentPriceAndDoublesIt) {
     SCOPED_TRACE(::testing::Message() << c.wallet << " burgers, price " << c.price);
     Boot();
     MakeController();
-    Store().SetInt(GameDataManager::kWallet, c.wallet);
+    Store().SetInt(keys::kWallet, c.wallet);
     GameManager::ReviveNumber = c.price;
     MyPlayer::isDead = true;
     controller_->Revive();
-    EXPECT_EQ(Saved(GameDataManager::kWallet), c.walletAfter);
+    EXPECT_EQ(Saved(keys::kWallet), c.walletAfter);
     EXPECT_EQ(GameManager::ReviveNumber, c.priceAfter);
     EXPECT_EQ(player_->revives, c.revives ? 1 : 0);
     Seconds(1.2f);
@@ -110,11 +111,11 @@ TEST_F(GameManagerTest, RunsPlayedAndTheWalletNeverWrap) {
   controller_->GameStart();
   EXPECT_EQ(Saved("GamePlayed"), kMax);
 
-  Store().SetInt(GameDataManager::kWallet, kMax - 10);
+  Store().SetInt(keys::kWallet, kMax - 10);
   controller_->VideoBurgar();
-  EXPECT_EQ(Saved(GameDataManager::kWallet), kMax);
+  EXPECT_EQ(Saved(keys::kWallet), kMax);
   GameDataManager data(*engine_);
-  Store().SetInt(GameDataManager::kWallet, kMin + 1);
+  Store().SetInt(keys::kWallet, kMin + 1);
   data.TakeBurgar(20);
   EXPECT_EQ(data.GetBurgar(), kMin) << "a damaged store's wallet does not wrap the other way either";
 }
@@ -250,14 +251,14 @@ TEST_F(GameMenuTest, TheBestScoreIsSavedOnlyWhenBeaten) {
 
 TEST_F(GameMenuTest, ARevivePressedDuringTheCountdownStopsAndClearsTheRing) {
   MakeMenu();
-  Store().SetInt(GameDataManager::kWallet, 20);
+  Store().SetInt(keys::kWallet, 20);
   GameOver();
   Until(3);
   const float before = Ring();
   ASSERT_GT(before, 0.3f);
 
   controller_->Revive();
-  ASSERT_EQ(Saved(GameDataManager::kWallet), 0);
+  ASSERT_EQ(Saved(keys::kWallet), 0);
   const float oneStep = 0.21f * kDt + 1e-6f;
   Frames(1);
   EXPECT_LE(Ring(), before + oneStep) << "stopped within one frame";
@@ -319,7 +320,7 @@ TEST_F(GameMenuTest, TheGameOverButtonsOfferWhatThePlayerCanAfford) {
     MakeMenu();
     GameManager::ReviveNumber = c.price;
     GameManager::ReviveVideo = c.videos;
-    Store().SetInt(GameDataManager::kWallet, c.wallet);
+    Store().SetInt(keys::kWallet, c.wallet);
     GameOver();
     EXPECT_EQ(Button("BurgerRevive").interactable, c.burgerRevive);
     EXPECT_EQ(Label("BurgerRevive/Price"), c.priceLabel);

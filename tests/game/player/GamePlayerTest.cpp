@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/SettingsKeys.h"
 #include "game/player/CameraFollow.h"
 #include "game/world/MapGenerator.h"
 #include "platform/physics/Colliders.h"
@@ -213,7 +214,7 @@ TEST_F(GamePlayerTest, BurgersGoToTheWalletUnlessTheCharacterIsDead) {
     Boot();
     MakeCharacter({0, 0, 0}, true);
     Store().SetInt("PlayerSelect", c.character);
-    Store().SetInt(GameDataManager::kWallet, 5);
+    Store().SetInt(keys::kWallet, 5);
     Store().SetInt("EarnBurger", 7);
     Frames(1);
     if (c.dead) MyPlayer::isDead = true;
@@ -228,7 +229,7 @@ TEST_F(GamePlayerTest, BurgersGoToTheWalletUnlessTheCharacterIsDead) {
 TEST_F(GamePlayerTest, TheWalletAndTheTalliesStopAtTheLargestInt) {
   constexpr int kMax = std::numeric_limits<int>::max();
   MakeCharacter({0, 0, 0}, true);
-  Store().SetInt(GameDataManager::kWallet, kMax - 1);
+  Store().SetInt(keys::kWallet, kMax - 1);
   Store().SetInt("EarnBurger", kMax - 1);
   Store().SetInt("Tap", kMax);
   Frames(1);

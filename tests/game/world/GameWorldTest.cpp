@@ -164,7 +164,8 @@ TEST_F(GameMapTest, DecorationsFollowTheWorldStyle) {
     int style;
     const char* decoration;  // null: none
   } cases[] = {{0, "Back"},  {2, "Back"},  {3, "Back"},   {4, "Back"},     {5, "Back"},     {9, "Back"},
-               {11, "Back"}, {1, "Crismas"}, {7, "Goest"}, {8, "Space"}, {10, "Naked"}, {6, nullptr}, {12, nullptr}};
+               {11, "Back"}, {1, "Crismas"}, {7, "Goest"}, {8, "Space"}, {10, "Naked"}, {6, nullptr}, {12, nullptr},
+               {99, nullptr}};
   MakeMap();
   StartRun();
   ModeManager::Style = 1;

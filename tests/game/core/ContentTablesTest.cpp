@@ -1,0 +1,128 @@
+// The character catalogue and the style table as read from hand-edited files: each problem is
+// one line naming the file, the entry and the member, and the broken value gets its default.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/core/CharacterCatalogue.h"
+#include "game/world/StyleTable.h"
+
+namespace fc {
+namespace {
+
+class ContentTablesTest : public ::testing::Test {
+ protected:
+  ~ContentTablesTest() override { std::filesystem::remove(file_); }
+  // Writes `text` as the file, loads it with `load` and returns the lines it logged.
+  template <class Load>
+  std::vector<std::string> LoadLogged(const std::string& text, Load load) {
+    std::ofstream(file_) << text;
+    testing::internal::CaptureStderr();
+    load(file_.string());
+    std::istringstream logged(testing::internal::GetCapturedStderr());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(logged, line);) lines.push_back(line);
+    return lines;
+  }
+  std::filesystem::path file_ = std::filesystem::temp_directory_path() / ("flapclimb-content-" + std::to_string(getpid()) + ".json");
+};
+
+constexpr const char* kGood =
+    R"({"number": 0, "name": "Pip", "price": 0, "animations": "anim/a.json", "look": "chick", "style": 7,
+        "creatureLook": "ghost", "doubleBurgers": true, "giftable": false, "silhouette": true})";
+
+// The good entry with one member replaced (or, with an empty value, removed).
+std::string With(const std::string& member, const std::string& value) {
+  nlohmann::json entry = nlohmann::json::parse(kGood);
+  if (value.empty())
+    entry.erase(member);
+  else
+    entry[member] = nlohmann::json::parse(value);
+  return "[" + entry.dump() + "]";
+}
+
+TEST_F(ContentTablesTest, ABrokenCharacterMemberIsOneLineAndItsDefault) {
+  const struct {
+    std::string file;
+    std::string line;  // the one line logged, after the file name
+    bool (*holds)(const Character&);
+  } cases[] = {
+      {"[" + std::string(kGood) + "]", "", [](const Character& c) { return c.style == 7 && c.doubleBurgers; }},
+      {With("style", R"("x")"), R"(character 0 "style" is "x", not a whole number of 0 or more; 0 used)",
+       [](const Character& c) { return c.style == 0 && c.creatureLook == CreatureLook::Ghost; }},
+      {With("style", ""), R"(character 0 has no "style")", [](const Character& c) { return c.style == 0; }},
+      {With("price", "-5"), R"(character 0 "price" is -5)", [](const Character& c) { return c.price == 0; }},
+      {With("creatureLook", R"("zombie")"),
+       R"(character 0 "creatureLook" is "zombie", not one of plain, ghost, space, granny, hell)",
+       [](const Character& c) { return c.creatureLook == CreatureLook::Plain; }},
+      {With("silhouette", "1"), R"(character 0 "silhouette" is 1, not true or false; false used)",
+       [](const Character& c) { return !c.silhouette; }},
+      {With("stlye", "3"), R"(character 0 has an unknown member "stlye"; ignored)",
+       [](const Character& c) { return c.style == 7; }},
+      {With("number", "4"), R"(character 0 has "number" 4, but its place in the list makes it character 0)",
+       [](const Character& c) { return c.name == "Pip"; }},
+      {"[12]", "character 0 is a JSON number, not an object; defaults used",
+       [](const Character& c) { return c.name.empty() && c.style == 0 && !c.giftable; }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    CharacterCatalogue catalogue({});
+    const auto lines = LoadLogged(c.file, [&](const std::string& f) { catalogue = CharacterCatalogue::Load(f); });
+    if (c.line.empty()) {
+      EXPECT_TRUE(lines.empty()) << lines[0];
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << lines[0];
+      EXPECT_NE(lines[0].find(file_.string() + ": " + c.line), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(c.holds(catalogue.At(0)));
+  }
+}
+
+TEST_F(ContentTablesTest, AnUnreadableCatalogueLeavesOneDefaultCharacterForEveryNumber) {
+  for (const char* text : {"", "{\"number\": 0}", "[{\"name\": \"Pip\",}]"}) {
+    SCOPED_TRACE(text);
+    CharacterCatalogue catalogue({});
+    const auto lines = LoadLogged(text, [&](const std::string& f) { catalogue = CharacterCatalogue::Load(f); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("built-in defaults used"), std::string::npos) << lines[0];
+    EXPECT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(&catalogue.At(33), &catalogue.At(0));
+    EXPECT_EQ(catalogue.At(-1).style, 0);
+  }
+}
+
+TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
+  StyleTable table({});
+  const auto lines = LoadLogged(
+      R"([{"style": 0, "filters": [], "particles": [], "sky": null, "wall": 0, "decorations": "default"},
+          {"style": 3, "filters": [2, -1], "particles": [1], "sky": null, "wall": 0, "decorations": "snow"},
+          {"style": 3, "filters": [], "particles": [], "sky": null, "wall": 0, "decorations": null},
+          {"filters": [1]},
+          {"style": 6, "filters": [], "particles": [], "wall": 1, "decorations": null}])",
+      [&](const std::string& f) { table = StyleTable::Load(f); });
+  const std::vector<std::string> expected = {
+      R"(style 3 "filters"[1] is -1, not a whole number of 0 or more; left out)",
+      R"(style 3 "decorations" is "snow", not null or one of default, naked, christmas, ghost, space; none used)",
+      "style 3 is left out: style 3 is given earlier in the file",
+      R"(entry 3 has no "style")",
+      "entry 3 is left out: it has no style number",
+      R"(style 6 has no "sky")",
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+
+  const WorldStyle& three = table.Find(3);
+  EXPECT_EQ(three.filters, std::vector<int>{2});
+  EXPECT_EQ(three.particles, std::vector<int>{1});
+  EXPECT_FALSE(three.decorations);
+  EXPECT_EQ(table.Find(6).wall, 1);
+  EXPECT_EQ(table.Get(9), nullptr);
+  EXPECT_EQ(&table.Find(9), table.Get(0)) << "a style the table lacks reads as style 0";
+}
+
+}  // namespace
+}  // namespace fc
