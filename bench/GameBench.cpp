@@ -1,9 +1,13 @@
-// One frame of the game scene during a climb, headless and without drawing: the scene's own
-// components, physics, animation and audio bookkeeping, the settings store's end-of-frame commit.
+// The game scene during a climb: one frame without drawing (the scene's components, physics,
+// animation and audio bookkeeping, the settings store's end-of-frame commit), one frame drawn by
+// SDL's software renderer at 720 x 1280 against a bare full-screen frame, and a whole headless
+// climb against real time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "Paired.h"
 #include "app/Automation.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -14,47 +18,135 @@
 #include "platform/core/Log.h"
 #include "platform/core/Messaging.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Graphics.h"
 
 namespace fc {
 namespace {
+constexpr float kFrame = 1.0f / 60;
+
+// The game scene with a run under way, driven as a steady player would: a flap near the top of
+// each arc. Drawn by the headless software renderer when `drawn`, else with nothing to draw it.
+class Climb {
+ public:
+  explicit Climb(bool drawn)
+      : dataDir_(std::filesystem::temp_directory_path() / ("flapclimb-bench-" + std::to_string(getpid()))) {
+    SetLogQuiet(true);
+    std::filesystem::remove_all(dataDir_);
+    EngineSettings settings;
+    settings.assetsDir = FLAPCLIMB_SOURCE_ASSETS;
+    settings.fixedFrameTime = true;
+    settings.seed = 11;
+    engine_ = std::make_unique<Engine>(settings);
+    engine_->AddService(std::make_unique<SettingsStore>(dataDir_.string()));
+    Options options;
+    options.headless = true;
+    Automation automation;
+    InstallPhysics(*engine_, options, automation);
+    if (drawn)
+      InstallGraphics(*engine_, options, automation);
+    else
+      RegisterGraphicsComponents(engine_->Components());
+    InstallAnimation(*engine_, options, automation);
+    InstallAudio(*engine_, options, automation);
+    RegisterGameComponents(*engine_);
+    LoadGameContent(*engine_, engine_->AssetFile("data"));
+    if (!engine_->LoadSceneNow(1).empty()) return;
+    for (int i = 0; i < 30; ++i) engine_->RunFrame(kFrame);
+    SendMessage(*engine_->GetScene().FindByName("GameManager"), "GameStart");
+    body_ = engine_->GetScene().FindByName("Player")->Get<Rigidbody2D>();
+  }
+  ~Climb() {
+    engine_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  bool Loaded() const { return body_ != nullptr; }
+  Engine& GetEngine() { return *engine_; }
+  void Frame() {
+    if (body_->Velocity().y < 1) engine_->GetInput().QueueTap();
+    engine_->RunFrame(kFrame);
+  }
+
+  static void Report(benchmark::State& state) {
+    state.counters["score"] = GameManager::Score;
+    state.counters["dead"] = MyPlayer::isDead ? 1 : 0;
+  }
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unique_ptr<Engine> engine_;
+  const Rigidbody2D* body_ = nullptr;
+};
 
 void BM_GameSceneFrameDuringAClimb(benchmark::State& state) {
-  SetLogQuiet(true);
-  const auto dataDir = std::filesystem::temp_directory_path() / ("flapclimb-bench-" + std::to_string(getpid()));
-  EngineSettings settings;
-  settings.assetsDir = FLAPCLIMB_SOURCE_ASSETS;
-  settings.fixedFrameTime = true;
-  settings.seed = 11;
-  Engine engine(settings);
-  engine.AddService(std::make_unique<SettingsStore>(dataDir.string()));
-  Options options;
-  options.headless = true;
-  Automation automation;
-  InstallPhysics(engine, options, automation);
-  RegisterGraphicsComponents(engine.Components());  // the scene's drawers, with nothing to draw them
-  InstallAnimation(engine, options, automation);
-  InstallAudio(engine, options, automation);
-  RegisterGameComponents(engine);
-  LoadGameContent(engine, engine.AssetFile("data"));
-  if (!engine.LoadSceneNow(1).empty()) {
-    state.SkipWithError("the game scene does not load");
-    return;
-  }
-  for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60);
-  SendMessage(*engine.GetScene().FindByName("GameManager"), "GameStart");
-  const Rigidbody2D& body = *engine.GetScene().FindByName("Player")->Get<Rigidbody2D>();
-  for (auto _ : state) {
-    // Keep climbing as a steady player would: flap near the top of each arc.
-    if (body.Velocity().y < 1) engine.GetInput().QueueTap();
-    engine.RunFrame(1.0f / 60);
-  }
-  state.counters["score"] = GameManager::Score;
-  state.counters["dead"] = MyPlayer::isDead ? 1 : 0;
-  std::filesystem::remove_all(dataDir);
+  Climb climb(false);
+  if (!climb.Loaded()) return state.SkipWithError("the game scene does not load");
+  for (auto _ : state) climb.Frame();
+  Climb::Report(state);
 }
 BENCHMARK(BM_GameSceneFrameDuringAClimb)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// Against the bare frame, paired: a target of the same size cleared and one opaque full-screen
+// texture copied over it.
+void BM_DrawnClimbingFramePairedWithBareFrame(benchmark::State& state) {
+  Climb climb(true);
+  if (!climb.Loaded()) return state.SkipWithError("the game scene does not load");
+  Renderer& renderer = *climb.GetEngine().GetService<Renderer>();
+  SDL_Renderer* sdl = renderer.Sdl();
+  const int w = renderer.TargetWidth(), h = renderer.TargetHeight();
+  SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+  SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+  bench::Paired paired;
+  for (auto _ : state) {
+    paired.Start();
+    climb.Frame();
+    paired.OursDone();
+    SDL_SetRenderTarget(sdl, target);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+    SDL_RenderFlush(sdl);
+    paired.BaselineDone();
+  }
+  SDL_DestroyTexture(picture);
+  SDL_DestroyTexture(target);
+  paired.Report(state, "ours_ms", "bare_ms", 1e3);
+  Climb::Report(state);
+}
+BENCHMARK(BM_DrawnClimbingFramePairedWithBareFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Climbs without drawing until floor 1,000, a death or an hour of game time. The steady player
+// above falls to a hazard in the first floors, so this measures the opening of a climb.
+void BM_HeadlessClimb(benchmark::State& state) {
+  constexpr int kFloors = 1000;
+  constexpr int kMaxFrames = 60 * 3600;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Climb climb(false);
+    if (!climb.Loaded()) return state.SkipWithError("the game scene does not load");
+    state.ResumeTiming();
+    const double start = bench::ThreadSeconds();
+    int frames = 0;
+    while (GameManager::Score < kFloors && !MyPlayer::isDead && frames < kMaxFrames) {
+      climb.Frame();
+      ++frames;
+    }
+    const double spent = bench::ThreadSeconds() - start;
+    state.counters["game_s"] = frames * kFrame;
+    state.counters["x_realtime"] = spent > 0 ? frames * kFrame / spent : 0;
+    Climb::Report(state);
+  }
+}
+BENCHMARK(BM_HeadlessClimb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace fc

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Paired.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Colliders.h"
@@ -149,8 +150,32 @@ void BM_EngineFramePhysicsOnly(benchmark::State& state) {
   Report(state, engine->GetService<PhysicsWorld>()->World());
 }
 
+// Our world's step against the bare world's, paired.
+void BM_PhysicsStepPairedWithBox2D(benchmark::State& state) {
+  const bool sleep = state.range(0) != 0;
+  auto bare = SettledBareWorld(sleep);
+  auto engine = EngineWorld(sleep);
+  PhysicsWorld& physics = *engine->GetService<PhysicsWorld>();
+  bench::Paired paired;
+  for (auto _ : state) {
+    paired.Start();
+    physics.Step(kDt);
+    paired.OursDone();
+    bare->Step(kDt, 8, 3);
+    paired.BaselineDone();
+  }
+  paired.Report(state, "ours_us", "box2d_us", 1e6);
+  Report(state, physics.World());
+}
+
 BENCHMARK(BM_Box2DStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsWorldStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFramePhysicsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepPairedWithBox2D)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,10 +3,10 @@
 // sprites the camera cannot see.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "Paired.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -77,28 +77,21 @@ void BM_SpritesBareRenderCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_SpritesBareRenderCopy)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Both paths in turn within each iteration, so that a busy machine slows them alike: the
-// "ratio" counter is our path's time over the bare calls' time.
+// Our path against the bare calls, paired.
 void BM_SpritesPairedRatio(benchmark::State& state) {
   SpriteField field(static_cast<int>(state.range(0)), false);
   SDL_Renderer* sdl = field.renderer->Sdl();
-  using Clock = std::chrono::steady_clock;
-  double ours = 0, bare = 0;
+  bench::Paired paired;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    paired.Start();
     field.renderer->DrawWorld(field.view);
     SDL_RenderFlush(sdl);
-    const auto t1 = Clock::now();
+    paired.OursDone();
     for (const SDL_Rect& r : field.rects) SDL_RenderCopy(sdl, field.texture->sdl, nullptr, &r);
     SDL_RenderFlush(sdl);
-    const auto t2 = Clock::now();
-    ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    bare += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    paired.BaselineDone();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = ours / n;
-  state.counters["bare_ms"] = bare / n;
-  state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+  paired.Report(state, "ours_ms", "bare_ms", 1e3);
 }
 BENCHMARK(BM_SpritesPairedRatio)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

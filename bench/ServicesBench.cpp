@@ -1,4 +1,4 @@
-// Services costs: the end-of-frame commit of the settings store, and the per-frame drive of the
+// Services costs: the end-of-frame commit of the settings store (a purchase's writes, one counter), and the per-frame drive of the
 // web requests with nothing under way and with one request waiting for its answer.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -17,14 +17,23 @@ namespace fc {
 namespace {
 namespace fs = std::filesystem;
 
-// Five writes, as a purchase makes them (wallet, ownership, selection, two counters), then the
-// frame's commit.
-void BM_SettingsCommitFiveWrites(benchmark::State& state) {
+// A store on a directory of its own, removed afterwards.
+template <class F>
+void WithFreshStore(F&& body) {
   SetLogQuiet(true);
   const fs::path dir = fs::temp_directory_path() / ("flapclimb-bench-" + std::to_string(getpid()));
   fs::remove_all(dir);
   {
     SettingsStore store(dir.string());
+    body(store);
+  }
+  fs::remove_all(dir);
+}
+
+// Five writes, as a purchase makes them (wallet, ownership, selection, two counters), then the
+// frame's commit.
+void BM_SettingsCommitFiveWrites(benchmark::State& state) {
+  WithFreshStore([&](SettingsStore& store) {
     int32_t n = 0;
     for (auto _ : state) {
       ++n;
@@ -35,10 +44,21 @@ void BM_SettingsCommitFiveWrites(benchmark::State& state) {
       store.SetText("LastTimePlayed", "10/10/2010 12:10:10 AM");
       store.Commit();
     }
-  }
-  fs::remove_all(dir);
+  });
 }
 BENCHMARK(BM_SettingsCommitFiveWrites);
+
+// The most common frame that writes at all: a flap moves the tap counter on.
+void BM_SettingsFrameWithOneCounter(benchmark::State& state) {
+  WithFreshStore([&](SettingsStore& store) {
+    int32_t n = 0;
+    for (auto _ : state) {
+      store.SetInt("Tap", ++n);
+      store.Commit();
+    }
+  });
+}
+BENCHMARK(BM_SettingsFrameWithOneCounter)->Unit(benchmark::kMicrosecond);
 
 void BM_HttpDriveIdle(benchmark::State& state) {
   Engine engine;

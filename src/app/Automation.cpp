@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -12,8 +13,11 @@ namespace fc {
 using nlohmann::json;
 
 namespace {
-// Automation drives time itself, one 1/60 s frame at a time, so runs are reproducible.
+// Automation drives time itself: the engine's frames last a fixed time (one tick, or a frame
+// of the display that --display-hz simulates), so runs are reproducible.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+json Now(const Engine& e) { return {{"time", e.Time().time}, {"tick", e.Time().frameCount}}; }
 
 SceneObject* FindObject(Engine& engine, const std::string& nameOrPath) {
   Scene& scene = engine.GetScene();
@@ -85,7 +89,7 @@ Automation::Automation() {
     const json& n = Need(req, "frames");
     if (!n.is_number_integer() || n.get<int64_t>() < 0) throw AutomationError("\"frames\" must be a whole number of 0 or more");
     for (int64_t i = 0, count = n.get<int64_t>(); i < count && !e.QuitRequested(); ++i) e.RunFrame(kFrameSeconds);
-    return json{{"time", e.Time().time}};
+    return Now(e);
   });
   Register("advance", [](Engine& e, const json& req) {
     const json& s = Need(req, "seconds");
@@ -94,17 +98,24 @@ Automation::Automation() {
     const double target = s.get<double>();
     double elapsed = 0;
     while (elapsed + 1e-9 < target && !e.QuitRequested()) {
+      const Clock before = e.Time();
       e.RunFrame(kFrameSeconds);
-      // While the game is paused, game time stands still; unscaled time still moves the clock on.
-      elapsed += e.Time().timeScale == 0 ? e.Time().unscaledDeltaTime : e.Time().deltaTime;
+      // While the game is paused, game time stands still; the ticks' unscaled time moves on.
+      elapsed += e.Time().timeScale == 0 ? e.Time().unscaledTime - before.unscaledTime : e.Time().time - before.time;
     }
-    return json{{"time", e.Time().time}};
+    return Now(e);
   });
   Register("tap", [](Engine& e, const json& req) {
-    if (req.contains("at"))
-      e.GetInput().QueueTapAt(NeedCanvasPoint(req, "at"));
-    else
-      e.GetInput().QueueTap();
+    uint64_t tick = 0;
+    if (req.contains("tick")) {
+      const json& t = req["tick"];
+      if (!t.is_number_unsigned() || t.get<uint64_t>() <= e.Time().frameCount)
+        throw AutomationError(fmt::format("\"tick\" must be a whole number after the current tick {}", e.Time().frameCount));
+      tick = t.get<uint64_t>();
+    }
+    std::optional<Vec2> at;
+    if (req.contains("at")) at = NeedCanvasPoint(req, "at");
+    e.GetInput().QueueTap(tick, at);
     return json::object();
   });
   Register("key", [](Engine& e, const json& req) {

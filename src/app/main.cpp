@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   fc::EngineSettings settings;
   settings.assetsDir = AssetsDir(*options);
   settings.fixedFrameTime = options->fixedDt || options->automation;
+  settings.displayHz = options->displayHz;
   settings.drawEveryFrame = !options->headless;
   settings.seed = Seed(*options);
   fc::Engine engine(settings);

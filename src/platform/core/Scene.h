@@ -64,6 +64,14 @@ class Scene {
       if (c && c->IsActive()) f(*c);
     }
   }
+  // Every object in play (active in the hierarchy), in slot order.
+  template <class F>
+  void ForEachActiveObject(F&& f) const {
+    for (const Slot& slot : slots_)
+      if (SceneObject* o = slot.object.get(); o && o->ActiveInHierarchy()) f(*o);
+  }
+  // Slot indices (ObjectHandle::index) run below this.
+  size_t SlotCount() const { return slots_.size(); }
   void ApplyRemovals();
   // Removes every object not kept across loads (prototypes stay cached).
   void Clear();

@@ -365,7 +365,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void Renderer::BeginFrame(Engine& engine) {
+void Renderer::PollEvents(Engine& engine) {
   fps_.Tick(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
   if (!sdl_) return;
   UpdateLayout();

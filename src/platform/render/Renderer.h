@@ -3,9 +3,10 @@
 // texture: the portrait reference canvas (720 x 1280) headless, the letterboxed part of the
 // window's drawable pixels otherwise, so that screenshots read the same pixels in both modes.
 //
-// Frame: BeginFrame polls SDL's events into Input; LateUpdate steps particles; Draw clears the
-// target and draws the world through the first active camera (the UI system draws its canvases
-// after it); EndFrame draws the frame-rate overlay and presents the target letterboxed.
+// Each displayed frame: PollEvents turns SDL's events into Input; Draw clears the target and
+// draws the world through the first active camera (the UI system draws its canvases after it);
+// EndFrame draws the frame-rate overlay and presents the target letterboxed. Each tick:
+// LateUpdate steps particles.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -97,7 +98,7 @@ class Renderer : public Service {
   // Writes the current frame as PNG; false (logged) on failure.
   bool SaveScreenshot(const std::string& file);
 
-  // Translates one SDL event into the engine's Input (BeginFrame does it for the queue).
+  // Translates one SDL event into the engine's Input (PollEvents does it for the queue).
   void HandleEvent(const SDL_Event& event);
 
   // --- drawers register while active
@@ -109,7 +110,7 @@ class Renderer : public Service {
   void RemoveEmitter(ParticleEmitter* emitter);
   size_t DrawnLastFrame() const { return drawnLastFrame_; }
 
-  void BeginFrame(Engine& engine) override;
+  void PollEvents(Engine& engine) override;
   void LateUpdate(Engine& engine) override;
   void Draw(Engine& engine) override;
   void EndFrame(Engine& engine) override;
