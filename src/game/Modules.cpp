@@ -2,12 +2,18 @@
 
 #include <memory>
 
+#include "game/audio/AudioManager.h"
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/Startup.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PowerTrail.h"
+#include "game/player/PowerupPickup.h"
+#include "game/player/Shield.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -24,9 +30,16 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<GameManager>();
   r.Register<MyPlayer>();
   r.Register<CameraFollow>();
+  r.Register<Magnet>();
+  r.Register<Shield>();
+  r.Register<PowerTrail>();
+  r.Register<ShieldPowerup>();
+  r.Register<TurboPowerup>();
   r.Register<MapGenerator>();
   r.Register<ModeManager>();
   r.Register<MenuManager>();
+  r.Register<BackKey>();
+  r.Register<AudioManager>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();

@@ -49,6 +49,11 @@ class GameFlowTest : public ::testing::Test {
   json Field(const std::string& object, const char* component, const char* field) {
     return Ok({{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
   }
+  void BackKey() {
+    Ok({{"cmd", "key"}, {"key", "escape"}, {"state", "down"}});
+    Ok({{"cmd", "key"}, {"key", "escape"}, {"state", "up"}});
+    Step(1);
+  }
   void Die() {
     Ok({{"cmd", "send"}, {"object", "Player"}, {"message", "Die"}, {"arg", 2}});
     ASSERT_EQ(Static("MyPlayer.isDead"), true);
@@ -221,6 +226,36 @@ TEST_F(GameFlowTest, ReviveDuringTheCountdownStopsTheRing) {
   Advance(1);
   EXPECT_EQ(Static("MyPlayer.isDead"), false);
   EXPECT_FALSE(IsActive("FinalView"));
+}
+
+// Escape on the main menu asks to leave; staying closes the question, and quitting ends the game
+// cleanly with what it had stored.
+TEST_F(GameFlowTest, TheBackKeyOnTheMenuAsksToLeaveAndQuitEndsTheGame) {
+  BackKey();
+  EXPECT_TRUE(IsActive("ExitTab"));
+  ASSERT_TRUE(Click("Canvas/SettingMenu/Card/ExitTab/Stay"));
+  Advance(0.4);
+  EXPECT_FALSE(IsActive("SettingMenu"));
+  BackKey();
+  SetSetting("currency_burgar", 77);
+  ASSERT_TRUE(Click("Canvas/SettingMenu/Card/ExitTab/Quit"));
+  EXPECT_EQ(game_.Wait(), 0) << "the game ends by itself";
+  test::GameProcess again({"--headless", "--automation", "--data-dir", dataDir_.string()});
+  EXPECT_EQ(again.Send({{"cmd", "settings.get"}, {"key", "currency_burgar"}})["value"], 77);
+}
+
+TEST_F(GameFlowTest, TheBackKeyPausesARunButNotTheGameOverScreen) {
+  ASSERT_TRUE(Click(kPlay));
+  Advance(1);
+  BackKey();
+  EXPECT_TRUE(IsActive("PauseMenu"));
+  ASSERT_TRUE(Click("Canvas/PauseMenu/Card/Resume"));
+  Step(2);
+  EXPECT_FALSE(IsActive("PauseMenu"));
+  Die();
+  BackKey();
+  EXPECT_FALSE(IsActive("PauseMenu"));
+  EXPECT_FALSE(IsActive("SettingMenu"));
 }
 
 }  // namespace

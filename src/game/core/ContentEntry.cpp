@@ -4,8 +4,8 @@
 #include <fmt/ranges.h>
 
 #include <climits>
-#include <fstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -21,14 +21,10 @@ std::string WholeNumber(int min, int max) {
 }  // namespace
 
 std::vector<json> ReadContentList(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    LogError("{}: cannot be read; built-in defaults used", file);
-    return {};
-  }
-  const json doc = json::parse(in, nullptr, false);
+  std::string error;
+  const json doc = ParseJsonFile(file, &error);
   if (doc.is_discarded()) {
-    LogError("{}: not valid JSON; built-in defaults used", file);
+    LogError("{}: {}; built-in defaults used", file, error);
     return {};
   }
   if (!doc.is_array()) {

@@ -1,15 +1,10 @@
 #include "game/menus/MenuManager.h"
 
-#include <array>
-#include <cstdlib>
-
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
-#include "platform/services/DateTime.h"
-#include "platform/services/System.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -17,43 +12,9 @@
 namespace fc {
 namespace {
 
-const std::array<const char*, 27> kTips = {
-    "An apple a day",
-    "Eat your food while staring into a mirror…. totally naked!",
-    "See what you eat",
-    "Weigh yourself with only one foot on the scale.",
-    "Shrink your servings",
-    "Ditch beer, drink red wine",
-    "When eating donuts – only eat the center part.",
-    "Ditch cola, drink fizzy water",
-    "Eating late makes you fat",
-    "DON’T STARVE YOURSELF! IT WON'T HELP YOU LOSE FAT",
-    "Keep Exercise Sessions Short and Sweet",
-    "Think lifestyle change, not short-term diet",
-    "COLOR YOUR PLATE",
-    "CUT OUT FAST FOOD - IT'S AN ABSOLUTE MUST FOR HAVING A FLAT TUMMY",
-    "Wait until your stomach rumbles before you reach for food",
-    "Eat in front of mirrors and you’ll lose weight",
-    "Walk five minutes for at least every two hours",
-    "Put your fork or spoon down between every bite",
-    "Close the kitchen for 12 hours",
-    "Don’t eat your evening meal before breakfast.",
-    "Running to the refrigerator is not considered exercise",
-    "Forget Liposuction – Try Lip Obstruction!",
-    "Instead of carrying your laptop around – start carrying your desktop PC.",
-    "Use Superglue As Lip Gloss",
-    "Only eat food that you can catch & kill with a toothpick.",
-    "Cut back on your food intake if you weigh more than your refrigerator.",
-    "If you can’t pronounce the ingredients…. you probably shouldn’t eat it.",
-};
-
 Animator* AnimatorOf(const ObjectRef& holder) {
   SceneObject* o = holder.Get();
   return o ? o->Get<Animator>() : nullptr;
-}
-
-void SetActive(const ObjectRef& ref, bool active) {
-  if (SceneObject* o = ref.Get()) o->SetActive(active);
 }
 
 void SetAlpha(AnimatedVisual* visual, float alpha) {
@@ -64,17 +25,6 @@ void SetAlpha(AnimatedVisual* visual, float alpha) {
 }
 
 }  // namespace
-
-bool FreeGiftDue(int giftsCompleted, const std::string& lastTimePlayed) {
-  if (giftsCompleted < 0) return false;
-  if (giftsCompleted == 0) return true;
-  const DateTimeParse last = ParseDateTime(lastTimePlayed);
-  // A stored time that cannot be read gives no free gift rather than a wrong one.
-  if (!last.ok) return false;
-  const int64_t span = std::llabs(SecondsBetween(last.value, LocalNow()));
-  const int64_t needed = giftsCompleted == 1 ? 2 * 60 : giftsCompleted == 2 ? 5 * 60 : giftsCompleted == 3 ? 15 * 60 : 6 * 3600;
-  return span > needed;
-}
 
 void MenuManager::Fields(FieldVisitor& v) {
   v("MainMenuHolder", MainMenuHolder);
@@ -132,6 +82,7 @@ const MessageTable& MenuManager::Messages() const {
                                         .On("GoToRate", &MenuManager::GoToRate)
                                         .On("GoToCridits", &MenuManager::GoToCridits)
                                         .On("GoToExit", &MenuManager::GoToExit)
+                                        .On("GoToSetting", &MenuManager::GoToSetting)
                                         .On("ExitGame", &MenuManager::ExitGame)
                                         .On("RateUs", &MenuManager::RateUs);
   return table;
@@ -148,9 +99,9 @@ Sequence MenuManager::Activation() {
   MainMenuAnimator = AnimatorOf(MainMenuHolder);
   PlayMenuAnimator = AnimatorOf(PlayMenuHolder);
   GameOverMenuAnimator = AnimatorOf(GameOverMenuHolder);
-  BurgerShopMenuAnimator = AnimatorOf(BurgerShopMenuHolder);
-  StoreMenuAnimator = AnimatorOf(StoreMenuHolder);
-  SettingMenuAnimator = AnimatorOf(SettingMenuHolder);
+  BurgerShopPanel.Bind(*this, BurgerShopMenuHolder);
+  StorePanel.Bind(*this, StoreMenuHolder);
+  SettingPanel.Bind(*this, SettingMenuHolder);
   PlayOn(MainMenuAnimator, "Idle");
   if (SceneObject* banner = NewRecord.Get()) {
     if (UiText* label = banner->GetInChildren<UiText>()) NewRecordText.Bind(&label->Object());
@@ -201,8 +152,7 @@ void MenuManager::ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (Me
 void MenuManager::ShowPuwerUps() {
   SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kShieldNumber)));
   SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kTurboNumber)));
-  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber),
-           &MenuManager::FadeInShield);
+  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber), &MenuManager::FadeInShield);
   ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData(keys::kTurboNumber), &MenuManager::FadeInTurbo);
 }
 
@@ -334,8 +284,7 @@ void MenuManager::HideNewRecord() {
 
 void MenuManager::SaveGameData() {
   DataManager.SetData(keys::kLastScore, GameManager::Score);
-  if (DataManager.GetData(keys::kBestScore) < GameManager::Score)
-    DataManager.SetData(keys::kBestScore, GameManager::Score);
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) DataManager.SetData(keys::kBestScore, GameManager::Score);
   if (SceneObject* social = GetScene().FindByName("TeskSocial"))
     SendMessage(*social, "PostLeaderboardScore", DataManager.GetData(keys::kBestScore));
 }
@@ -354,94 +303,8 @@ Sequence MenuManager::Revive() {
   SetActive(GameOverMenuHolder, false);
 }
 
-int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed)) ? 1 : 0;
-}
-
-void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
-
-void MenuManager::BurgerShopEnter() {
-  SetActive(BurgerShopMenuHolder, true);
-  PlayOn(BurgerShopMenuAnimator, "Come");
-  SendSound("ButtonClick");
-}
-
-void MenuManager::BurgerShopExit() {
-  PlayOn(BurgerShopMenuAnimator, "Out");
-  StartSequence(BurgerShopClose());
-  SendSound("ButtonClick");
-}
-
-Sequence MenuManager::BurgerShopClose() {
-  co_await Wait(0.3f);
-  SetActive(BurgerShopMenuHolder, false);
-}
-
-void MenuManager::StoreEnter() {
-  SetActive(StoreMenuHolder, true);
-  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreOpen");
-  PlayOn(StoreMenuAnimator, "Come");
-  SendSound("ButtonClick");
-}
-
-void MenuManager::StoreExit() {
-  PlayOn(StoreMenuAnimator, "Out");
-  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreClose");
-  StartSequence(StoreClose());
-  SendSound("ButtonClick");
-}
-
-Sequence MenuManager::StoreClose() {
-  co_await Wait(0.3f);
-  SetActive(StoreMenuHolder, false);
-}
-
-void MenuManager::ShowOnlyTab(const ObjectRef& tab) {
-  for (const ObjectRef* t : {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &CriditsTabMenu,
-                             &ExitTabMenu})
-    SetActive(*t, t->Get() == tab.Get());
-}
-
-void MenuManager::SettingEnter(int type) {
-  if (SettingActive) return;
-  SettingActive = true;
-  SendSound("ButtonClick");
-  const ObjectRef* tabs[] = {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &ExitTabMenu};
-  if (type >= 0 && type < 5) ShowOnlyTab(*tabs[type]);
-  SetActive(SettingMenuHolder, true);
-  PlayOn(SettingMenuAnimator, "Come");
-}
-
-void MenuManager::SettingExit() {
-  SendSound("ButtonClick");
-  PlayOn(SettingMenuAnimator, "Out");
-  StartSequence(SettingClose());
-}
-
-Sequence MenuManager::SettingClose() {
-  co_await Wait(0.3f);
-  SetActive(SettingMenuHolder, false);
-  SettingActive = false;
-}
-
-void MenuManager::GoToRate() { ShowOnlyTab(RateUsTabMenu); }
-void MenuManager::GoToCridits() { ShowOnlyTab(CriditsTabMenu); }
-void MenuManager::GoToExit() { ShowOnlyTab(ExitTabMenu); }
-
-void MenuManager::ExitGame() {
-  if (System* system = GetEngine().GetService<System>()) system->Quit();
-  else GetEngine().RequestQuit();
-}
-
-void MenuManager::RateUs() {
-  SendSound("ButtonClick");
-  if (SceneObject* controller = GetScene().FindByName("GameManager")) SendMessage(*controller, "OpenURL", 0);
-  DataManager.SetData(keys::kRateClick, 1);
-  SettingExit();
-}
-
-void MenuManager::setTip() {
-  SetText(Tip.Get(), kTips[GetEngine().Rng().Range(0, static_cast<int>(kTips.size()))]);
+void MenuManager::SetActive(const ObjectRef& ref, bool active) {
+  if (SceneObject* o = ref.Get()) o->SetActive(active);
 }
 
 void MenuManager::PlayOn(Animator* animator, const char* state) {

@@ -170,8 +170,14 @@ void MyPlayer::Flap() {
   DataManager.AddData(keys::kTap, 1);
 }
 
+bool MyPlayer::TouchedItself(const Contact& contact) const {
+  // The magnet and the kill areas ride on the character's body, so their contacts reach it too;
+  // only its own solid shape collects, bounces and dies.
+  return contact.ownShape && &contact.ownShape->Object() == &Object();
+}
+
 void MyPlayer::OnTriggerEnter(const Contact& contact) {
-  if (isDead || !contact.other) return;
+  if (isDead || !contact.other || !TouchedItself(contact)) return;
   SceneObject& other = *contact.other;
   const std::string& tag = other.Tag();
   if (tag == "DeadZone" && !InReviveGrace()) {
@@ -203,7 +209,7 @@ void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremiu
 }
 
 void MyPlayer::OnCollisionEnter(const Contact& contact) {
-  if (isDead || !contact.other) return;
+  if (isDead || !contact.other || !TouchedItself(contact)) return;
   const std::string& tag = contact.other->Tag();
   if (tag == "Obstacle") {
     if (!InReviveGrace()) StartSequence(Die(1));

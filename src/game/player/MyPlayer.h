@@ -70,6 +70,7 @@ class MyPlayer : public Component {
   static constexpr float kReviveGraceSeconds = 1.5f;
 
  private:
+  bool TouchedItself(const Contact& contact) const;
   void Flap();
   bool BelowTheView(Vec3 position) const;
   Sequence ReviveBlink();

@@ -67,6 +67,11 @@ const StageObjects* MapGenerator::SetAt(const std::vector<StageObjects>& sets, i
     LogOnce(LogLevel::Error, fmt::format("MapGenerator: {} holds no sets in the scene data; nothing placed", what));
     return nullptr;
   }
+  if (index < 0) {
+    // The stage follows the score, which the protocol or a damaged save can set below zero.
+    LogOnce(LogLevel::Error, fmt::format("MapGenerator: {} set {} was asked for; using the first", what, index));
+    return &sets.front();
+  }
   if (index >= static_cast<int>(sets.size())) {
     LogOnce(LogLevel::Error, fmt::format("MapGenerator: {} holds {} sets, set {} was asked for; reusing the last",
                                          what, sets.size(), index));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneData.h"
 
@@ -33,8 +33,7 @@ std::string Engine::AssetFile(std::string_view relative) const {
 }
 
 std::vector<std::string> Engine::SceneList() const {
-  std::ifstream in(AssetFile("scenes/scenes.json"));
-  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  const auto doc = ParseJsonFile(AssetFile("scenes/scenes.json"));
   std::vector<std::string> list;
   if (doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
     for (auto& s : doc["scenes"])

@@ -87,6 +87,7 @@ class Scene {
   void OnComponentAdded(Component& component);
   void OnActiveChanged(SceneObject& object, bool nowActive);
   // Loaded once, then cached. On failure: null, and the reason in `error` if given (else logged).
+  // A template that includes itself, directly or through others, fails.
   SceneObject* Prototype(const std::string& templatePath, std::string* error = nullptr);
 
  private:
@@ -111,6 +112,7 @@ class Scene {
   std::vector<PendingStart> pendingStarts_;
   std::vector<ObjectHandle> pendingRemovals_;
   std::unordered_map<std::string, ObjectHandle> prototypes_;
+  std::vector<std::string> templatesLoading_;  // the chain of templates including one another
   size_t liveCount_ = 0;
 };
 

@@ -174,8 +174,8 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
   if (vertices.empty()) return;
   SDL_SetTextureColorMod(texture_->sdl, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture_->sdl, 255);
-  SDL_RenderGeometry(renderer.Sdl(), texture_->sdl, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  renderer.DrawGeometry(texture_->sdl, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                        static_cast<int>(indices.size()));
 }
 
 }  // namespace fc

@@ -8,6 +8,12 @@
 // A file that cannot be used (not a database, another schema, a failed integrity check) is moved
 // aside to flapclimb.db.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
 // a fresh store begins. When even a fresh file cannot be made, the values live in memory only.
+//
+// Every other failure is passing and leaves the file as it is. One game at a time saves in a
+// data folder: a second one (or a store that stays busy, locked, on a full disk or in a folder
+// it cannot write) waits a moment, then goes on with the saved values read from the file and
+// says, in one line, that nothing of its session will be saved. A commit that fails once the
+// store is open (a disk that fills up) keeps its writes and tries again at the next frame.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -62,8 +68,13 @@ class SettingsStore : public Service {
     int32_t number = 0;
     std::string text;
   };
-  // Opens path_ and checks it; on failure the reason is in `problem` and nothing stays open.
-  bool OpenAndLoad(std::string& problem);
+  // Opens path_ and checks it; on failure the reason is in `problem`, `damaged` says whether the
+  // file itself is bad, and nothing stays open.
+  bool OpenAndLoad(std::string& problem, bool& damaged);
+  // Reads every well-formed row into values_, skipping (and counting) the others.
+  bool LoadRows(sqlite3* db, std::string& problem);
+  // The file is kept but not written: its values are read once, and the session stays in memory.
+  void RunOnWithoutSaving(const std::string& why);
   bool Prepare();
   void Close();
   void MoveAside(const std::string& problem);
@@ -72,6 +83,7 @@ class SettingsStore : public Service {
   std::string path_;
   std::string movedAside_;
   sqlite3* db_ = nullptr;
+  int folderLock_ = -1;  // held for the store's life, so that one game at a time saves here
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;

@@ -19,6 +19,7 @@
 #include "game/Modules.h"
 #include "game/core/CharacterCatalogue.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PowerupPickup.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -74,7 +75,7 @@ void ForEachObject(SceneObject& root, const std::function<void(SceneObject&)>& f
 }
 
 // An engine with what the content files use and no window: physics with the game's layers,
-// the drawers' classes, the animation players.
+// the drawers' classes, the animation players, the pickups.
 std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   SetLogQuiet(true);
   EngineSettings s;
@@ -86,6 +87,8 @@ std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   RegisterGraphicsComponents(engine->Components());
   engine->AddService(std::make_unique<AnimationService>(*engine));
   engine->Components().Register<Animator>();
+  engine->Components().Register<ShieldPowerup>();
+  engine->Components().Register<TurboPowerup>();
   return engine;
 }
 
@@ -125,7 +128,7 @@ struct TagRule {
 constexpr TagRule kTagRules[] = {
     {"LeftWall", 0, false},       {"RightWall", 0, false},      {"Pass", 0, true},    {"Ground", 0, false},
     {"DeadZone", kDeadly, true},  {"Obstacle", kDeadly, false}, {"Box", kBox, false}, {"Burgar", kPickup, true},
-    {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},
+    {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},      {"Powerup", kPickup, true},
 };
 
 const TagRule* RuleFor(const std::string& tag) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,6 +297,81 @@ TEST_F(SettingsStoreTest, WithNoUsableDirectoryValuesLiveInMemory) {
   store.Commit();
   EXPECT_EQ(store.GetInt("a"), 5);
   EXPECT_EQ(store.PendingCount(), 0u);
+}
+
+// A second game on the same data folder must not overwrite the first one's progress key by key:
+// it waits, then plays on with the saved values and saves nothing, saying so.
+TEST_F(SettingsStoreTest, ASecondStoreOnTheSameFolderReadsButNeverWrites) {
+  SettingsStore first(dir_.string());
+  first.SetInt("BestScore", 42);
+  first.Commit();
+  testing::internal::CaptureStderr();
+  {
+    SettingsStore second(dir_.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(second.IsPersistent());
+    EXPECT_TRUE(second.MovedAsidePath().empty()) << "a busy store is not a damaged one";
+    EXPECT_EQ(second.GetInt("BestScore"), 42) << "the saved progress is there to play with";
+    EXPECT_NE(log.find("another running game"), std::string::npos) << log;
+    EXPECT_NE(log.find("nothing of this session will be saved"), std::string::npos) << log;
+    second.SetInt("BestScore", 7);
+    second.Commit();
+  }
+  first.SetInt("Coins", 5);
+  first.Commit();
+  EXPECT_EQ(first.PendingCount(), 0u);
+}
+
+// A file size limit stands in for a full disk: every write past it fails as it would there.
+TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAndItsProgress) {
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 42);
+  }
+  for (const bool atOpening : {false, true}) {
+    SCOPED_TRACE(atOpening ? "full before opening" : "full after opening");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{atOpening ? 0 : fs::file_size(DbPath()) + 4096, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      SetLogQuiet(true);
+      SettingsStore store(dir_.string());
+      store.SetText("Big", std::string(1 << 20, 'x'));
+      store.Commit();
+      const bool kept = store.GetInt("BestScore") == 42 && store.MovedAsidePath().empty();
+      const bool retried = !store.IsPersistent() || store.PendingCount() == 1;
+      _exit(kept && retried ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child lost or moved the progress";
+    SettingsStore store(dir_.string());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_EQ(store.GetInt("BestScore"), 42);
+    EXPECT_EQ(store.KindOf("Big"), SettingsStore::Kind::Absent);
+  }
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsTheStoreAndItsProgress) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 42);
+  }
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(DbPath(), fs::perms::owner_read);
+  {
+    testing::internal::CaptureStderr();
+    SettingsStore store(dir_.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.MovedAsidePath().empty()) << log;
+    EXPECT_EQ(store.GetInt("BestScore"), 42) << log;
+    EXPECT_NE(log.find("nothing of this session will be saved"), std::string::npos) << log;
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(SettingsStore(dir_.string()).GetInt("BestScore"), 42);
 }
 
 TEST(SettingsStoreDirectory, FollowsXdgDataHomeThenHome) {
