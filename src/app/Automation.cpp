@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonInput.h"
@@ -94,6 +95,14 @@ std::string NeedText(const json& request, const char* member) {
 
 json Vec3Json(float x, float y, float z) { return json::array({x, y, z}); }
 
+Vec2 NeedCanvasPoint(const json& request, const char* member) {
+  const json& p = Need(request, member);
+  const auto coordinate = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+  if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
+    throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
+  return {p[0].get<float>(), p[1].get<float>()};
+}
+
 Automation::Automation() {
   Register("scene", [](Engine& e, const json&) { return json{{"index", e.SceneIndex()}, {"name", e.SceneName()}}; });
   Register("step", [](Engine& e, const json& req) {
@@ -127,7 +136,9 @@ Automation::Automation() {
         throw AutomationError(fmt::format("\"tick\" must be a whole number after the current tick {}", e.Time().frameCount));
       tick = t.get<uint64_t>();
     }
-    e.GetInput().QueueTap(tick);
+    std::optional<Vec2> at;
+    if (req.contains("at")) at = NeedCanvasPoint(req, "at");
+    e.GetInput().QueueTap(tick, at);
     return json::object();
   });
   Register("key", [](Engine& e, const json& req) {

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace fc {
 
 class Engine;
@@ -46,5 +48,7 @@ class Automation {
 const nlohmann::json& Need(const nlohmann::json& request, const char* member);
 std::string NeedText(const nlohmann::json& request, const char* member);
 nlohmann::json Vec3Json(float x, float y, float z);
+// A point [x, y] on the reference canvas (720 x 1280, y down).
+Vec2 NeedCanvasPoint(const nlohmann::json& request, const char* member);
 
 }  // namespace fc

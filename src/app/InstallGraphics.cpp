@@ -74,6 +74,12 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   automation.Register("click", [](Engine& e, const json& req) {
     return json{{"pressed", NeedButton(e, NeedText(req, "path")).Press()}};
   });
+  // The button a tap at a canvas point would press: what lies on top there, panels included.
+  automation.Register("hit", [](Engine& e, const json& req) {
+    UiSystem* ui = e.GetService<UiSystem>();
+    UiButton* button = ui ? ui->ButtonAt(NeedCanvasPoint(req, "at")) : nullptr;
+    return json{{"path", button ? json(button->Object().Path()) : json(nullptr)}};
+  });
   automation.Register("buttons", [](Engine& e, const json&) {
     json list = json::array();
     if (auto* ui = e.GetService<UiSystem>())

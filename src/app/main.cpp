@@ -14,6 +14,9 @@
 #include "platform/diagnostics/RemoveAfter.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/Browser.h"
+#endif
 
 namespace {
 
@@ -93,6 +96,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#ifdef __EMSCRIPTEN__
+  fc::InstallBrowser(engine, automation);
+  fc::RunInBrowser(engine);
+#endif
   if (options->automation)
     automation.Run(engine, std::cin, std::cout);
   else

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "support/GameProcess.h"
 
@@ -146,6 +148,65 @@ TEST_F(GameFlowTest, GameOverCountsDownThenShowsTheFinalViewAndSavesTheScore) {
   EXPECT_EQ(Static("GameManager.Score"), 0);
   EXPECT_EQ(Static("GameManager.ReviveNumber"), 20);
   EXPECT_TRUE(IsActive("MainMenu"));
+}
+
+TEST_F(GameFlowTest, TheGameOverPanelWaitsOffScreenThenSlidesInOnce) {
+  ASSERT_TRUE(Click(kPlay));
+  Advance(1);
+  Die();
+  Advance(0.4);
+  const auto panelY = [&] { return Ok({{"cmd", "find"}, {"name", "GameOverMenu"}})["objects"][0]["position"][1]; };
+  EXPECT_EQ(panelY(), -1400) << "nothing moves before the flow plays its entry at 0.5 s";
+  Advance(0.7);
+  EXPECT_EQ(panelY(), 0);
+}
+
+TEST_F(GameFlowTest, ATapOnTheFirstRatingPromptDoesNotStartARunBehindIt) {
+  SetSetting("GamePlayed", 3);
+  Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Restart"}});
+  Advance(1.2);
+  ASSERT_TRUE(IsActive("RateUsFirstTab"));
+  Ok({{"cmd", "tap"}, {"at", json::array({360, 600})}});  // where the play button lies beneath
+  Advance(0.5);
+  EXPECT_EQ(Static("GameManager.Enable"), false);
+  EXPECT_EQ(Setting("GamePlayed"), 3);
+}
+
+// With each panel up, every point of the canvas either presses one of that panel's buttons or
+// nothing: none of the panels offers a way through to what lies beneath.
+TEST_F(GameFlowTest, APanelThatIsUpTakesEveryTap) {
+  const auto expectOnlyButtonsOf = [&](const std::string& panel) {
+    SCOPED_TRACE(panel);
+    for (int x = 20; x < 720; x += 80)
+      for (int y = 20; y < 1280; y += 80) {
+        const json hit = Ok({{"cmd", "hit"}, {"at", json::array({x, y})}})["path"];
+        if (hit.is_null()) continue;
+        const std::string path = hit.get<std::string>();
+        EXPECT_TRUE(path.starts_with(panel + "/") || path == panel) << x << ", " << y << ": " << path;
+      }
+  };
+  for (auto [enter, exit, panel] : {std::tuple{"SettingEnter", "SettingExit", "Canvas/SettingMenu"},
+                                    {"BurgerShopEnter", "BurgerShopExit", "Canvas/BurgerShopMenu"},
+                                    {"StoreEnter", "StoreExit", "Canvas/StoreMenu"}}) {
+    json open{{"cmd", "send"}, {"object", "Canvas"}, {"message", enter}};
+    if (std::string(enter) == "SettingEnter") open["arg"] = 0;
+    Ok(open);
+    Advance(0.5);
+    expectOnlyButtonsOf(panel);
+    Ok({{"cmd", "send"}, {"object", "Canvas"}, {"message", exit}});
+    Advance(0.5);
+  }
+  ASSERT_TRUE(Click(kPlay));
+  Advance(1.5);
+  Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Pause"}});
+  Ok({{"cmd", "ads.close"}});  // the interstitial a pause asks for
+  Step(1);
+  expectOnlyButtonsOf("Canvas/PauseMenu");
+  Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Resume"}});
+  Advance(0.5);
+  Die();
+  Advance(1.2);
+  expectOnlyButtonsOf("Canvas/GameOverMenu");
 }
 
 TEST_F(GameFlowTest, ReviveDuringTheCountdownStopsTheRing) {

@@ -227,6 +227,10 @@ class Block:
             self.girder(SHAFT - length, SHAFT, y, spikes_on_top)
 
     def box(self, x, y, size=BOX_SIZE):
+        # A box turns the character toward the centre line; one within a character's reach of
+        # that line turns it back and forth beneath itself, alive and stuck.
+        if abs(x) < size / 2 + RADIUS:
+            raise SystemExit(f"{self.name}: a box at x {x:.2f} holds a character beneath it on the centre line")
         self.add(placed(self._name("Box"), x, y, tag="Box", layer=LAYER_BOX,
                         components=[box_shape((size, size)), sprite(W + "box.svg", (size, size), ORDER_HAZARD)]))
         self.hazard(x - size / 2, x + size / 2, y - size / 2, y + size / 2)
@@ -557,10 +561,9 @@ def stage4():
     """Boxes to bounce off, saws on the move, spikes on the girders."""
     a = new_block("Stage4A")
     a.box(-1.6, -6)
-    a.box(1.6, -6)
     a.moving_saw(-1.9, -3, 0.5, "y", 1.1, 2.4)
     a.girder_wall(R, 0, 2.6, spikes_on_top=True)
-    a.box(0, 4.5)
+    a.box(1.6, 4.5)
     a.wall_spikes(L, 4.5, 1.6)
     a.burgers([(0, -6), (-1.2, 0), (0, 6.3)])
     a.burger(1.3, 7.8, big=True)
@@ -577,7 +580,7 @@ def stage4():
     c = new_block("Stage4C", ledges=[(R, -5, True), (L, 2, True)])
     c.girder_wall(R, -6, 2.6)
     c.box(-1.6, -2.5)
-    c.box(0.2, -1.6)
+    c.box(0.8, -1.6)
     c.moving_saw(1.9, 1.5, 0.5, "y", 1.4, 2.6)
     c.girder_wall(L, 4.5, 2.6, spikes_on_top=True)
     c.box(1.6, 7.5)
@@ -638,7 +641,6 @@ def stage6():
     b.moving_saw(1.7, -2.5, 0.6, "y", 1.0, 1.6)
     b.girder_wall(L, -2, 1.7)
     b.box(-1.5, 2.3)
-    b.box(0.3, 2.3)
     b.moving_saw(-1.7, 6.5, 0.6, "x", 0.4, 1.5)
     b.girder_wall(R, 6.5, 1.3, spikes_on_top=True)
     b.burgers([(-1.2, -4.3), (1.5, 4.2)])

@@ -1,29 +1,21 @@
 """Drives the game headless through the automation protocol, for the screenshot scripts here."""
-import json
+import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import automation  # noqa: E402
 
-class Game:
+
+class Game(automation.Game):
     """One headless game process with a data directory of its own, removed when it quits."""
 
     def __init__(self, exe, seed=5, settings=None):
         self.data = tempfile.mkdtemp(prefix="flapclimb-shots-")
-        self.process = subprocess.Popen([exe, "--headless", "--automation", "--seed", str(seed), "--data-dir",
-                                         self.data, "--config", "ads.mode=never"],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        super().__init__(exe, "--seed", str(seed), "--data-dir", self.data, "--config", "ads.mode=never")
         for key, value in (settings or {}).items():
             self.send(cmd="settings.set", key=key, value=value)
-
-    def send(self, **request):
-        self.process.stdin.write(json.dumps(request) + "\n")
-        self.process.stdin.flush()
-        reply = json.loads(self.process.stdout.readline())
-        if not reply.get("ok"):
-            sys.exit(f"{request} -> {reply}")
-        return reply
 
     def flap_or_step(self):
         """Flaps whenever the character's upward speed falls below 1, then steps one frame."""
@@ -55,6 +47,5 @@ class Game:
         print(path)
 
     def quit(self):
-        self.send(cmd="quit")
-        self.process.wait()
+        super().quit()
         shutil.rmtree(self.data, ignore_errors=True)

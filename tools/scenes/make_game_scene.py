@@ -93,12 +93,20 @@ def button(name, sprite, pos, size, bindings, anchor=(0.5, 0.5), label=None, lab
     return o
 
 
+def blocker():
+    """A button with nothing bound: on a panel's backdrop it takes every tap that the panel's own
+    buttons do not, so that nothing beneath a panel that is up can be pressed."""
+    return {"type": "UiButton", "onClick": []}
+
+
 def label(name, value, pos, size=(600, 80), font=40, color=CREAM, anchor=(0.5, 0.5), **extra):
     return obj(name, [rect(pos, size, anchor), text(value, font, color, **extra)])
 
 
 def panel_anim(states):
-    """Writes one clip per state and the set; states: {name: (loop, tracks)}."""
+    """Writes one clip per state and the set; states: {name: (loop, tracks)}. The first state is the
+    default, which an animation player shows when its panel first appears: it must hold the panel
+    still, so that the menu flow alone moves panels."""
     return {"states": {name: {"loop": loop, "tracks": tracks} for name, (loop, tracks) in states.items()},
             "default": next(iter(states))}
 
@@ -108,8 +116,11 @@ def slide(frm, to, t=0.45, ease="backOut"):
                                                    {"time": t, "value": list(to), "ease": ease}]}
 
 
-def hold(value, prop="localPosition"):
-    return {"property": prop, "keys": [{"time": 0, "value": value}]}
+def hold(value, prop="localPosition", target=None):
+    track = {"property": prop, "keys": [{"time": 0, "value": value}]}
+    if target:
+        track["target"] = target
+    return track
 
 
 def active(target, on):
@@ -164,7 +175,7 @@ def play_menu():
 
 
 def pause_menu():
-    return obj("PauseMenu", [stretch(), image(WHITE, "#1a1226b3")], [
+    return obj("PauseMenu", [stretch(), image(WHITE, "#1a1226b3"), blocker()], [
         obj("Card", [rect((0, 0), (560, 700)), image("sprites/ui/panel.svg", "#fff4dc")], [
             label("Title", "PAUSED", (0, 260), (480, 90), 64, INK),
             button("Resume", "sprites/ui/pill.svg", (0, 110), (380, 110), [(GM, "Resume")], label="RESUME",
@@ -207,7 +218,8 @@ def game_over_menu():
         ]),
     ] + gift_buttons, active=False)
     return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
-               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9")]), revive_view, final_view], active=False)
+               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view],
+               active=False)
 
 
 def new_record():
@@ -225,7 +237,7 @@ def side_panel(name, title, body_children, anim):
     titles passes no title."""
     heading = [label("Title", title, (0, 330), (560, 90), 54, INK)] if title else []
     return obj(name, [stretch(), {"type": "Animator", "controller": anim, "unscaledTime": True}], [
-        obj("Dim", [stretch(), image(WHITE, "#1a1226a6")]),
+        obj("Dim", [stretch(), image(WHITE, "#1a1226a6"), blocker()]),
         obj("Card", [rect((0, 0), (620, 820)), image("sprites/ui/panel.svg", CREAM)], heading + body_children),
     ], active=False)
 
@@ -362,6 +374,7 @@ def canvas():
 def ui_animations():
     off_top = [0, 900]
     write("anim/ui/main_menu.json", panel_anim({
+        "Rest": (False, [hold([0, 0])]),
         "Idle": (False, [slide([0, -60], [0, 0], 0.5), {"target": "Play", "property": "localScale", "keys": [
             {"time": 0, "value": 0.6}, {"time": 0.55, "value": 1, "ease": "elasticOut"}]}]),
         "Start": (False, [slide([0, 0], [0, 1400], 0.6, "easeIn")]),
@@ -372,6 +385,7 @@ def ui_animations():
         "GoUp": (False, [slide([0, 0], off_top, 0.4, "easeIn")]),
     }))
     write("anim/ui/game_over.json", panel_anim({
+        "Hidden": (False, [hold([0, -1400])]),
         "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False)]),
         "Come2": (False, [active("ReviveView", False), active("FinalView", True),
                           {"target": "FinalView", "property": "localScale", "keys": [
@@ -390,6 +404,7 @@ def ui_animations():
                                            {"time": 0.7, "value": 0.6}]}]),
     }))
     write("anim/ui/side_panel.json", panel_anim({
+        "Rest": (False, [hold(1, "localScale", "Card")]),
         "Come": (False, [{"target": "Card", "property": "localScale", "keys": [
             {"time": 0, "value": 0.3}, {"time": 0.35, "value": 1, "ease": "backOut"}]}]),
         "Out": (False, [{"target": "Card", "property": "localScale", "keys": [

@@ -91,7 +91,7 @@ void GameManager::GameStart() {
   if (player) player->StartSequence(player->GameStart());
   if (menu) menu->StartSequence(menu->PlayMenuGoDown());
   StartSequence(SceneDeactive());
-  DataManager.SetData(keys::kGamePlayed, DataManager.GetData(keys::kGamePlayed) + 1);
+  DataManager.AddData(keys::kGamePlayed, 1);
 }
 
 Sequence GameManager::SceneDeactive() {
@@ -111,6 +111,9 @@ void GameManager::Revive() {
 }
 
 void GameManager::VideoRevive() {
+  // A video runs on while the countdown goes on, and may end after the final view is up or after
+  // a revive already brought the character back: it revives only a character that is still down.
+  if (!InGameOver || !MyPlayer::isDead) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
   LogInfo("revive");

@@ -2,6 +2,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
+#include "game/player/MyPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -206,6 +207,8 @@ void MenuManager::SetGiftButtons() {
 }
 
 Sequence MenuManager::GameOver() {
+  // A revive that came after the last countdown ended (a late video) must not cancel this one.
+  CancelRevive = false;
   HidePuwerUps();
   GameManager::InGameOver = true;
   SetActive(GameOverMenuHolder, true);
@@ -221,7 +224,7 @@ Sequence MenuManager::GameOver() {
   const int wallet = DataManager.GetBurgar();
   if (wallet < kSpinPrice) {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(false);
-    SetText(WinPrizeText.Get(), std::to_string(kSpinPrice - wallet) + " BURGER \nTO GO");
+    SetText(WinPrizeText.Get(), std::to_string(int64_t{kSpinPrice} - wallet) + " BURGER \nTO GO");
   } else {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(true);
     SetText(WinPrizeText.Get(), "WIN A PRIZE");
@@ -270,6 +273,16 @@ Sequence MenuManager::ShowNewRecord() {
   SetActive(NewRecordFX, true);
 }
 
+void MenuManager::HideNewRecord() {
+  SetAlpha(NewRecordText.Get(), 0);
+  if (NewRecordTransform) {
+    Vec3 scale = NewRecordTransform->Local().scale;
+    scale.x = 0;
+    NewRecordTransform->SetLocalScale(scale);
+  }
+  SetActive(NewRecordFX, false);
+}
+
 void MenuManager::SaveGameData() {
   DataManager.SetData(keys::kLastScore, GameManager::Score);
   if (DataManager.GetData(keys::kBestScore) < GameManager::Score) DataManager.SetData(keys::kBestScore, GameManager::Score);
@@ -279,6 +292,8 @@ void MenuManager::SaveGameData() {
 
 Sequence MenuManager::Revive() {
   SendSound("Revive");
+  // A late video can revive from the final view, where the banner may already be up.
+  HideNewRecord();
   CancelRevive = true;
   GameManager::InGameOver = false;
   PlayOn(GameOverMenuAnimator, "Out");

@@ -5,6 +5,7 @@
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
+#include "game/menus/MenuManager.h"
 #include "game/player/PowerUpLevels.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
@@ -13,12 +14,17 @@
 #include "platform/core/Messaging.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace fc {
 namespace {
 constexpr float kSpin = 320;
 constexpr float kTurboSpin = 650;
+// How far below the bottom of the view the character may fall before the run ends. Over a
+// character's height, so that the dead zone under the camera, where it can, is what kills.
+constexpr float kBelowViewMargin = 1.5f;
+constexpr float kBlinkSeconds = 0.1f;
 }  // namespace
 
 MyPlayer::MyPlayer() = default;
@@ -117,6 +123,11 @@ Sequence MyPlayer::GameStart() {
 void MyPlayer::Update() {
   if (PlayerDisable || isDead || !GameManager::Enable) return;
   const Vec3 position = Object().Position();
+  // A shield keeps the dead zone off, so falling out of the view has to end the run by itself.
+  if (BelowTheView(position)) {
+    StartSequence(Die(2));
+    return;
+  }
 
   const float h = (position.y - FirsPos) / 3.0f;
   if (h > GameManager::Score) GameManager::Score = static_cast<int>(h);
@@ -139,12 +150,18 @@ void MyPlayer::Update() {
   }
 }
 
+bool MyPlayer::BelowTheView(Vec3 position) const {
+  const SceneObject* cameraObject = _Camera.Get();
+  const Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
+  return camera && position.y < cameraObject->Position().y - camera->viewSize - kBelowViewMargin;
+}
+
 void MyPlayer::Flap() {
   SetVelocityY(Velocity);
   SetVelocityX(DirectionVelocity * Direction);
   PlayState("Flapp");
   PlaySound(TapSnd, 0.3f);
-  DataManager.SetData(keys::kTap, DataManager.GetData(keys::kTap) + 1);
+  DataManager.AddData(keys::kTap, 1);
 }
 
 bool MyPlayer::TouchedItself(const Contact& contact) const {
@@ -157,7 +174,7 @@ void MyPlayer::OnTriggerEnter(const Contact& contact) {
   if (isDead || !contact.other || !TouchedItself(contact)) return;
   SceneObject& other = *contact.other;
   const std::string& tag = other.Tag();
-  if (tag == "DeadZone") {
+  if (tag == "DeadZone" && !InReviveGrace()) {
     // Hazards inside blocks fire once; the one that rides under the camera stays armed.
     if (other.Name() != "DeadZone" && contact.otherShape) contact.otherShape->SetEnabled(false);
     StartSequence(Die(2));
@@ -182,15 +199,19 @@ void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremiu
   DataManager.GiveBurgar(CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium
                                                                                                  : burgers);
   GetScene().Remove(burger);
-  DataManager.SetData(keys::kEarnBurger, DataManager.GetData(keys::kEarnBurger) + earned);
+  DataManager.AddData(keys::kEarnBurger, earned);
 }
 
 void MyPlayer::OnCollisionEnter(const Contact& contact) {
   if (isDead || !contact.other || !TouchedItself(contact)) return;
   const std::string& tag = contact.other->Tag();
-  if (tag == "Obstacle") StartSequence(Die(1));
-  else if (tag == "LeftWall") WallBounce(1, -1);
-  else if (tag == "RightWall") WallBounce(-1, 1);
+  if (tag == "Obstacle") {
+    if (!InReviveGrace()) StartSequence(Die(1));
+  } else if (tag == "LeftWall") {
+    WallBounce(1, -1);
+  } else if (tag == "RightWall") {
+    WallBounce(-1, 1);
+  }
   if (tag == "Box") BoxBounce();
 }
 
@@ -259,6 +280,20 @@ Sequence MyPlayer::Revive() {
     const Vec3 p = Object().Position();
     if (camera->Position().y - p.y > 3) Object().SetPosition({0, p.y + 3.5f, p.z});
   }
+  reviveGraceEnds_ = Time().time + kReviveGraceSeconds;
+  StartSequence(ReviveBlink());
+}
+
+bool MyPlayer::InReviveGrace() const { return Time().time < reviveGraceEnds_; }
+
+Sequence MyPlayer::ReviveBlink() {
+  SpriteRenderer* sprite = Object().Get<SpriteRenderer>();
+  if (!sprite) co_return;
+  for (bool dim = true; InReviveGrace() && !isDead; dim = !dim) {
+    sprite->color.a = dim ? 0.35f : 1.0f;
+    co_await Wait(kBlinkSeconds);
+  }
+  sprite->color.a = 1;
 }
 
 Sequence MyPlayer::TurboStart() {

@@ -7,6 +7,8 @@
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SettingsKeys.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/MyPlayer.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"

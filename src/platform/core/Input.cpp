@@ -7,10 +7,17 @@ namespace fc {
 void Input::BeginTick(uint64_t tick) {
   if (releaseNext_) {
     releaseNext_ = false;
-    PressPrimary(false);
-  } else if (!queuedTaps_.empty() && queuedTaps_.front() <= tick) {
+    if (releaseAt_)
+      PressPrimaryAt(*releaseAt_, false);
+    else
+      PressPrimary(false);
+  } else if (!queuedTaps_.empty() && queuedTaps_.front().tick <= tick) {
+    releaseAt_ = queuedTaps_.front().at;
     queuedTaps_.erase(queuedTaps_.begin());
-    PressPrimary(true);
+    if (releaseAt_)
+      PressPrimaryAt(*releaseAt_, true);
+    else
+      PressPrimary(true);
     releaseNext_ = true;
   }
 }
@@ -69,8 +76,10 @@ void Input::SetKey(Key k, bool down) {
   if (k == Key::Space) PressPrimary(down);
 }
 
-void Input::QueueTap(uint64_t tick) {
-  queuedTaps_.insert(std::upper_bound(queuedTaps_.begin(), queuedTaps_.end(), tick), tick);
+void Input::QueueTap(uint64_t tick, std::optional<Vec2> canvasPoint) {
+  const auto later = std::upper_bound(queuedTaps_.begin(), queuedTaps_.end(), tick,
+                                      [](uint64_t t, const QueuedTap& q) { return t < q.tick; });
+  queuedTaps_.insert(later, {tick, canvasPoint});
 }
 
 }  // namespace fc

@@ -5,6 +5,7 @@
 // twice when it runs several.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -47,9 +48,9 @@ class Input {
   void PressPrimaryAt(Vec2 canvasPoint, bool down);
   void SetKey(Key k, bool down);
   void MovePointer(int id, Vec2 canvasPoint);
-  // A whole tap: down in tick `tick` (0: the next tick), up in the one after. A tap due while
-  // the previous one is still down goes down a tick later.
-  void QueueTap(uint64_t tick = 0);
+  // A whole tap: down in tick `tick` (0: the next tick), up in the one after; with a point, as a
+  // pointer there. A tap due while the previous one is still down goes down a tick later.
+  void QueueTap(uint64_t tick = 0, std::optional<Vec2> canvasPoint = {});
 
  private:
   bool primaryDown_ = false;
@@ -59,7 +60,12 @@ class Input {
   std::array<bool, size_t(Key::Count)> keys_{};
   std::array<bool, size_t(Key::Count)> keysDown_{};
   std::vector<Touch> touches_;
-  std::vector<uint64_t> queuedTaps_;  // ticks, soonest first
+  struct QueuedTap {
+    uint64_t tick;
+    std::optional<Vec2> at;
+  };
+  std::vector<QueuedTap> queuedTaps_;  // soonest first
+  std::optional<Vec2> releaseAt_;
   bool releaseNext_ = false;
 };
 

@@ -62,7 +62,8 @@ json ParseJsonFile(const std::string& path, std::string* error) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  return ParseJson(text.view(), error);
+  // str(), not view(): the browser build's standard library has no stringstream::view yet.
+  return ParseJson(text.str(), error);
 }
 
 std::optional<double> NumberIn(const json& j, double min, double max) {

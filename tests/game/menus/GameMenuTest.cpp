@@ -2,6 +2,8 @@
 // the saved scores, the revive ring, and what its buttons offer.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "support/GameFixture.h"
@@ -100,6 +102,22 @@ TEST_F(GameManagerTest, ReviveCostsTheCurrentPriceAndDoublesIt) {
     Seconds(1.2f);
     EXPECT_EQ(MyPlayer::isDead, !c.revives);
   }
+}
+
+TEST_F(GameManagerTest, RunsPlayedAndTheWalletNeverWrap) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  MakeController();
+  Store().SetInt("GamePlayed", kMax);
+  controller_->GameStart();
+  EXPECT_EQ(Saved("GamePlayed"), kMax);
+
+  Store().SetInt(keys::kWallet, kMax - 10);
+  controller_->VideoBurgar();
+  EXPECT_EQ(Saved(keys::kWallet), kMax);
+  GameDataManager data(*engine_);
+  Store().SetInt(keys::kWallet, kMin + 1);
+  data.TakeBurgar(20);
+  EXPECT_EQ(data.GetBurgar(), kMin) << "a damaged store's wallet does not wrap the other way either";
 }
 
 TEST_F(GameManagerTest, TurboNeedsOneInStock) {
@@ -259,6 +277,28 @@ TEST_F(GameMenuTest, ARevivePressedDuringTheCountdownStopsAndClearsTheRing) {
   EXPECT_NEAR(Ring(), 0.21f * 1.5f, 0.01f);
   Until(6.5f);
   EXPECT_EQ(State(), "Come2");
+}
+
+// A house video runs on unscaled time while the countdown goes on, so it may end at any moment.
+TEST_F(GameMenuTest, AVideoReviveEndingAfterTheCountdownLeavesLaterGameOversWhole) {
+  MakeMenu();
+  MyPlayer::isDead = true;
+  GameOver();
+  Until(6.5f);
+  ASSERT_EQ(State(), "Come2");
+  controller_->VideoRevive();
+  EXPECT_FALSE(GameManager::InGameOver) << "a character still down at the final view is revived";
+  Seconds(1.2f);
+  EXPECT_FALSE(Panel("GameOver").ActiveSelf());
+
+  controller_->VideoRevive();
+  EXPECT_EQ(State(), "Out") << "a video that ends when nobody is down grants nothing";
+
+  GameOver();
+  Until(3);
+  EXPECT_NEAR(Ring(), 0.21f * 1.5f, 0.01f) << "the next death counts down";
+  Until(6.5f);
+  EXPECT_EQ(State(), "Come2") << "and reaches the final view with its restart button";
 }
 
 TEST_F(GameMenuTest, TheGameOverButtonsOfferWhatThePlayerCanAfford) {
