@@ -1,10 +1,13 @@
 #include "app/Automation.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cfloat>
 #include <iostream>
+#include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Messaging.h"
 #include "platform/core/SceneData.h"
 
@@ -12,8 +15,11 @@ namespace fc {
 using nlohmann::json;
 
 namespace {
-// Automation drives time itself, one 1/60 s frame at a time, so runs are reproducible.
+// Automation drives time itself: the engine's frames last a fixed time (one tick, or a frame
+// of the display that --display-hz simulates), so runs are reproducible.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+json Now(const Engine& e) { return {{"time", e.Time().time}, {"tick", e.Time().frameCount}}; }
 
 SceneObject* FindObject(Engine& engine, const std::string& nameOrPath) {
   Scene& scene = engine.GetScene();
@@ -33,12 +39,30 @@ Component& FindComponent(Engine& engine, const json& req) {
   throw AutomationError(fmt::format("no active {} component in the scene", className));
 }
 
+// A point in the world, as placed by a scene file.
+Vec3 PointFromJson(const json& j, const char* member) {
+  float xyz[3];
+  for (size_t i = 0; i < 3; ++i) {
+    const auto x = j.is_array() && j.size() == 3 ? NumberIn(j[i], -kMaxPlacement, kMaxPlacement) : std::nullopt;
+    if (!x)
+      throw AutomationError(
+          fmt::format("\"{}\" is [x, y, z], each from {} to {}", member, -kMaxPlacement, kMaxPlacement));
+    xyz[i] = static_cast<float>(*x);
+  }
+  return {xyz[0], xyz[1], xyz[2]};
+}
+
 MessageArg ArgFromJson(const json& j) {
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) {
+    if (const auto x = WholeNumberIn(j, INT32_MIN, INT32_MAX)) return static_cast<int>(*x);
+    throw AutomationError("a whole-number \"arg\" must fit in 32 bits");
+  }
+  if (j.is_number()) {
+    if (const auto x = NumberIn(j, -FLT_MAX, FLT_MAX)) return static_cast<float>(*x);
+    throw AutomationError("a number \"arg\" must fit in a float");
+  }
   if (j.is_string()) return j.get<std::string>();
-  if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-    return Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  if (j.is_array()) return PointFromJson(j, "arg");
   throw AutomationError("\"arg\" is a number, a text or [x, y, z]");
 }
 
@@ -71,29 +95,50 @@ std::string NeedText(const json& request, const char* member) {
 
 json Vec3Json(float x, float y, float z) { return json::array({x, y, z}); }
 
+Vec2 NeedCanvasPoint(const json& request, const char* member) {
+  const json& p = Need(request, member);
+  const auto coordinate = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+  if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
+    throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
+  return {p[0].get<float>(), p[1].get<float>()};
+}
+
 Automation::Automation() {
   Register("scene", [](Engine& e, const json&) { return json{{"index", e.SceneIndex()}, {"name", e.SceneName()}}; });
   Register("step", [](Engine& e, const json& req) {
     const json& n = Need(req, "frames");
-    if (!n.is_number_integer() || n.get<int64_t>() < 0) throw AutomationError("\"frames\" must be a whole number of 0 or more");
-    for (int64_t i = 0, count = n.get<int64_t>(); i < count && !e.QuitRequested(); ++i) e.RunFrame(kFrameSeconds);
-    return json{{"time", e.Time().time}};
+    // Unsigned first: a count beyond the signed range would read as a negative one.
+    if (!n.is_number_integer() || (!n.is_number_unsigned() && n.get<int64_t>() < 0) ||
+        n.get<uint64_t>() > kMaxStepFrames)
+      throw AutomationError(fmt::format("\"frames\" must be a whole number from 0 to {}", kMaxStepFrames));
+    for (uint64_t i = 0, count = n.get<uint64_t>(); i < count && !e.QuitRequested(); ++i) e.RunFrame(kFrameSeconds);
+    return Now(e);
   });
   Register("advance", [](Engine& e, const json& req) {
     const json& s = Need(req, "seconds");
-    if (!s.is_number() || s.get<double>() < 0 || !std::isfinite(s.get<double>()))
-      throw AutomationError("\"seconds\" must be a number of 0 or more");
+    if (!s.is_number() || !(s.get<double>() >= 0 && s.get<double>() <= kMaxAdvanceSeconds))
+      throw AutomationError(fmt::format("\"seconds\" must be a number from 0 to {}", kMaxAdvanceSeconds));
     const double target = s.get<double>();
     double elapsed = 0;
     while (elapsed + 1e-9 < target && !e.QuitRequested()) {
+      const Clock before = e.Time();
       e.RunFrame(kFrameSeconds);
-      // While the game is paused, game time stands still; unscaled time still moves the clock on.
-      elapsed += e.Time().timeScale == 0 ? e.Time().unscaledDeltaTime : e.Time().deltaTime;
+      // While the game is paused, game time stands still; the ticks' unscaled time moves on.
+      elapsed += e.Time().timeScale == 0 ? e.Time().unscaledTime - before.unscaledTime : e.Time().time - before.time;
     }
-    return json{{"time", e.Time().time}};
+    return Now(e);
   });
-  Register("tap", [](Engine& e, const json&) {
-    e.GetInput().QueueTap();
+  Register("tap", [](Engine& e, const json& req) {
+    uint64_t tick = 0;
+    if (req.contains("tick")) {
+      const json& t = req["tick"];
+      if (!t.is_number_unsigned() || t.get<uint64_t>() <= e.Time().frameCount)
+        throw AutomationError(fmt::format("\"tick\" must be a whole number after the current tick {}", e.Time().frameCount));
+      tick = t.get<uint64_t>();
+    }
+    std::optional<Vec2> at;
+    if (req.contains("at")) at = NeedCanvasPoint(req, "at");
+    e.GetInput().QueueTap(tick, at);
     return json::object();
   });
   Register("key", [](Engine& e, const json& req) {
@@ -144,10 +189,7 @@ Automation::Automation() {
   });
   Register("place", [](Engine& e, const json& req) {
     SceneObject* o = FindObject(e, NeedText(req, "object"));
-    const json& p = Need(req, "position");
-    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
-      throw AutomationError("\"position\" is [x, y, z]");
-    o->SetPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    o->SetPosition(PointFromJson(Need(req, "position"), "position"));
     return json{{"object", Describe(*o)}};
   });
   Register("quit", [this](Engine& e, const json&) {
@@ -160,9 +202,11 @@ Automation::Automation() {
 void Automation::Register(std::string command, Handler handler) { handlers_[std::move(command)] = std::move(handler); }
 
 json Automation::Answer(Engine& engine, const std::string& line) {
-  const json request = json::parse(line, nullptr, false);
+  std::string error;
+  const json request = ParseJson(line, &error);
   if (request.is_discarded() || !request.is_object())
-    return {{"ok", false}, {"error", "a request is one JSON object on one line"}};
+    return {{"ok", false},
+            {"error", fmt::format("a request is one JSON object on one line{}", error.empty() ? "" : ": " + error)}};
   auto cmd = request.find("cmd");
   if (cmd == request.end() || !cmd->is_string()) return {{"ok", false}, {"error", "missing \"cmd\""}};
   auto handler = handlers_.find(cmd->get<std::string>());
@@ -182,7 +226,7 @@ json Automation::Answer(Engine& engine, const std::string& line) {
 
 void Automation::Run(Engine& engine, std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && !engine.QuitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << Answer(engine, line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
   }

@@ -5,6 +5,7 @@ namespace fc {
 
 class Engine;
 class Automation;
+struct FramePacing;
 struct Options;
 
 void InstallServices(Engine& engine, const Options& options, Automation& automation);   // store, web, system, ads
@@ -15,5 +16,7 @@ void InstallAudio(Engine& engine, const Options& options, Automation& automation
 
 // Whether the graphics installed above could open their window (or offscreen target).
 bool HasWindow(Engine& engine);
+// How the window paces its frames, from the display settings (assets/config/display.json).
+FramePacing WindowPacing(Engine& engine);
 
 }  // namespace fc

@@ -7,7 +7,10 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Config.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/services/HouseAds.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/HouseAdScreen.h"
@@ -45,6 +48,10 @@ json DescribeCalls(const UiButton& button) {
 void InstallGraphics(Engine& engine, const Options& options, Automation& automation) {
   RendererSettings settings;
   settings.headless = options.headless;
+  settings.skipStillFrames = !options.headless;
+  settings.windowIcon = "sprites/ui/app_icon.svg";
+  settings.placementFile = (options.dataDir.empty() ? SettingsStore::DefaultDirectory() : options.dataDir) + "/window.json";
+  if (const Config* config = engine.GetService<Config>()) settings.vsync = config->GetBool("display.vsync", true);
   settings.fpsOverlay = options.fps;
   settings.screenshotFile = options.screenshot;
   AddGraphics(engine, settings);
@@ -67,6 +74,12 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   automation.Register("click", [](Engine& e, const json& req) {
     return json{{"pressed", NeedButton(e, NeedText(req, "path")).Press()}};
   });
+  // The button a tap at a canvas point would press: what lies on top there, panels included.
+  automation.Register("hit", [](Engine& e, const json& req) {
+    UiSystem* ui = e.GetService<UiSystem>();
+    UiButton* button = ui ? ui->ButtonAt(NeedCanvasPoint(req, "at")) : nullptr;
+    return json{{"path", button ? json(button->Object().Path()) : json(nullptr)}};
+  });
   automation.Register("buttons", [](Engine& e, const json&) {
     json list = json::array();
     if (auto* ui = e.GetService<UiSystem>())
@@ -79,6 +92,18 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
 bool HasWindow(Engine& engine) {
   const Renderer* renderer = engine.GetService<Renderer>();
   return renderer && renderer->Ready();
+}
+
+FramePacing WindowPacing(Engine& engine) {
+  constexpr int kUnknownRefreshRate = 60;
+  FramePacing pacing;
+  const Config* config = engine.GetService<Config>();
+  const Renderer* renderer = engine.GetService<Renderer>();
+  pacing.vsync = config ? config->GetBool("display.vsync", true) : true;
+  int cap = config ? config->GetInt("display.frameCap", 0) : 0;
+  if (cap <= 0 && renderer) cap = renderer->RefreshRate();
+  pacing.frameCapHz = cap > 0 ? cap : kUnknownRefreshRate;
+  return pacing;
 }
 
 }  // namespace fc

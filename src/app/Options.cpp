@@ -19,6 +19,7 @@ std::string UsageText() {
          "  --frames N          run N frames, then quit\n"
          "  --seed S            seed of the random generator\n"
          "  --fixed-dt          every frame lasts 1/60 s of game time\n"
+         "  --display-hz N      with --fixed-dt: frames as a display of N Hz shows them\n"
          "  --data-dir DIR      where the saved data lives\n"
          "  --screenshot FILE   save the last frame of a --frames run as PNG\n"
          "  --fps               show the frame-rate overlay (F3 toggles it)\n"
@@ -54,6 +55,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = fmt::format("--frames takes a whole number of 0 or more, not \"{}\"", v);
         return std::nullopt;
       }
+    } else if (arg == "--display-hz") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.displayHz) || o.displayHz < 1 || o.displayHz > 1000) {
+        error = fmt::format("--display-hz takes a refresh rate from 1 to 1000, not \"{}\"", v);
+        return std::nullopt;
+      }
     } else if (arg == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.seed)) {
@@ -85,6 +92,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = fmt::format("unknown option \"{}\"", arg);
       return std::nullopt;
     }
+  }
+  if (o.displayHz > 0 && !o.fixedDt && !o.automation) {
+    error = "--display-hz needs --fixed-dt: a real display sets its own rate";
+    return std::nullopt;
   }
   return o;
 }

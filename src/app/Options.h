@@ -14,6 +14,7 @@ struct Options {
   uint64_t seed = 0;
   bool seedGiven = false;
   bool fixedDt = false;
+  int displayHz = 0;  // with --fixed-dt: the refresh rate of the display it acts as; 0: one tick a frame
   bool automation = false;
   bool fps = false;
   bool help = false;

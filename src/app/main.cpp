@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Automation.h"
@@ -11,12 +12,22 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/diagnostics/RemoveAfter.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/Renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/Browser.h"
+#endif
 
 namespace {
 
 std::string AssetsDir(const fc::Options& options) {
   if (!options.assetsDir.empty()) return options.assetsDir;
   if (const char* env = std::getenv("FLAPCLIMB_ASSETS")) return env;
+  // Installed, the assets live under the executable's prefix; a build runs from the source tree.
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path installed = exe.parent_path().parent_path() / FLAPCLIMB_INSTALLED_ASSETS;
+  if (!error && std::filesystem::exists(installed / "scenes/scenes.json", error)) return installed.string();
   return FLAPCLIMB_SOURCE_ASSETS;
 }
 
@@ -25,14 +36,16 @@ uint64_t Seed(const fc::Options& options) {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-void RunWindowed(fc::Engine& engine, int frames) {
-  using Clock = std::chrono::steady_clock;
+void RunWindowed(fc::Engine& engine, int frames, const fc::FramePacer& pacer) {
+  using Clock = fc::FramePacer::Clock;
+  const fc::Renderer* renderer = engine.GetService<fc::Renderer>();
   auto last = Clock::now();
   for (int frame = 0; !engine.QuitRequested() && (frames < 0 || frame < frames); ++frame) {
     const auto now = Clock::now();
     const float seconds = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.RunFrame(seconds);
+    pacer.Rest(now, renderer && renderer->PictureStill());
   }
 }
 
@@ -50,13 +63,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("flapclimb %s\n", FLAPCLIMB_VERSION);
+    std::printf("flapclimb %s\nassets: %s\n", FLAPCLIMB_VERSION, AssetsDir(*options).c_str());
     return 0;
   }
 
   fc::EngineSettings settings;
   settings.assetsDir = AssetsDir(*options);
   settings.fixedFrameTime = options->fixedDt || options->automation;
+  settings.displayHz = options->displayHz;
   settings.drawEveryFrame = !options->headless;
   settings.seed = Seed(*options);
   fc::Engine engine(settings);
@@ -82,10 +96,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#ifdef __EMSCRIPTEN__
+  fc::InstallBrowser(engine, automation);
+  fc::RunInBrowser(engine);
+#endif
   if (options->automation)
     automation.Run(engine, std::cin, std::cout);
   else
-    RunWindowed(engine, options->frames);
+    RunWindowed(engine, options->frames,
+                fc::FramePacer(options->headless ? fc::FramePacing{0, false} : fc::WindowPacing(engine)));
   // The screenshot saved at shutdown is of the last frame, which a headless run has not drawn.
   if (!settings.drawEveryFrame && !options->screenshot.empty()) engine.DrawNow();
   engine.Shutdown();

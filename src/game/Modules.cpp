@@ -2,17 +2,24 @@
 
 #include <memory>
 
+#include "game/audio/AudioManager.h"
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/Startup.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PowerTrail.h"
+#include "game/player/PowerUpLevels.h"
+#include "game/player/PowerupPickup.h"
+#include "game/player/Shield.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
-#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace fc {
 
@@ -24,9 +31,16 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<GameManager>();
   r.Register<MyPlayer>();
   r.Register<CameraFollow>();
+  r.Register<Magnet>();
+  r.Register<Shield>();
+  r.Register<PowerTrail>();
+  r.Register<ShieldPowerup>();
+  r.Register<TurboPowerup>();
   r.Register<MapGenerator>();
   r.Register<ModeManager>();
   r.Register<MenuManager>();
+  r.Register<BackKey>();
+  r.Register<AudioManager>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
@@ -42,6 +56,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
                characters->At(n).style);
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
+  engine.AddService(std::make_unique<PowerUpLevels>(PowerUpLevels::Load(directory + "/powerups.json")));
 }
 
 }  // namespace fc

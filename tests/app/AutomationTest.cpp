@@ -75,6 +75,16 @@ TEST_F(AutomationTest, BadRequestsGetAnErrorReplyAndTheSessionGoesOn) {
       {R"({"cmd":"get","object":"Fuse","component":"RemoveAfter","field":"x"})", "has no field \"x\""},
       {R"({"cmd":"set","object":"Fuse","component":"RemoveAfter","field":"seconds","value":"soon"})", "expected a number"},
       {R"({"cmd":"static","name":"Nobody.value"})", "no class-wide value"},
+      // A request that could never answer, or would overflow a float or the stack, is refused.
+      {R"({"cmd":"step","frames":1000000000000})", "\"frames\" must be a whole number from 0 to 216000"},
+      {R"({"cmd":"step","frames":18446744073709551615})", "\"frames\" must be a whole number from 0 to 216000"},
+      {R"({"cmd":"advance","seconds":1e300})", "\"seconds\" must be a number from 0 to 3600"},
+      {R"({"cmd":"place","object":"Fuse","position":[1e300,0,0]})", "\"position\" is [x, y, z], each from"},
+      {R"({"cmd":"send","object":"Fuse","message":"Restart","arg":4294967305})", "must fit in 32 bits"},
+      {R"({"cmd":"set","object":"Fuse","component":"RemoveAfter","field":"seconds","value":1e300})", "is outside"},
+      {R"({"cmd":"set","object":"Fuse","component":"RemoveAfter","field":"seconds","value":)" + std::string(100000, '[') +
+           std::string(100000, ']') + "}",
+       "nested deeper than 100 levels"},
   };
   for (const auto& [line, message] : cases) {
     const json r = json::parse(game_.SendLine(line), nullptr, false);

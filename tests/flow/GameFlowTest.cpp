@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "support/GameProcess.h"
 
@@ -46,6 +48,11 @@ class GameFlowTest : public ::testing::Test {
   bool IsActive(const std::string& name) { return !Ok({{"cmd", "find"}, {"name", name}})["objects"].empty(); }
   json Field(const std::string& object, const char* component, const char* field) {
     return Ok({{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
+  }
+  void BackKey() {
+    Ok({{"cmd", "key"}, {"key", "escape"}, {"state", "down"}});
+    Ok({{"cmd", "key"}, {"key", "escape"}, {"state", "up"}});
+    Step(1);
   }
   void Die() {
     Ok({{"cmd", "send"}, {"object", "Player"}, {"message", "Die"}, {"arg", 2}});
@@ -143,6 +150,65 @@ TEST_F(GameFlowTest, GameOverCountsDownThenShowsTheFinalViewAndSavesTheScore) {
   EXPECT_TRUE(IsActive("MainMenu"));
 }
 
+TEST_F(GameFlowTest, TheGameOverPanelWaitsOffScreenThenSlidesInOnce) {
+  ASSERT_TRUE(Click(kPlay));
+  Advance(1);
+  Die();
+  Advance(0.4);
+  const auto panelY = [&] { return Ok({{"cmd", "find"}, {"name", "GameOverMenu"}})["objects"][0]["position"][1]; };
+  EXPECT_EQ(panelY(), -1400) << "nothing moves before the flow plays its entry at 0.5 s";
+  Advance(0.7);
+  EXPECT_EQ(panelY(), 0);
+}
+
+TEST_F(GameFlowTest, ATapOnTheFirstRatingPromptDoesNotStartARunBehindIt) {
+  SetSetting("GamePlayed", 3);
+  Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Restart"}});
+  Advance(1.2);
+  ASSERT_TRUE(IsActive("RateUsFirstTab"));
+  Ok({{"cmd", "tap"}, {"at", json::array({360, 600})}});  // where the play button lies beneath
+  Advance(0.5);
+  EXPECT_EQ(Static("GameManager.Enable"), false);
+  EXPECT_EQ(Setting("GamePlayed"), 3);
+}
+
+// With each panel up, every point of the canvas either presses one of that panel's buttons or
+// nothing: none of the panels offers a way through to what lies beneath.
+TEST_F(GameFlowTest, APanelThatIsUpTakesEveryTap) {
+  const auto expectOnlyButtonsOf = [&](const std::string& panel) {
+    SCOPED_TRACE(panel);
+    for (int x = 20; x < 720; x += 80)
+      for (int y = 20; y < 1280; y += 80) {
+        const json hit = Ok({{"cmd", "hit"}, {"at", json::array({x, y})}})["path"];
+        if (hit.is_null()) continue;
+        const std::string path = hit.get<std::string>();
+        EXPECT_TRUE(path.starts_with(panel + "/") || path == panel) << x << ", " << y << ": " << path;
+      }
+  };
+  for (auto [enter, exit, panel] : {std::tuple{"SettingEnter", "SettingExit", "Canvas/SettingMenu"},
+                                    {"BurgerShopEnter", "BurgerShopExit", "Canvas/BurgerShopMenu"},
+                                    {"StoreEnter", "StoreExit", "Canvas/StoreMenu"}}) {
+    json open{{"cmd", "send"}, {"object", "Canvas"}, {"message", enter}};
+    if (std::string(enter) == "SettingEnter") open["arg"] = 0;
+    Ok(open);
+    Advance(0.5);
+    expectOnlyButtonsOf(panel);
+    Ok({{"cmd", "send"}, {"object", "Canvas"}, {"message", exit}});
+    Advance(0.5);
+  }
+  ASSERT_TRUE(Click(kPlay));
+  Advance(1.5);
+  Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Pause"}});
+  Ok({{"cmd", "ads.close"}});  // the interstitial a pause asks for
+  Step(1);
+  expectOnlyButtonsOf("Canvas/PauseMenu");
+  Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Resume"}});
+  Advance(0.5);
+  Die();
+  Advance(1.2);
+  expectOnlyButtonsOf("Canvas/GameOverMenu");
+}
+
 TEST_F(GameFlowTest, ReviveDuringTheCountdownStopsTheRing) {
   ASSERT_TRUE(Click(kPlay));
   Advance(1);
@@ -160,6 +226,36 @@ TEST_F(GameFlowTest, ReviveDuringTheCountdownStopsTheRing) {
   Advance(1);
   EXPECT_EQ(Static("MyPlayer.isDead"), false);
   EXPECT_FALSE(IsActive("FinalView"));
+}
+
+// Escape on the main menu asks to leave; staying closes the question, and quitting ends the game
+// cleanly with what it had stored.
+TEST_F(GameFlowTest, TheBackKeyOnTheMenuAsksToLeaveAndQuitEndsTheGame) {
+  BackKey();
+  EXPECT_TRUE(IsActive("ExitTab"));
+  ASSERT_TRUE(Click("Canvas/SettingMenu/Card/ExitTab/Stay"));
+  Advance(0.4);
+  EXPECT_FALSE(IsActive("SettingMenu"));
+  BackKey();
+  SetSetting("currency_burgar", 77);
+  ASSERT_TRUE(Click("Canvas/SettingMenu/Card/ExitTab/Quit"));
+  EXPECT_EQ(game_.Wait(), 0) << "the game ends by itself";
+  test::GameProcess again({"--headless", "--automation", "--data-dir", dataDir_.string()});
+  EXPECT_EQ(again.Send({{"cmd", "settings.get"}, {"key", "currency_burgar"}})["value"], 77);
+}
+
+TEST_F(GameFlowTest, TheBackKeyPausesARunButNotTheGameOverScreen) {
+  ASSERT_TRUE(Click(kPlay));
+  Advance(1);
+  BackKey();
+  EXPECT_TRUE(IsActive("PauseMenu"));
+  ASSERT_TRUE(Click("Canvas/PauseMenu/Card/Resume"));
+  Step(2);
+  EXPECT_FALSE(IsActive("PauseMenu"));
+  Die();
+  BackKey();
+  EXPECT_FALSE(IsActive("PauseMenu"));
+  EXPECT_FALSE(IsActive("SettingMenu"));
 }
 
 }  // namespace

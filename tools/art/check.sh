@@ -29,6 +29,7 @@ for f in $FRAMES; do
     sheet characters_$f -z 140 -c 9 $S/characters/*/$f.svg
 done
 sheet skies -z 300 -c 4 $S/world/sky_*.svg
+sheet styles -d -z 300 -c 4 $S/styles/*.svg
 # each wall as a butted 3 x 3 block, to show the seams, then the four blocks together
 for w in $S/world/wall_*.svg; do
     sheet "tiled_$(basename "$w" .svg)" -z 150 -c 3 -p 0 $w $w $w $w $w $w $w $w $w

@@ -118,6 +118,42 @@ def g_back(c, cy):
         sw=8)]
 
 
+def g_speaker(c, cy):
+    return [white_glyph("M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (
+        c - 40, cy - 14, c - 24, cy - 14, c, cy - 34, c, cy + 34, c - 24, cy + 14, c - 40, cy + 14))]
+
+
+def g_sound_on(c, cy):
+    waves = []
+    for r in (16, 32):
+        d = "M%.1f,%.1f A%d,%d 0 0 1 %.1f,%.1f" % (c + 8 + r * 0.5, cy - r * 0.87, r, r, c + 8 + r * 0.5, cy + r * 0.87)
+        waves += [path(d, stroke=INK, sw=16), path(d, stroke=P["white"], sw=6)]
+    return g_speaker(c - 4, cy) + waves
+
+
+def g_struck(c, cy):
+    # A slash across the whole glyph: the switch is off.
+    return [line(c - 36, cy - 36, c + 36, cy + 36, stroke=INK, sw=20),
+            line(c - 36, cy - 36, c + 36, cy + 36, stroke=P["white"], sw=8)]
+
+
+def g_sound_off(c, cy):
+    return g_speaker(c - 4, cy) + g_struck(c, cy)
+
+
+def g_note(c, cy):
+    return [white_glyph("M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (
+                c - 14, cy - 30, c + 30, cy - 40, c + 30, cy - 26, c - 14, cy - 16)),
+            rect(c - 14, cy - 28, 10, 52, fill=P["white"], sw=6),
+            rect(c + 20, cy - 38, 10, 50, fill=P["white"], sw=6),
+            ellipse(c - 20, cy + 26, 15, 11, fill=P["white"], sw=7),
+            ellipse(c + 14, cy + 16, 15, 11, fill=P["white"], sw=7)]
+
+
+def g_music_off(c, cy):
+    return g_note(c, cy) + g_struck(c, cy)
+
+
 BUTTONS = {
     "pause": (P["orange"], g_pause),
     "resume": (P["green"], g_play),
@@ -128,6 +164,10 @@ BUTTONS = {
     "video": (P["teal"], g_video),
     "close": (P["red"], g_close),
     "back": (P["sky"], g_back),
+    "sound_on": (P["teal"], g_sound_on),
+    "sound_off": (P["grey"], g_sound_off),
+    "music_on": (P["purple"], g_note),
+    "music_off": (P["grey"], g_music_off),
 }
 
 

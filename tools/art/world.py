@@ -453,6 +453,27 @@ def jet():
     return s
 
 
+def pickup_token(rim, inside):
+    """A glossy coin the character flies through: a coloured rim, a pale face and the power-up's sign."""
+    s = Svg(90, 90)
+    s.add(circle(45, 45, 40, fill=rim, sw=4.5),
+          circle(45, 45, 31, fill=P["cream"], stroke=None))
+    s.add(inside)
+    s.add(path("M18,34 A30,30 0 0 1 40,14", stroke=P["white"], sw=5, opacity=0.8))
+    return s
+
+
+def pickup_shield():
+    d = "M45,20 L66,28 Q66,54 45,70 Q24,54 24,28 Z"
+    return pickup_token(P["blue"], [path(d, fill=P["sky"], sw=4),
+                                    polygon(star_pts(45, 44, 11, 5), fill=P["white"], sw=3)])
+
+
+def pickup_turbo():
+    bolt = [(52, 14), (30, 48), (44, 48), (36, 76), (62, 38), (48, 38), (58, 14)]
+    return pickup_token(P["orange"], [polygon(bolt, fill=P["yellow"], sw=4)])
+
+
 def ledge(w):
     s = Svg(w, 50)
     stone, top = "#8e97a8", "#b8c0cf"
@@ -957,7 +978,7 @@ def main():
                        ("sky_custom_3", sky_hell), ("sky_custom_4", sky_underwater)):
         save(make(), name, centre=False)
     for name, make in (("burger", burger), ("burger_big", burger_big), ("jet", jet), ("box", box),
-                       ("spikes", spikes), ("saw", saw), ("girder", girder), ("start_sign", start_sign),
+                       ("pickup_shield", pickup_shield), ("pickup_turbo", pickup_turbo), ("spikes", spikes), ("saw", saw), ("girder", girder), ("start_sign", start_sign),
                        ("spark", spark), ("puff", puff), ("star", star), ("shield", shield), ("trail", trail)):
         save(make(), name)
     # the roof line must stay where ROOF_Y says

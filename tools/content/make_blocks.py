@@ -13,6 +13,9 @@ manifest (standard library only):
 Edit the layouts here, not the JSON: a run overwrites hand edits. Every block is checked before
 anything is written (walls, the Pass area, a way up past every hazard, no pickup inside a
 hazard); a layout that breaks a rule stops the run with the block's name.
+
+Shield and turbo pickups take spots the layouts already keep on a way up (mostly a big burger's):
+two of the twelve opening blocks carry one, and one block of each later set of three.
 """
 import math
 import os
@@ -56,6 +59,7 @@ GIRDER_THICK = 0.4
 BOX_SIZE = 0.8
 BURGER, BURGER_BIG = 0.6, 0.9
 JET_SIZE = 0.8
+POWERUP_SIZE = 0.8
 
 
 # ------------------------------------------------------------------------------ pieces
@@ -168,6 +172,14 @@ class Block:
                         components=[circle_shape(0.4), sprite(W + "jet.svg", (JET_SIZE, JET_SIZE), ORDER_HAZARD)]))
         self.pickups.append((x, y, 0.4))
 
+    def powerup(self, kind, x, y):
+        """A shield or turbo pickup ("Shield", "Turbo"): it notices the character itself."""
+        self.add(placed(f"{kind}Pickup", x, y, tag="Powerup", layer=LAYER_PICKUP,
+                        components=[circle_shape(0.4), {"type": f"{kind}Powerup"},
+                                    sprite(W + f"pickup_{kind.lower()}.svg", (POWERUP_SIZE, POWERUP_SIZE),
+                                           ORDER_HAZARD)]))
+        self.pickups.append((x, y, 0.4))
+
     # --- hazards
 
     def wall_spikes(self, side, y, length=1.6):
@@ -215,6 +227,10 @@ class Block:
             self.girder(SHAFT - length, SHAFT, y, spikes_on_top)
 
     def box(self, x, y, size=BOX_SIZE):
+        # A box turns the character toward the centre line; one within a character's reach of
+        # that line turns it back and forth beneath itself, alive and stuck.
+        if abs(x) < size / 2 + RADIUS:
+            raise SystemExit(f"{self.name}: a box at x {x:.2f} holds a character beneath it on the centre line")
         self.add(placed(self._name("Box"), x, y, tag="Box", layer=LAYER_BOX,
                         components=[box_shape((size, size)), sprite(W + "box.svg", (size, size), ORDER_HAZARD)]))
         self.hazard(x - size / 2, x + size / 2, y - size / 2, y + size / 2)
@@ -405,7 +421,7 @@ def first_blocks():
     b.wall_spikes(R, -3)
     b.wall_spikes(L, 4)
     b.burgers(line((-1.4, -6.5), (-1.4, -0.5), 4) + line((-0.6, 1), (1.4, 3.5), 3) + column(1.4, 4.3, 6.7))
-    b.burger(0, 8.5, big=True)
+    b.powerup("Shield", 0, 8.5)
     out.append(b)
 
     b = new_block("First07")
@@ -434,7 +450,7 @@ def first_blocks():
     b.wall_spikes(R, -5)
     b.wall_spikes(L, 6.2)
     b.burgers(column(-1, -7.5, -4.3) + ring(0, 1.5, 1.3, 8))
-    b.burger(0, 1.5, big=True)
+    b.powerup("Turbo", 0, 1.5)
     out.append(b)
 
     b = new_block("First11")
@@ -469,7 +485,7 @@ def stage1():
     b.wall_spikes(L, 1, 1.6)
     b.wall_spikes(L, 6.5, 2.4)
     b.burgers(arc((0.6, -7.5), (-0.6, -2.5), 0.8, 4) + arc((-0.8, -1), (0.6, 4), -0.8, 4))
-    b.burger(1.1, 6.5, big=True)
+    b.powerup("Shield", 1.1, 6.5)
 
     c = new_block("Stage1C", ledges=[(L, -2, True), (R, 2.5, False)])
     c.wall_spikes(L, -6, 1.6)
@@ -509,7 +525,7 @@ def stage2():
     c.girder_wall(R, 5, 2.2)
     c.saw(-SHAFT, 5, 0.6)
     c.burgers([(-1.3, -6), (1.3, -2), (-0.9, 1.8), (-0.4, 5)])
-    c.burger(0, 7.6, big=True)
+    c.powerup("Turbo", 0, 7.6)
     return [a, b, c]
 
 
@@ -521,7 +537,7 @@ def stage3():
     a.wall_spikes(R, 0, 2.4)
     a.girder_wall(R, 5.5, 2.6)
     a.burgers([(1.3, -6), (0.6, -1.2), (0.6, 1.2), (-1.4, 5.5)])
-    a.burger(-1.2, 7.8, big=True)
+    a.powerup("Shield", -1.2, 7.8)
 
     b = new_block("Stage3B", ledges=[(L, -6, False), (R, 1, True), (L, 7, True)])
     b.moving_saw(-1.2, -5, 0.5, "x", 0.7, 2.4)
@@ -545,10 +561,9 @@ def stage4():
     """Boxes to bounce off, saws on the move, spikes on the girders."""
     a = new_block("Stage4A")
     a.box(-1.6, -6)
-    a.box(1.6, -6)
     a.moving_saw(-1.9, -3, 0.5, "y", 1.1, 2.4)
     a.girder_wall(R, 0, 2.6, spikes_on_top=True)
-    a.box(0, 4.5)
+    a.box(1.6, 4.5)
     a.wall_spikes(L, 4.5, 1.6)
     a.burgers([(0, -6), (-1.2, 0), (0, 6.3)])
     a.burger(1.3, 7.8, big=True)
@@ -565,12 +580,12 @@ def stage4():
     c = new_block("Stage4C", ledges=[(R, -5, True), (L, 2, True)])
     c.girder_wall(R, -6, 2.6)
     c.box(-1.6, -2.5)
-    c.box(0.2, -1.6)
+    c.box(0.8, -1.6)
     c.moving_saw(1.9, 1.5, 0.5, "y", 1.4, 2.6)
     c.girder_wall(L, 4.5, 2.6, spikes_on_top=True)
     c.box(1.6, 7.5)
     c.burgers([(-1.3, -6), (1.2, -3.6), (-1, 1.8)])
-    c.burger(1.2, 4.5, big=True)
+    c.powerup("Turbo", 1.2, 4.5)
     return [a, b, c]
 
 
@@ -594,7 +609,7 @@ def stage5():
     b.moving_saw(1.4, 7, 0.5, "x", 0.5, 1.8, phase=1)
     b.girder_wall(L, 7, 1.0)
     b.burgers([(0.6, -6.5), (-1.3, -2.2), (0, 3.5)])
-    b.burger(-0.4, 8.7, big=True)
+    b.powerup("Shield", -0.4, 8.7)
 
     c = new_block("Stage5C", ledges=[(R, -3, True), (L, 4, False)])
     c.girder_wall(L, -6.5, 3.0, spikes_on_top=True)
@@ -626,7 +641,6 @@ def stage6():
     b.moving_saw(1.7, -2.5, 0.6, "y", 1.0, 1.6)
     b.girder_wall(L, -2, 1.7)
     b.box(-1.5, 2.3)
-    b.box(0.3, 2.3)
     b.moving_saw(-1.7, 6.5, 0.6, "x", 0.4, 1.5)
     b.girder_wall(R, 6.5, 1.3, spikes_on_top=True)
     b.burgers([(-1.2, -4.3), (1.5, 4.2)])
@@ -639,7 +653,8 @@ def stage6():
     c.moving_saw(-1.5, 3.4, 0.5, "x", 0.4, 1.4)
     c.box(1.4, 4.5)
     c.girder_wall(L, 7, 3.0, spikes_on_top=True)
-    c.burgers([(-1.5, -6.8), (1.5, 7)])
+    c.burgers([(1.5, 7)])
+    c.powerup("Turbo", -1.5, -6.8)
     return [a, b, c]
 
 

@@ -93,12 +93,20 @@ def button(name, sprite, pos, size, bindings, anchor=(0.5, 0.5), label=None, lab
     return o
 
 
+def blocker():
+    """A button with nothing bound: on a panel's backdrop it takes every tap that the panel's own
+    buttons do not, so that nothing beneath a panel that is up can be pressed."""
+    return {"type": "UiButton", "onClick": []}
+
+
 def label(name, value, pos, size=(600, 80), font=40, color=CREAM, anchor=(0.5, 0.5), **extra):
     return obj(name, [rect(pos, size, anchor), text(value, font, color, **extra)])
 
 
 def panel_anim(states):
-    """Writes one clip per state and the set; states: {name: (loop, tracks)}."""
+    """Writes one clip per state and the set; states: {name: (loop, tracks)}. The first state is the
+    default, which an animation player shows when its panel first appears: it must hold the panel
+    still, so that the menu flow alone moves panels."""
     return {"states": {name: {"loop": loop, "tracks": tracks} for name, (loop, tracks) in states.items()},
             "default": next(iter(states))}
 
@@ -108,8 +116,11 @@ def slide(frm, to, t=0.45, ease="backOut"):
                                                    {"time": t, "value": list(to), "ease": ease}]}
 
 
-def hold(value, prop="localPosition"):
-    return {"property": prop, "keys": [{"time": 0, "value": value}]}
+def hold(value, prop="localPosition", target=None):
+    track = {"property": prop, "keys": [{"time": 0, "value": value}]}
+    if target:
+        track["target"] = target
+    return track
 
 
 def active(target, on):
@@ -118,6 +129,7 @@ def active(target, on):
 
 GM = "GameManager"
 MENU = "Canvas"
+AUDIO = "Audio"
 
 
 def main_menu():
@@ -163,13 +175,14 @@ def play_menu():
 
 
 def pause_menu():
-    return obj("PauseMenu", [stretch(), image(WHITE, "#1a1226b3")], [
-        obj("Card", [rect((0, 0), (560, 560)), image("sprites/ui/panel.svg", "#fff4dc")], [
-            label("Title", "PAUSED", (0, 190), (480, 90), 64, INK),
-            button("Resume", "sprites/ui/pill.svg", (0, 40), (380, 110), [(GM, "Resume")], label="RESUME",
+    return obj("PauseMenu", [stretch(), image(WHITE, "#1a1226b3"), blocker()], [
+        obj("Card", [rect((0, 0), (560, 700)), image("sprites/ui/panel.svg", "#fff4dc")], [
+            label("Title", "PAUSED", (0, 260), (480, 90), 64, INK),
+            button("Resume", "sprites/ui/pill.svg", (0, 110), (380, 110), [(GM, "Resume")], label="RESUME",
                    color=TEAL, label_color=CREAM),
-            button("Restart", "sprites/ui/pill.svg", (0, -110), (380, 110), [(GM, "Restart")], label="RESTART",
+            button("Restart", "sprites/ui/pill.svg", (0, -40), (380, 110), [(GM, "Restart")], label="RESTART",
                    color=ORANGE, label_color=CREAM),
+            *sound_toggles(-210),
         ]),
     ], active=False)
 
@@ -187,11 +200,14 @@ def game_over_menu():
         ]),
         button("VideoRevive", "sprites/ui/pill.svg", (0, -240), (420, 110), [(GM, "RevivePlayer"), (GM, "ReviveViedo")],
                label="WATCH & REVIVE", label_size=32, color=TEAL, label_color=CREAM),
-        button("WinPrize", "sprites/ui/pill.svg", (0, -375), (420, 120), [(MENU, "BurgerShopEnter")],
-               label="WIN A PRIZE", label_size=30, color=RED, label_color=CREAM, label_name="Caption"),
-        button("FreeGift", "sprites/ui/pill.svg", (0, -375), (420, 120), [(MENU, "BurgerShopEnter")],
-               label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
     ])
+    # The gift buttons wait on the final card, so that a look at the gift machine costs no revive time.
+    gift_buttons = [
+        button("WinPrize", "sprites/ui/pill.svg", (0, -330), (420, 120), [(MENU, "BurgerShopEnter")],
+               label="WIN A PRIZE", label_size=30, color=RED, label_color=CREAM, label_name="Caption"),
+        button("FreeGift", "sprites/ui/pill.svg", (0, -330), (420, 120), [(MENU, "BurgerShopEnter")],
+               label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
+    ]
     final_view = obj("FinalView", [stretch()], [
         obj("Card", [rect((0, 80), (600, 560)), image("sprites/ui/panel.svg", CREAM)], [
             label("Title", "GAME OVER", (0, 200), (520, 90), 60, RED),
@@ -200,9 +216,10 @@ def game_over_menu():
             button("Restart", "sprites/ui/pill.svg", (0, -170), (380, 110), [(GM, "Restart")], label="PLAY AGAIN",
                    color=TEAL, label_color=CREAM),
         ]),
-    ], active=False)
+    ] + gift_buttons, active=False)
     return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
-               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9")]), revive_view, final_view], active=False)
+               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view],
+               active=False)
 
 
 def new_record():
@@ -216,38 +233,75 @@ def new_record():
 
 
 def side_panel(name, title, body_children, anim):
+    """A card over a dim that slides with "Come" and "Out"; a panel whose tabs carry their own
+    titles passes no title."""
+    heading = [label("Title", title, (0, 330), (560, 90), 54, INK)] if title else []
     return obj(name, [stretch(), {"type": "Animator", "controller": anim, "unscaledTime": True}], [
-        obj("Dim", [stretch(), image(WHITE, "#1a1226a6")]),
-        obj("Card", [rect((0, 0), (620, 820)), image("sprites/ui/panel.svg", CREAM)],
-            [label("Title", title, (0, 330), (560, 90), 54, INK)] + body_children),
+        obj("Dim", [stretch(), image(WHITE, "#1a1226a6"), blocker()]),
+        obj("Card", [rect((0, 0), (620, 820)), image("sprites/ui/panel.svg", CREAM)], heading + body_children),
     ], active=False)
 
 
+def pill(name, caption, pos, bindings, colour, width=360):
+    return button(name, "sprites/ui/pill.svg", pos, (width, 100), bindings, label=caption, color=colour,
+                  label_color=CREAM)
+
+
+def sound_toggles(y, x=(-80, 80)):
+    """The sound-effects and music switches; their pictures follow the settings."""
+    return [button("Voice", "sprites/ui/sound_on.svg", (x[0], y), (120, 120), [(AUDIO, "VoiceSet")]),
+            button("Music", "sprites/ui/music_on.svg", (x[1], y), (120, 120), [(AUDIO, "MusicSet")])]
+
+
+# Everything the game is built on, and the terms it comes under.
+CREDITS = [
+    ("made by the Flap Climb team", 30, INK),
+    ("art, sound and code our own", 26, INK),
+    ("built with", 30, RED),
+    ("SDL2 with its image, ttf and mixer: zlib", 24, INK),
+    ("Box2D: MIT", 24, INK),
+    ("SQLite: public domain", 24, INK),
+    ("libcurl: curl licence", 24, INK),
+    ("nlohmann-json, fmt: MIT", 24, INK),
+    ("fontconfig: MIT-style", 24, INK),
+    ("DejaVu fonts: Bitstream Vera licence", 24, INK),
+]
+
+
 def settings_panel():
-    def tab(name, lines, extra=()):
-        kids = [label(f"Line{i}", line, (0, 170 - i * 70), (540, 60), 32, INK) for i, line in enumerate(lines)]
+    def tab(name, title, lines, extra=(), top=170, step=70, font=32):
+        kids = [label("Title", title, (0, 330), (500, 90), 54, INK)]
+        kids += [label(f"Line{i}", line, (0, top - i * step), (560, 60), font, INK) for i, line in enumerate(lines)]
         return obj(name, [stretch()], kids + list(extra), active=False)
 
     close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "SettingExit")])
+    back_to_settings = button("Back", "sprites/ui/back.svg", (-250, 350), (90, 90), [(MENU, "GoToSetting")])
+    credits = obj("CreditsTab", [stretch()], [label("Title", "CREDITS", (0, 330), (500, 90), 54, INK)] + [
+        label(f"Line{i}", line, (0, 220 - i * 52), (580, 50), font, colour)
+        for i, (line, font, colour) in enumerate(CREDITS)] + [back_to_settings], active=False)
     tabs = [
-        tab("SettingTab", ["Thanks for climbing!", "Tell us what you think."],
-            [button("Credits", "sprites/ui/pill.svg", (0, -60), (360, 100), [(MENU, "GoToCridits")], label="CREDITS",
-                    color=TEAL, label_color=CREAM),
-             button("Rate", "sprites/ui/pill.svg", (0, -180), (360, 100), [(MENU, "GoToRate")], label="RATE US",
-                    color=ORANGE, label_color=CREAM)]),
-        tab("RateUsTab", ["Enjoying Flap Climb?", "A rating helps us a lot!"],
-            [button("RateNow", "sprites/ui/pill.svg", (0, -120), (360, 100), [(MENU, "RateUs")], label="RATE NOW",
-                    color=ORANGE, label_color=CREAM)]),
-        tab("RateUsFirstTab", ["Having fun?", "Tell us with a rating!"],
-            [button("RateNow", "sprites/ui/pill.svg", (0, -120), (360, 100), [(MENU, "RateUs")], label="RATE",
-                    color=ORANGE, label_color=CREAM)]),
-        tab("PopUpTab", ["Keep climbing!", "New characters wait in the shop."]),
-        tab("CreditsTab", ["Flap Climb", "made by the Flap Climb team", "art, sound and code our own"]),
-        tab("ExitTab", ["Leave the game?"],
-            [button("Quit", "sprites/ui/pill.svg", (0, -60), (360, 100), [(MENU, "ExitGame")], label="QUIT",
-                    color=RED, label_color=CREAM)]),
+        tab("SettingTab", "SETTINGS", [], [
+            label("VoiceCaption", "SOUND", (-80, 110), (200, 50), 30, INK),
+            label("MusicCaption", "MUSIC", (80, 110), (200, 50), 30, INK),
+            *sound_toggles(200),
+            pill("Credits", "CREDITS", (0, -40), [(MENU, "GoToCridits")], TEAL),
+            pill("Rate", "RATE US", (0, -160), [(MENU, "GoToRate")], ORANGE),
+            pill("Exit", "QUIT GAME", (0, -280), [(MENU, "GoToExit")], RED)]),
+        tab("RateUsTab", "RATE US", ["Enjoying Flap Climb?", "A rating helps us a lot!"], [
+            pill("RateNow", "RATE NOW", (0, -60), [(MENU, "RateUs")], ORANGE),
+            pill("Later", "LATER", (0, -180), [(MENU, "SettingExit")], NAVY),
+            back_to_settings]),
+        tab("RateUsFirstTab", "HAVING FUN?", ["Tell us with a rating!", "It takes a second."], [
+            pill("RateNow", "RATE", (0, -60), [(MENU, "RateUs")], ORANGE),
+            pill("Later", "NOT NOW", (0, -180), [(MENU, "SettingExit")], NAVY)]),
+        tab("PopUpTab", "KEEP CLIMBING!", ["New characters", "wait in the shop."], [
+            pill("Ok", "OK", (0, -120), [(MENU, "SettingExit")], TEAL)]),
+        credits,
+        tab("ExitTab", "LEAVE?", ["Leave the game?", "Your progress is saved."], [
+            pill("Quit", "QUIT", (0, -60), [(MENU, "ExitGame")], RED),
+            pill("Stay", "STAY", (0, -180), [(MENU, "SettingExit")], TEAL)]),
     ]
-    return side_panel("SettingMenu", "SETTINGS", tabs + [close], "anim/ui/side_panel.json")
+    return side_panel("SettingMenu", None, tabs + [close], "anim/ui/side_panel.json")
 
 
 def boot_scene():
@@ -284,8 +338,8 @@ def canvas():
         "ShieldNumberIGM": "Canvas/PlayMenu/ShieldCount", "TurboNumberIGM": "Canvas/PlayMenu/TurboCount",
         "NewRecord": "Canvas/NewRecord", "NewRecordFX": "Canvas/NewRecord/NewRecordFX",
         "StoreSystem": "StoreSystem",
-        "WinPrizeBTN": "Canvas/GameOverMenu/ReviveView/WinPrize",
-        "FreeGiftBTN": "Canvas/GameOverMenu/ReviveView/FreeGift",
+        "WinPrizeBTN": "Canvas/GameOverMenu/FinalView/WinPrize",
+        "FreeGiftBTN": "Canvas/GameOverMenu/FinalView/FreeGift",
         "SettingTabMenu": "Canvas/SettingMenu/Card/SettingTab", "RateUsTabMenu": "Canvas/SettingMenu/Card/RateUsTab",
         "RateUsFirstTabMenu": "Canvas/SettingMenu/Card/RateUsFirstTab",
         "PopUpTabMenu": "Canvas/SettingMenu/Card/PopUpTab", "CriditsTabMenu": "Canvas/SettingMenu/Card/CreditsTab",
@@ -293,12 +347,12 @@ def canvas():
         "AudioManager": "Audio",
         "BurgerReviveBTN": "Canvas/GameOverMenu/ReviveView/BurgerRevive",
         "VideoReviveBTN": "Canvas/GameOverMenu/ReviveView/VideoRevive",
-        "WinPrizeButton": "Canvas/GameOverMenu/ReviveView/WinPrize",
-        "WinPrizeText": "Canvas/GameOverMenu/ReviveView/WinPrize/Caption",
+        "WinPrizeButton": "Canvas/GameOverMenu/FinalView/WinPrize",
+        "WinPrizeText": "Canvas/GameOverMenu/FinalView/WinPrize/Caption",
     }
     shop_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "BurgerShopExit")])
     store_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "StoreExit")])
-    return obj("Canvas", [{"type": "Canvas", "sortingOrder": 0}, menu], [
+    return obj("Canvas", [{"type": "Canvas", "sortingOrder": 0}, menu, {"type": "BackKey", "MenuManager": MENU}], [
         main_menu(),
         play_menu(),
         game_over_menu(),
@@ -320,6 +374,7 @@ def canvas():
 def ui_animations():
     off_top = [0, 900]
     write("anim/ui/main_menu.json", panel_anim({
+        "Rest": (False, [hold([0, 0])]),
         "Idle": (False, [slide([0, -60], [0, 0], 0.5), {"target": "Play", "property": "localScale", "keys": [
             {"time": 0, "value": 0.6}, {"time": 0.55, "value": 1, "ease": "elasticOut"}]}]),
         "Start": (False, [slide([0, 0], [0, 1400], 0.6, "easeIn")]),
@@ -330,6 +385,7 @@ def ui_animations():
         "GoUp": (False, [slide([0, 0], off_top, 0.4, "easeIn")]),
     }))
     write("anim/ui/game_over.json", panel_anim({
+        "Hidden": (False, [hold([0, -1400])]),
         "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False)]),
         "Come2": (False, [active("ReviveView", False), active("FinalView", True),
                           {"target": "FinalView", "property": "localScale", "keys": [
@@ -348,11 +404,56 @@ def ui_animations():
                                            {"time": 0.7, "value": 0.6}]}]),
     }))
     write("anim/ui/side_panel.json", panel_anim({
+        "Rest": (False, [hold(1, "localScale", "Card")]),
         "Come": (False, [{"target": "Card", "property": "localScale", "keys": [
             {"time": 0, "value": 0.3}, {"time": 0.35, "value": 1, "ease": "backOut"}]}]),
         "Out": (False, [{"target": "Card", "property": "localScale", "keys": [
             {"time": 0, "value": 1}, {"time": 0.25, "value": 0.2, "ease": "easeIn"}]}]),
     }))
+
+
+def field(**values):
+    """A screen-filling particle field under the camera, drawn over the world and under the filters."""
+    return dict({"type": "ParticleField", "sortingOrder": 40, "area": [3.1, 5.6], "parallax": 0.35}, **values)
+
+
+def weather():
+    """The four particle effects the styles switch on: (components, children) of each."""
+    embers = [field(count=40, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
+                    sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.5, twinkleRate=1.3,
+                    colorA="#ffe066ff", colorB="#ff5a2aff"),
+              field(count=14, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
+                    sizes=[0.14, 0.26], spin=[-90, 90], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
+                    colorB="#ffd23fff")]
+    glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ff7a2ad0",
+                         "sortingOrder": 39}])
+    snow = [field(count=38, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
+                  velocityMax=[0.2, -0.45], sizes=[0.12, 0.3], spin=[-60, 60], sway=0.35, swayRate=0.25,
+                  colorA="#ffffffee", colorB="#d8f0ffcc"),
+            field(count=70, sprite="sprites/world/trail.svg", velocityMin=[-0.1, -1.6], velocityMax=[0.1, -0.9], sizes=[0.04, 0.09],
+                  sway=0.2, swayRate=0.4, parallax=0.6, colorA="#ffffffcc", colorB="#e6f6ff99")]
+    stars = [field(count=30, sprite="sprites/world/star.svg", velocityMin=[-0.05, -0.15], velocityMax=[0.05, -0.05],
+                   sizes=[0.1, 0.22], spin=[-20, 20], twinkle=0.8, twinkleRate=0.7, colorA="#ffffffcc",
+                   colorB="#fff1a8aa")]
+    bubbles = [field(count=30, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.5], velocityMax=[0.05, 1.2],
+                     sizes=[0.14, 0.42], sway=0.18, swayRate=0.6, colorA="#ffffffff", colorB="#c8f6ffdd"),
+               field(count=40, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.9], velocityMax=[0.05, 1.6],
+                     sizes=[0.05, 0.12], sway=0.1, swayRate=0.9, parallax=0.6, colorA="#ffffffdd",
+                     colorB="#c8f6ffaa")]
+    return [(embers, [glow]), (snow, []), (stars, []), (bubbles, [])]
+
+
+def audio_manager():
+    clips = {"DogBarkSnd": "dog_bark.sfx", "BirdSnd": "bird.sfx", "GetBurgarkSnd": "burger.sfx",
+             "ReachFloorSnd": "floor.sfx", "BoxSmashSnd": "box_smash.sfx", "SlotMachinMoveSnd": "slot_tick.sfx",
+             "WinCharacterSnd": "win_character.seq", "ButtonClickSnd": "click.sfx", "GameOverSnd": "game_over.seq",
+             "ReviveSnd": "revive.seq", "GiftBtnSnd": "gift.sfx", "NoMoneySnd": "no_money.sfx",
+             "AddPowerupSnd": "powerup.sfx"}
+    toggles = ["Canvas/SettingMenu/Card/SettingTab", "Canvas/PauseMenu/Card"]
+    return dict({"type": "AudioManager"}, **{k: f"sounds/{v}.json" for k, v in clips.items()},
+                PlayerAudioSource="Player", CameraAudioSource="Main Camera",
+                VoiceBTN=[f"{t}/Voice" for t in toggles], MusicBTN=[f"{t}/Music" for t in toggles],
+                VoiceBTNoffTexture="sprites/ui/sound_off.svg", MusicBTNoffTexture="sprites/ui/music_off.svg")
 
 
 def world(stages):
@@ -361,27 +462,18 @@ def world(stages):
                position=[0, 0, 20 + i]) for i, s in enumerate(sky_names)]
     custom_sky = obj("CastomSky", [{"type": "SpriteRenderer", "sprite": "sprites/world/sky_custom_0.svg",
                                     "size": [7.2, 12.8], "sortingOrder": -97}], position=[0, 0, 19], active=False)
-    filters = [obj(f"Filter{i}", [{"type": "SpriteRenderer", "sprite": WHITE, "size": [7.2, 12.8],
-                                   "color": c, "sortingOrder": 50}], position=[0, 0, -1], active=False)
-               for i, c in enumerate(["#ffffff10", "#20202a55", "#cfe8ff40", "#ff3fd230"])]
-    particles = [obj(f"Particles{i}", [dict({"type": "ParticleEmitter", "sortingOrder": 40}, **p)],
-                     position=[0, 6.5, -1], active=False) for i, p in enumerate([
-        {"rate": 14, "lifetime": 3, "speed": [0.4, 1.2], "direction": -90, "spread": 40, "gravity": [0, -0.3],
-         "startSize": 0.18, "endSize": 0.05, "startColor": "#ffd23fff", "endColor": "#e8453c00",
-         "sprite": "sprites/world/spark.svg"},
-        {"rate": 20, "lifetime": 5, "speed": [0.3, 0.8], "direction": -90, "spread": 30, "gravity": [0, -0.1],
-         "startSize": 0.14, "endSize": 0.1, "startColor": "#ffffffee", "endColor": "#ffffff00",
-         "sprite": "sprites/world/puff.svg"},
-        {"rate": 6, "lifetime": 4, "speed": [0.2, 0.5], "direction": -90, "spread": 60, "gravity": [0, 0],
-         "startSize": 0.2, "endSize": 0.3, "startColor": "#ffffff80", "endColor": "#ffffff00",
-         "sprite": "sprites/world/star.svg"},
-        {"rate": 8, "lifetime": 5, "speed": [0.3, 0.7], "direction": 90, "spread": 25, "gravity": [0, 0.1],
-         "startSize": 0.12, "endSize": 0.25, "startColor": "#9fe8ffaa", "endColor": "#9fe8ff00",
-         "sprite": "sprites/world/puff.svg"},
-    ])]
+    filters = [obj(f"Filter{i}", [{"type": "ScreenOverlay", "sprite": sprite, "color": colour, "sortingOrder": 50}],
+                   position=[0, 0, -1], active=False)
+               for i, (sprite, colour) in enumerate([(WHITE, "#ffffff10"),
+                                                     ("sprites/styles/filter_noir.svg", "#ffffff"),
+                                                     ("sprites/styles/filter_frost.svg", "#ffffff"),
+                                                     ("sprites/styles/filter_arcade.svg", "#ffffff")])]
+    particles = [obj(f"Particles{i}", components, children, position=[0, 0, -1], active=False)
+                 for i, (components, children) in enumerate(weather())]
     camera = obj("Main Camera", [
         {"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"},
         {"type": "CameraFollow", "target": "Player", "smoothDampTime": 0.2, "cameraOffset": [0, -2.4, 0]},
+        {"type": "AudioSource", "clip": "sounds/music.seq.json", "music": True, "playOnStart": True, "volume": 0.3},
     ], sky + [custom_sky] + filters + particles + [
         obj("DeadZone", [{"type": "BoxCollider2D", "size": [9, 1.2], "isTrigger": True}], tag="DeadZone", layer=9,
             position=[0, -6.6, 0]),
@@ -404,14 +496,20 @@ def world(stages):
             tag="KillTrigger", layer=14),
         obj("KillTriggerSmal", [{"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True, "enabled": False}],
             tag="KillTrigger", layer=14),
-        obj("Magnet", [{"type": "CircleCollider2D", "radius": 1.0, "isTrigger": True}], layer=15, active=False),
+        # A faint ring shows how far the magnet reaches; it grows with the area's scale.
+        obj("Magnet", [{"type": "CircleCollider2D", "radius": 1.0, "isTrigger": True},
+                       {"type": "SpriteRenderer", "sprite": "sprites/ui/ring.svg", "size": [2.0, 2.0],
+                        "color": "#ff7eb62e", "sortingOrder": 8},
+                       {"type": "Magnet", "_Player": "Player", "smoothTime": 0.25}], layer=15, active=False),
     ], tag="Player", layer=8, position=[0, START_Y, 1])
 
     shield = obj("ShieldEffect", [{"type": "SpriteRenderer", "sprite": "sprites/world/shield.svg", "size": [1.5, 1.5],
-                                   "sortingOrder": 11}], position=[0, START_Y, 0.9], active=False)
+                                   "sortingOrder": 11}, {"type": "Shield", "_Player": "Player"}],
+                 position=[0, START_Y, 0.9], active=False)
     trail = obj("PowerTrail", [{"type": "ParticleEmitter", "rate": 40, "lifetime": 0.5, "speed": [0, 0.3],
                                 "spread": 180, "startSize": 0.5, "endSize": 0.1, "startColor": "#ffd23fcc",
-                                "endColor": "#f7913d00", "sprite": "sprites/world/trail.svg", "sortingOrder": 9}],
+                                "endColor": "#f7913d00", "sprite": "sprites/world/trail.svg", "sortingOrder": 9},
+                               {"type": "PowerTrail", "_Player": "Player", "smoothDampTime": 0.2}],
                 position=[0, START_Y, 2.1], active=False)
 
     map_gen = dict({"type": "MapGenerator", "Sky": ["Main Camera/Sky0", "Main Camera/Sky1", "Main Camera/Sky2"]},
@@ -440,7 +538,7 @@ def world(stages):
         trail,
         obj("Map", [map_gen]),
         obj("ModeManager", [mode]),
-        obj("Audio", [{"type": "AudioSource", "volume": 1}], tag="Audio"),
+        obj("Audio", [{"type": "AudioSource", "volume": 1}, audio_manager()], tag="Audio"),
         obj("FxManager", [], tag="FxManager"),
         obj("StoreSystem", []),
         obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),

@@ -7,28 +7,20 @@ the main menu, a climb at about floor 30, the revive offer and the final game-ov
 The character climbs by flapping whenever its upward speed falls below 1, and is revived with
 burgers when it dies on the way.
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from automation import Game  # noqa: E402
 
 exe = sys.argv[1] if len(sys.argv) > 1 else "build/flapclimb"
 out = sys.argv[2] if len(sys.argv) > 2 else "screenshots"
 os.makedirs(out, exist_ok=True)
 data = tempfile.mkdtemp(prefix="flapclimb-shots-")
-game = subprocess.Popen([exe, "--headless", "--automation", "--seed", "5", "--data-dir", data,
-                         "--config", "ads.mode=never"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-
-def send(**request):
-    game.stdin.write(json.dumps(request) + "\n")
-    game.stdin.flush()
-    reply = json.loads(game.stdout.readline())
-    if not reply.get("ok"):
-        sys.exit(f"{request} -> {reply}")
-    return reply
+game = Game(exe, "--seed", "5", "--data-dir", data, "--config", "ads.mode=never")
+send = game.send
 
 
 def shot(name):
@@ -56,6 +48,5 @@ send(cmd="advance", seconds=2.0)
 shot("revive_offer.png")
 send(cmd="advance", seconds=5.5)
 shot("game_over.png")
-send(cmd="quit")
-game.wait()
+game.quit()
 shutil.rmtree(data, ignore_errors=True)

@@ -3,8 +3,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <fstream>
+#include <climits>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -12,17 +13,18 @@ namespace {
 using nlohmann::json;
 
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
+
+std::string WholeNumber(int min, int max) {
+  return max == INT_MAX ? fmt::format("a whole number of {} or more", min)
+                        : fmt::format("a whole number from {} to {}", min, max);
+}
 }  // namespace
 
 std::vector<json> ReadContentList(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    LogError("{}: cannot be read; built-in defaults used", file);
-    return {};
-  }
-  const json doc = json::parse(in, nullptr, false);
+  std::string error;
+  const json doc = ParseJsonFile(file, &error);
   if (doc.is_discarded()) {
-    LogError("{}: not valid JSON; built-in defaults used", file);
+    LogError("{}: {}; built-in defaults used", file, error);
     return {};
   }
   if (!doc.is_array()) {
@@ -64,17 +66,27 @@ int ContentEntry::Int(std::string_view member, int fallback, int min, int max) {
   const json* j = Find(member);
   if (!value_.is_object()) return fallback;
   if (!j || !j->is_number_integer() || j->get<int64_t>() < min || j->get<int64_t>() > max) {
-    Wrong(member, fmt::format("a whole number from {} to {}", min, max), std::to_string(fallback));
+    Wrong(member, WholeNumber(min, max), std::to_string(fallback));
     return fallback;
   }
   return j->get<int>();
+}
+
+float ContentEntry::Float(std::string_view member, float fallback, float min, float max) {
+  const json* j = Find(member);
+  if (!value_.is_object()) return fallback;
+  if (!j || !j->is_number() || j->get<double>() < min || j->get<double>() > max) {
+    Wrong(member, fmt::format("a number from {} to {}", min, max), fmt::format("{}", fallback));
+    return fallback;
+  }
+  return j->get<float>();
 }
 
 std::optional<int> ContentEntry::OptionalInt(std::string_view member, int min, int max) {
   const json* j = Find(member);
   if (!value_.is_object() || (j && j->is_null())) return std::nullopt;
   if (!j || !j->is_number_integer() || j->get<int64_t>() < min || j->get<int64_t>() > max) {
-    Wrong(member, fmt::format("null or a whole number from {} to {}", min, max), "none");
+    Wrong(member, "null or " + WholeNumber(min, max), "none");
     return std::nullopt;
   }
   return j->get<int>();
@@ -113,7 +125,7 @@ std::vector<int> ContentEntry::Ints(std::string_view member, int min, int max) {
     if (e.is_number_integer() && e.get<int64_t>() >= min && e.get<int64_t>() <= max)
       out.push_back(e.get<int>());
     else
-      Problem(fmt::format("\"{}\"[{}] is {}, not a whole number from {} to {}; left out", member, i, e.dump(), min, max));
+      Problem(fmt::format("\"{}\"[{}] is {}, not {}; left out", member, i, e.dump(), WholeNumber(min, max)));
   }
   return out;
 }

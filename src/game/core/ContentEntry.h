@@ -28,6 +28,7 @@ class ContentEntry {
   bool IsObject() const { return value_.is_object(); }
 
   int Int(std::string_view member, int fallback, int min, int max);
+  float Float(std::string_view member, float fallback, float min, float max);
   // Null: none. Absent counts as a problem, like any other member: the data says none explicitly.
   std::optional<int> OptionalInt(std::string_view member, int min, int max);
   bool Flag(std::string_view member, bool fallback);

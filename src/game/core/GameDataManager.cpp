@@ -1,5 +1,10 @@
 #include "game/core/GameDataManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "game/core/SettingsKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/services/SettingsStore.h"
 
@@ -13,11 +18,20 @@ void GameDataManager::SetData(std::string_view name, int num) {
   if (store_) store_->SetInt(name, num);
 }
 
-int GameDataManager::GetBurgar() const { return GetData(kWallet); }
+int GameDataManager::GetBurgar() const { return GetData(keys::kWallet); }
 
-void GameDataManager::GiveBurgar(int num) { SetData(kWallet, GetBurgar() + num); }
+void GameDataManager::GiveBurgar(int num) { AddData(keys::kWallet, num); }
 
-void GameDataManager::TakeBurgar(int num) { SetData(kWallet, GetBurgar() - num); }
+void GameDataManager::TakeBurgar(int num) { SetSaturated(keys::kWallet, static_cast<int64_t>(GetBurgar()) - num); }
+
+void GameDataManager::AddData(std::string_view name, int num) {
+  SetSaturated(name, static_cast<int64_t>(GetData(name)) + num);
+}
+
+void GameDataManager::SetSaturated(std::string_view name, int64_t value) {
+  const int64_t lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  SetData(name, static_cast<int>(std::clamp(value, lowest, highest)));
+}
 
 std::string GameDataManager::GetText(std::string_view name) const { return store_ ? store_->GetText(name) : std::string(); }
 

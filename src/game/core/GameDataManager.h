@@ -1,6 +1,7 @@
 #pragma once
 // The burger wallet and the other saved values, over the settings store. It holds no state of
 // its own: every component that needs it makes one, and they share only the store.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,16 @@ class GameDataManager {
   virtual void TakeBurgar(int num);
   virtual ~GameDataManager() = default;
 
+  // Adds `num` to the integer under `name`, stopping at the ends of the int range: a saved
+  // counter or the wallet never wraps.
+  void AddData(std::string_view name, int num);
+
   std::string GetText(std::string_view name) const;
   void SetText(std::string_view name, std::string_view value);
 
-  static constexpr std::string_view kWallet = "currency_burgar";
-
  private:
+  void SetSaturated(std::string_view name, int64_t value);
+
   SettingsStore* store_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
@@ -90,7 +91,7 @@ void GameManager::GameStart() {
   if (player) player->StartSequence(player->GameStart());
   if (menu) menu->StartSequence(menu->PlayMenuGoDown());
   StartSequence(SceneDeactive());
-  DataManager.SetData("GamePlayed", DataManager.GetData("GamePlayed") + 1);
+  DataManager.AddData(keys::kGamePlayed, 1);
 }
 
 Sequence GameManager::SceneDeactive() {
@@ -110,6 +111,9 @@ void GameManager::Revive() {
 }
 
 void GameManager::VideoRevive() {
+  // A video runs on while the countdown goes on, and may end after the final view is up or after
+  // a revive already brought the character back: it revives only a character that is still down.
+  if (!InGameOver || !MyPlayer::isDead) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
   LogInfo("revive");
@@ -146,13 +150,13 @@ void GameManager::OpenURL(int type) {
 }
 
 void GameManager::SetTurbo() {
-  if (DataManager.GetData("TurboNumber") <= 0) return;
+  if (DataManager.GetData(keys::kTurboNumber) <= 0) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->TurboStart());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
 }
 
 void GameManager::SetShield() {
-  if (DataManager.GetData("ShieldNumber") <= 0) return;
+  if (DataManager.GetData(keys::kShieldNumber) <= 0) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->ShieldStart());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
 }
@@ -178,7 +182,7 @@ void GameManager::ShowInterstitial() {
 void GameManager::RequestRewardedVideo(int rewardType) {
   AdService* ads = GetEngine().GetService<AdService>();
   if (!ads) return;
-  DataManager.SetData("Reward", rewardType);
+  DataManager.SetData(keys::kReward, rewardType);
   if (!ads->IsRewardedVideoLoaded()) {
     ads->RequestRewardedVideo(rewardType);
     return;
@@ -187,14 +191,14 @@ void GameManager::RequestRewardedVideo(int rewardType) {
   ads->ShowRewardedVideo([&engine] {
     // The reward goes to the controller of whatever scene is running when the video ends.
     GameDataManager data(engine);
-    const int reward = data.GetData("Reward");
+    const int reward = data.GetData(keys::kReward);
     if (GameManager* controller = GameManager::instance) {
       if (reward == 2)
         controller->VideoRevive();
       else
         controller->VideoBurgar();
     }
-    data.SetData("Reward", 0);
+    data.SetData(keys::kReward, 0);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/Startup.h"
 
 #include "game/core/GameDataManager.h"
+#include "game/core/SettingsKeys.h"
 #include "platform/core/Engine.h"
 
 namespace fc {
@@ -8,13 +9,13 @@ namespace fc {
 Sequence Startup::Boot() {
   GetEngine().SetVSync(false);
   GameDataManager data(GetEngine());
-  if (data.GetData("GameOpen") == 0) {
-    data.SetData("GameOpen", 1);
-    data.SetText("LastTimePlayed", kFirstGiftTime);
-    data.SetData("MusicVolium", 1);
-    data.SetData("VoiceVolium", 1);
-    data.SetData("ShieldNumber", 1);
-    data.SetData("TurboNumber", 1);
+  if (data.GetData(keys::kGameOpen) == 0) {
+    data.SetData(keys::kGameOpen, 1);
+    data.SetText(keys::kLastTimePlayed, kFirstGiftTime);
+    data.SetData(keys::kMusicVolium, 1);
+    data.SetData(keys::kVoiceVolium, 1);
+    data.SetData(keys::kShieldNumber, 1);
+    data.SetData(keys::kTurboNumber, 1);
   }
   co_await Wait(2);
   GetEngine().LoadScene(kGameScene);

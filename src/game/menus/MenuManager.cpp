@@ -1,14 +1,11 @@
 #include "game/menus/MenuManager.h"
 
-#include <array>
-#include <cstdlib>
-
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
+#include "game/player/MyPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
-#include "platform/services/DateTime.h"
-#include "platform/services/System.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -16,43 +13,9 @@
 namespace fc {
 namespace {
 
-const std::array<const char*, 27> kTips = {
-    "An apple a day",
-    "Eat your food while staring into a mirror…. totally naked!",
-    "See what you eat",
-    "Weigh yourself with only one foot on the scale.",
-    "Shrink your servings",
-    "Ditch beer, drink red wine",
-    "When eating donuts – only eat the center part.",
-    "Ditch cola, drink fizzy water",
-    "Eating late makes you fat",
-    "DON’T STARVE YOURSELF! IT WON'T HELP YOU LOSE FAT",
-    "Keep Exercise Sessions Short and Sweet",
-    "Think lifestyle change, not short-term diet",
-    "COLOR YOUR PLATE",
-    "CUT OUT FAST FOOD - IT'S AN ABSOLUTE MUST FOR HAVING A FLAT TUMMY",
-    "Wait until your stomach rumbles before you reach for food",
-    "Eat in front of mirrors and you’ll lose weight",
-    "Walk five minutes for at least every two hours",
-    "Put your fork or spoon down between every bite",
-    "Close the kitchen for 12 hours",
-    "Don’t eat your evening meal before breakfast.",
-    "Running to the refrigerator is not considered exercise",
-    "Forget Liposuction – Try Lip Obstruction!",
-    "Instead of carrying your laptop around – start carrying your desktop PC.",
-    "Use Superglue As Lip Gloss",
-    "Only eat food that you can catch & kill with a toothpick.",
-    "Cut back on your food intake if you weigh more than your refrigerator.",
-    "If you can’t pronounce the ingredients…. you probably shouldn’t eat it.",
-};
-
 Animator* AnimatorOf(const ObjectRef& holder) {
   SceneObject* o = holder.Get();
   return o ? o->Get<Animator>() : nullptr;
-}
-
-void SetActive(const ObjectRef& ref, bool active) {
-  if (SceneObject* o = ref.Get()) o->SetActive(active);
 }
 
 void SetAlpha(AnimatedVisual* visual, float alpha) {
@@ -63,17 +26,6 @@ void SetAlpha(AnimatedVisual* visual, float alpha) {
 }
 
 }  // namespace
-
-bool FreeGiftDue(int giftsCompleted, const std::string& lastTimePlayed) {
-  if (giftsCompleted < 0) return false;
-  if (giftsCompleted == 0) return true;
-  const DateTimeParse last = ParseDateTime(lastTimePlayed);
-  // A stored time that cannot be read gives no free gift rather than a wrong one.
-  if (!last.ok) return false;
-  const int64_t span = std::llabs(SecondsBetween(last.value, LocalNow()));
-  const int64_t needed = giftsCompleted == 1 ? 2 * 60 : giftsCompleted == 2 ? 5 * 60 : giftsCompleted == 3 ? 15 * 60 : 6 * 3600;
-  return span > needed;
-}
 
 void MenuManager::Fields(FieldVisitor& v) {
   v("MainMenuHolder", MainMenuHolder);
@@ -131,6 +83,7 @@ const MessageTable& MenuManager::Messages() const {
                                         .On("GoToRate", &MenuManager::GoToRate)
                                         .On("GoToCridits", &MenuManager::GoToCridits)
                                         .On("GoToExit", &MenuManager::GoToExit)
+                                        .On("GoToSetting", &MenuManager::GoToSetting)
                                         .On("ExitGame", &MenuManager::ExitGame)
                                         .On("RateUs", &MenuManager::RateUs);
   return table;
@@ -141,15 +94,15 @@ void MenuManager::OnActivate() { StartSequence(Activation()); }
 Sequence MenuManager::Activation() {
   InvokeRepeating("ScoreUpdate", 0.5f, 0.5f);
   DataManager = GameDataManager(GetEngine());
-  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData("LastScore")));
-  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData("BestScore")));
+  SetText(LastScoreText.Get(), std::to_string(DataManager.GetData(keys::kLastScore)));
+  SetText(BestScoreText.Get(), std::to_string(DataManager.GetData(keys::kBestScore)));
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
   MainMenuAnimator = AnimatorOf(MainMenuHolder);
   PlayMenuAnimator = AnimatorOf(PlayMenuHolder);
   GameOverMenuAnimator = AnimatorOf(GameOverMenuHolder);
-  BurgerShopMenuAnimator = AnimatorOf(BurgerShopMenuHolder);
-  StoreMenuAnimator = AnimatorOf(StoreMenuHolder);
-  SettingMenuAnimator = AnimatorOf(SettingMenuHolder);
+  BurgerShopPanel.Bind(*this, BurgerShopMenuHolder);
+  StorePanel.Bind(*this, StoreMenuHolder);
+  SettingPanel.Bind(*this, SettingMenuHolder);
   PlayOn(MainMenuAnimator, "Idle");
   if (SceneObject* banner = NewRecord.Get()) {
     if (UiText* label = banner->GetInChildren<UiText>()) NewRecordText.Bind(&label->Object());
@@ -160,9 +113,9 @@ Sequence MenuManager::Activation() {
   if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
   SetAlpha(LoadingText.Get(), 0);
   setTip();
-  const int played = DataManager.GetData("GamePlayed");
+  const int played = DataManager.GetData(keys::kGamePlayed);
   if (played == 3) SettingEnter(2);
-  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData("RateClick") == 0) SettingEnter(1);
+  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData(keys::kRateClick) == 0) SettingEnter(1);
 }
 
 void MenuManager::ScoreUpdate() {
@@ -198,10 +151,10 @@ void MenuManager::ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (Me
 }
 
 void MenuManager::ShowPuwerUps() {
-  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData("ShieldNumber")));
-  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData("TurboNumber")));
-  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData("ShieldNumber"), &MenuManager::FadeInShield);
-  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData("TurboNumber"), &MenuManager::FadeInTurbo);
+  SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kShieldNumber)));
+  SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kTurboNumber)));
+  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber), &MenuManager::FadeInShield);
+  ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData(keys::kTurboNumber), &MenuManager::FadeInTurbo);
 }
 
 Sequence MenuManager::FadeIn(UiImage* icon, UiText* count) {
@@ -254,6 +207,8 @@ void MenuManager::SetGiftButtons() {
 }
 
 Sequence MenuManager::GameOver() {
+  // A revive that came after the last countdown ended (a late video) must not cancel this one.
+  CancelRevive = false;
   HidePuwerUps();
   GameManager::InGameOver = true;
   SetActive(GameOverMenuHolder, true);
@@ -269,7 +224,7 @@ Sequence MenuManager::GameOver() {
   const int wallet = DataManager.GetBurgar();
   if (wallet < kSpinPrice) {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(false);
-    SetText(WinPrizeText.Get(), std::to_string(kSpinPrice - wallet) + " BURGER \nTO GO");
+    SetText(WinPrizeText.Get(), std::to_string(int64_t{kSpinPrice} - wallet) + " BURGER \nTO GO");
   } else {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(true);
     SetText(WinPrizeText.Get(), "WIN A PRIZE");
@@ -281,7 +236,7 @@ Sequence MenuManager::GameOver() {
   co_await Wait(0.5f);
   SendSound("GameOver");
   co_await Wait(0.5f);
-  if (DataManager.GetData("BestScore") < GameManager::Score) NewRecordRegister = true;
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) NewRecordRegister = true;
   SaveGameData();
   UiImage* ring = ReviveCircle.Get();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
@@ -318,15 +273,27 @@ Sequence MenuManager::ShowNewRecord() {
   SetActive(NewRecordFX, true);
 }
 
+void MenuManager::HideNewRecord() {
+  SetAlpha(NewRecordText.Get(), 0);
+  if (NewRecordTransform) {
+    Vec3 scale = NewRecordTransform->Local().scale;
+    scale.x = 0;
+    NewRecordTransform->SetLocalScale(scale);
+  }
+  SetActive(NewRecordFX, false);
+}
+
 void MenuManager::SaveGameData() {
-  DataManager.SetData("LastScore", GameManager::Score);
-  if (DataManager.GetData("BestScore") < GameManager::Score) DataManager.SetData("BestScore", GameManager::Score);
+  DataManager.SetData(keys::kLastScore, GameManager::Score);
+  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) DataManager.SetData(keys::kBestScore, GameManager::Score);
   if (SceneObject* social = GetScene().FindByName("TeskSocial"))
-    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData("BestScore"));
+    SendMessage(*social, "PostLeaderboardScore", DataManager.GetData(keys::kBestScore));
 }
 
 Sequence MenuManager::Revive() {
   SendSound("Revive");
+  // A late video can revive from the final view, where the banner may already be up.
+  HideNewRecord();
   CancelRevive = true;
   GameManager::InGameOver = false;
   PlayOn(GameOverMenuAnimator, "Out");
@@ -337,94 +304,8 @@ Sequence MenuManager::Revive() {
   SetActive(GameOverMenuHolder, false);
 }
 
-int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData("CharacterGift"), DataManager.GetText("LastTimePlayed")) ? 1 : 0;
-}
-
-void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
-
-void MenuManager::BurgerShopEnter() {
-  SetActive(BurgerShopMenuHolder, true);
-  PlayOn(BurgerShopMenuAnimator, "Come");
-  SendSound("ButtonClick");
-}
-
-void MenuManager::BurgerShopExit() {
-  PlayOn(BurgerShopMenuAnimator, "Out");
-  StartSequence(BurgerShopClose());
-  SendSound("ButtonClick");
-}
-
-Sequence MenuManager::BurgerShopClose() {
-  co_await Wait(0.3f);
-  SetActive(BurgerShopMenuHolder, false);
-}
-
-void MenuManager::StoreEnter() {
-  SetActive(StoreMenuHolder, true);
-  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreOpen");
-  PlayOn(StoreMenuAnimator, "Come");
-  SendSound("ButtonClick");
-}
-
-void MenuManager::StoreExit() {
-  PlayOn(StoreMenuAnimator, "Out");
-  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreClose");
-  StartSequence(StoreClose());
-  SendSound("ButtonClick");
-}
-
-Sequence MenuManager::StoreClose() {
-  co_await Wait(0.3f);
-  SetActive(StoreMenuHolder, false);
-}
-
-void MenuManager::ShowOnlyTab(const ObjectRef& tab) {
-  for (const ObjectRef* t : {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &CriditsTabMenu,
-                             &ExitTabMenu})
-    SetActive(*t, t->Get() == tab.Get());
-}
-
-void MenuManager::SettingEnter(int type) {
-  if (SettingActive) return;
-  SettingActive = true;
-  SendSound("ButtonClick");
-  const ObjectRef* tabs[] = {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &ExitTabMenu};
-  if (type >= 0 && type < 5) ShowOnlyTab(*tabs[type]);
-  SetActive(SettingMenuHolder, true);
-  PlayOn(SettingMenuAnimator, "Come");
-}
-
-void MenuManager::SettingExit() {
-  SendSound("ButtonClick");
-  PlayOn(SettingMenuAnimator, "Out");
-  StartSequence(SettingClose());
-}
-
-Sequence MenuManager::SettingClose() {
-  co_await Wait(0.3f);
-  SetActive(SettingMenuHolder, false);
-  SettingActive = false;
-}
-
-void MenuManager::GoToRate() { ShowOnlyTab(RateUsTabMenu); }
-void MenuManager::GoToCridits() { ShowOnlyTab(CriditsTabMenu); }
-void MenuManager::GoToExit() { ShowOnlyTab(ExitTabMenu); }
-
-void MenuManager::ExitGame() {
-  if (System* system = GetEngine().GetService<System>()) system->Quit();
-  else GetEngine().RequestQuit();
-}
-
-void MenuManager::RateUs() {
-  SendSound("ButtonClick");
-  if (SceneObject* controller = GetScene().FindByName("GameManager")) SendMessage(*controller, "OpenURL", 0);
-  DataManager.SetData("RateClick", 1);
-  SettingExit();
-}
-
-void MenuManager::setTip() {
-  SetText(Tip.Get(), kTips[GetEngine().Rng().Range(0, static_cast<int>(kTips.size()))]);
+void MenuManager::SetActive(const ObjectRef& ref, bool active) {
+  if (SceneObject* o = ref.Get()) o->SetActive(active);
 }
 
 void MenuManager::PlayOn(Animator* animator, const char* state) {

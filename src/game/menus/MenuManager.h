@@ -1,8 +1,11 @@
 #pragma once
 // Drives every screen panel: the main menu, the play menu, pause, the game-over panel with its
 // revive countdown and the new-record banner, and the side panels beside the run. Panels move
-// only through named animation states.
+// only through named animation states. The menu flow lives in MenuManager.cpp, the side panels
+// (with their tabs, rating, quitting and the tip) in MenuSidePanels.cpp, and the gift timing in
+// GiftTimer.h.
 #include "game/core/GameDataManager.h"
+#include "game/menus/SidePanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
 #include "platform/ui/UiButton.h"
@@ -89,14 +92,21 @@ class MenuManager : public Component {
   virtual void GoToRate();
   virtual void GoToCridits();
   virtual void GoToExit();
+  virtual void GoToSetting();
   virtual void ExitGame();
   virtual void RateUs();
   virtual void setTip();
 
+  // Closes the burger shop or the store when one is up (the store first, as it lies on top);
+  // false when neither is.
+  bool CloseSidePanel();
+
   static constexpr int kSpinPrice = 100;
+  static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
 
  private:
   Sequence Activation();
+  void HideNewRecord();
   Sequence FadeIn(UiImage* icon, UiText* count);
   void ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (MenuManager::*fade)());
   void ShowOnlyTab(const ObjectRef& tab);
@@ -104,13 +114,14 @@ class MenuManager : public Component {
   void SendSound(const char* message);
   void SetText(UiText* label, const std::string& text);
   void SetGiftButtons();
+  static void SetActive(const ObjectRef& ref, bool active);
 
   Animator* MainMenuAnimator = nullptr;
   Animator* PlayMenuAnimator = nullptr;
   Animator* GameOverMenuAnimator = nullptr;
-  Animator* BurgerShopMenuAnimator = nullptr;
-  Animator* StoreMenuAnimator = nullptr;
-  Animator* SettingMenuAnimator = nullptr;
+  SidePanel BurgerShopPanel;
+  SidePanel StorePanel;
+  SidePanel SettingPanel;
   ComponentRef<UiImage> WhitePage;
   ComponentRef<UiText> LoadingText;
   GameDataManager DataManager;
@@ -120,8 +131,5 @@ class MenuManager : public Component {
   bool NewRecordRegister = false;
   bool SettingActive = false;
 };
-
-// Whether a free gift spin is due, from the spins completed and the time of the last free one.
-bool FreeGiftDue(int giftsCompleted, const std::string& lastTimePlayed);
 
 }  // namespace fc

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/core/GameManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 

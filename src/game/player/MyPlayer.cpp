@@ -4,6 +4,9 @@
 
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/PowerUpLevels.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -11,20 +14,17 @@
 #include "platform/core/Messaging.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace fc {
 namespace {
-constexpr float kTurboSeconds[] = {3.5f, 5.0f, 6.5f, 8.0f, 10.0f};
-constexpr float kShieldSeconds[] = {6.0f, 7.5f, 9.0f, 10.5f, 12.0f};
-constexpr float kMagnetScale[] = {1.1f, 1.5f, 1.9f, 2.3f, 2.7f};
 constexpr float kSpin = 320;
 constexpr float kTurboSpin = 650;
-
-// A value from a table by upgrade level; levels outside it have none.
-const float* ByLevel(const float (&table)[5], int level) {
-  return level >= 0 && level < 5 ? &table[level] : nullptr;
-}
+// How far below the bottom of the view the character may fall before the run ends. Over a
+// character's height, so that the dead zone under the camera, where it can, is what kills.
+constexpr float kBelowViewMargin = 1.5f;
+constexpr float kBlinkSeconds = 0.1f;
 }  // namespace
 
 MyPlayer::MyPlayer() = default;
@@ -87,7 +87,7 @@ void MyPlayer::Start() {
   SetMagnet();
 }
 
-int MyPlayer::SelectedCharacter() const { return DataManager.GetData("PlayerSelect"); }
+int MyPlayer::SelectedCharacter() const { return DataManager.GetData(keys::kPlayerSelect); }
 
 void MyPlayer::CharacterSelect() {
   const Character& character = CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter());
@@ -97,10 +97,10 @@ void MyPlayer::CharacterSelect() {
 
 void MyPlayer::SetMagnet() {
   SceneObject* area = Magnet.Get();
-  if (!area || DataManager.GetData("MagnetNumber") <= 0) return;
+  if (!area || DataManager.GetData(keys::kMagnetNumber) <= 0) return;
   area->SetActive(true);
-  if (const float* scale = ByLevel(kMagnetScale, DataManager.GetData("MagnetUpgrade")))
-    area->SetLocalScale({*scale, *scale, *scale});
+  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kMagnetUpgrade)))
+    area->SetLocalScale({level->magnetScale, level->magnetScale, level->magnetScale});
 }
 
 Sequence MyPlayer::GameStart() {
@@ -123,6 +123,11 @@ Sequence MyPlayer::GameStart() {
 void MyPlayer::Update() {
   if (PlayerDisable || isDead || !GameManager::Enable) return;
   const Vec3 position = Object().Position();
+  // A shield keeps the dead zone off, so falling out of the view has to end the run by itself.
+  if (BelowTheView(position)) {
+    StartSequence(Die(2));
+    return;
+  }
 
   const float h = (position.y - FirsPos) / 3.0f;
   if (h > GameManager::Score) GameManager::Score = static_cast<int>(h);
@@ -145,19 +150,31 @@ void MyPlayer::Update() {
   }
 }
 
+bool MyPlayer::BelowTheView(Vec3 position) const {
+  const SceneObject* cameraObject = _Camera.Get();
+  const Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
+  return camera && position.y < cameraObject->Position().y - camera->viewSize - kBelowViewMargin;
+}
+
 void MyPlayer::Flap() {
   SetVelocityY(Velocity);
   SetVelocityX(DirectionVelocity * Direction);
   PlayState("Flapp");
   PlaySound(TapSnd, 0.3f);
-  DataManager.SetData("Tap", DataManager.GetData("Tap") + 1);
+  DataManager.AddData(keys::kTap, 1);
+}
+
+bool MyPlayer::TouchedItself(const Contact& contact) const {
+  // The magnet and the kill areas ride on the character's body, so their contacts reach it too;
+  // only its own solid shape collects, bounces and dies.
+  return contact.ownShape && &contact.ownShape->Object() == &Object();
 }
 
 void MyPlayer::OnTriggerEnter(const Contact& contact) {
-  if (isDead || !contact.other) return;
+  if (isDead || !contact.other || !TouchedItself(contact)) return;
   SceneObject& other = *contact.other;
   const std::string& tag = other.Tag();
-  if (tag == "DeadZone") {
+  if (tag == "DeadZone" && !InReviveGrace()) {
     // Hazards inside blocks fire once; the one that rides under the camera stays armed.
     if (other.Name() != "DeadZone" && contact.otherShape) contact.otherShape->SetEnabled(false);
     StartSequence(Die(2));
@@ -182,15 +199,19 @@ void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremiu
   DataManager.GiveBurgar(CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium
                                                                                                  : burgers);
   GetScene().Remove(burger);
-  DataManager.SetData("EarnBurger", DataManager.GetData("EarnBurger") + earned);
+  DataManager.AddData(keys::kEarnBurger, earned);
 }
 
 void MyPlayer::OnCollisionEnter(const Contact& contact) {
-  if (isDead || !contact.other) return;
+  if (isDead || !contact.other || !TouchedItself(contact)) return;
   const std::string& tag = contact.other->Tag();
-  if (tag == "Obstacle") StartSequence(Die(1));
-  else if (tag == "LeftWall") WallBounce(1, -1);
-  else if (tag == "RightWall") WallBounce(-1, 1);
+  if (tag == "Obstacle") {
+    if (!InReviveGrace()) StartSequence(Die(1));
+  } else if (tag == "LeftWall") {
+    WallBounce(1, -1);
+  } else if (tag == "RightWall") {
+    WallBounce(-1, 1);
+  }
   if (tag == "Box") BoxBounce();
 }
 
@@ -259,18 +280,33 @@ Sequence MyPlayer::Revive() {
     const Vec3 p = Object().Position();
     if (camera->Position().y - p.y > 3) Object().SetPosition({0, p.y + 3.5f, p.z});
   }
+  reviveGraceEnds_ = Time().time + kReviveGraceSeconds;
+  StartSequence(ReviveBlink());
+}
+
+bool MyPlayer::InReviveGrace() const { return Time().time < reviveGraceEnds_; }
+
+Sequence MyPlayer::ReviveBlink() {
+  SpriteRenderer* sprite = Object().Get<SpriteRenderer>();
+  if (!sprite) co_return;
+  for (bool dim = true; InReviveGrace() && !isDead; dim = !dim) {
+    sprite->color.a = dim ? 0.35f : 1.0f;
+    co_await Wait(kBlinkSeconds);
+  }
+  sprite->color.a = 1;
 }
 
 Sequence MyPlayer::TurboStart() {
   if (Turbo || Shield || Jet) co_return;
   Turbo = true;
   SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData("TurboNumber");
-  if (stock >= 1) DataManager.SetData("TurboNumber", stock - 1);
+  const int stock = DataManager.GetData(keys::kTurboNumber);
+  if (stock >= 1) DataManager.SetData(keys::kTurboNumber, stock - 1);
   ShowTrail(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kTurboSeconds, DataManager.GetData("TurboUpgrade"))) co_await Wait(*seconds);
+  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kTurboUpgrade)))
+    co_await Wait(level->turboSeconds);
   Turbo = false;
   if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   co_await Wait(0.2f);
@@ -285,12 +321,13 @@ Sequence MyPlayer::ShieldStart() {
   SpriteRenderer* visual = ShieldEffect.Get();
   if (visual) visual->color = {1, 1, 1, 1};
   SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData("ShieldNumber");
-  if (stock >= 1) DataManager.SetData("ShieldNumber", stock - 1);
+  const int stock = DataManager.GetData(keys::kShieldNumber);
+  if (stock >= 1) DataManager.SetData(keys::kShieldNumber, stock - 1);
   if (visual) visual->Object().SetActive(true);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const float* seconds = ByLevel(kShieldSeconds, DataManager.GetData("ShieldUpgrade"))) co_await Wait(*seconds);
+  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kShieldUpgrade)))
+    co_await Wait(level->shieldSeconds);
   if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
   co_await Wait(2);
   if (Object().Layer() == kPoweredLayer) {

@@ -61,12 +61,19 @@ class MyPlayer : public Component {
   bool IsTurbo() const { return Turbo; }
   bool IsShield() const { return Shield; }
   bool IsJet() const { return Jet; }
+  // Hazards spare a revived character for a moment, so that a paid revive is not lost on the
+  // hazard it died on.
+  bool InReviveGrace() const;
 
   static constexpr int kNormalLayer = 8;
   static constexpr int kPoweredLayer = 12;
+  static constexpr float kReviveGraceSeconds = 1.5f;
 
  private:
+  bool TouchedItself(const Contact& contact) const;
   void Flap();
+  bool BelowTheView(Vec3 position) const;
+  Sequence ReviveBlink();
   void WallBounce(int heading, int spinSign);
   void BoxBounce();
   void CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned);
@@ -90,6 +97,7 @@ class MyPlayer : public Component {
   bool Turbo = false;
   bool Shield = false;
   bool Jet = false;
+  double reviveGraceEnds_ = 0;
   GameDataManager DataManager;
 };
 

@@ -6,6 +6,9 @@
 
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SettingsKeys.h"
+#include "game/menus/MenuManager.h"
+#include "game/player/MyPlayer.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"
@@ -42,7 +45,7 @@ void MapGenerator::Start() { StartSequence(StartUp()); }
 
 Sequence MapGenerator::StartUp() {
   GenerateEmpty();
-  if (GameDataManager(GetEngine()).GetData("GamePlayed") != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
+  if (GameDataManager(GetEngine()).GetData(keys::kGamePlayed) != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
   while (!GameManager::Enable) co_await NextFrame();
   JetTime = static_cast<float>(Time().time) + 10 + GetEngine().Rng().Range(0, 5);
 }
@@ -65,6 +68,11 @@ const StageObjects* MapGenerator::SetAt(const std::vector<StageObjects>& sets, i
   if (sets.empty()) {
     LogOnce(LogLevel::Error, fmt::format("MapGenerator: {} holds no sets in the scene data; nothing placed", what));
     return nullptr;
+  }
+  if (index < 0) {
+    // The stage follows the score, which the protocol or a damaged save can set below zero.
+    LogOnce(LogLevel::Error, fmt::format("MapGenerator: {} set {} was asked for; using the first", what, index));
+    return &sets.front();
   }
   if (index >= static_cast<int>(sets.size())) {
     LogOnce(LogLevel::Error, fmt::format("MapGenerator: {} holds {} sets, set {} was asked for; reusing the last",

@@ -2,6 +2,7 @@
 
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameDataManager.h"
+#include "game/core/SettingsKeys.h"
 #include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -59,7 +60,8 @@ void ModeManager::SetMode() {
   RestartMode();
   Style = 0;
   SetWallTexture(0);
-  const Character& character = CharacterCatalogue::Of(GetEngine()).At(GameDataManager(GetEngine()).GetData("PlayerSelect"));
+  const Character& character =
+      CharacterCatalogue::Of(GetEngine()).At(GameDataManager(GetEngine()).GetData(keys::kPlayerSelect));
   const WorldStyle& style = StyleTable::Of(GetEngine()).Find(character.style);
   Style = style.number;
   for (int f : style.filters) SetActiveAt(Filters, f, true);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Math.h"
 
 namespace fc {
@@ -90,15 +91,15 @@ void CheckMembers(const json& j, const std::string& where, std::initializer_list
 }
 
 float Number(const json& j, const std::string& where) {
-  if (!j.is_number()) Fail(where, fmt::format("expected a number, found {}", j.dump()));
+  if (!j.is_number()) Fail(where, fmt::format("expected a number, found {}", QuoteJson(j)));
   return j.get<float>();
 }
 
 Ease EaseOf(const json& j, const std::string& where) {
-  if (!j.is_string()) Fail(where, fmt::format("expected the name of an easing, found {}", j.dump()));
+  if (!j.is_string()) Fail(where, fmt::format("expected the name of an easing, found {}", QuoteJson(j)));
   if (auto e = ParseEase(j.get<std::string>())) return *e;
   Fail(where,
-       fmt::format("unknown easing {} (linear, step, easeIn, easeOut, easeInOut, backOut, elasticOut)", j.dump()));
+       fmt::format("unknown easing {} (linear, step, easeIn, easeOut, easeInOut, backOut, elasticOut)", QuoteJson(j)));
 }
 
 struct Channels {
@@ -110,7 +111,7 @@ struct Channels {
 Channels ReadValue(const PropertyName& p, const json& j, const std::string& where, AnimKey& key, AnimTrack& track) {
   auto numbers = [&](size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
-      Fail(where, fmt::format("expected an array of {} to {} numbers, found {}", min, max, j.dump()));
+      Fail(where, fmt::format("expected an array of {} to {} numbers, found {}", min, max, QuoteJson(j)));
     for (size_t i = 0; i < j.size(); ++i) key.value[i] = Number(j[i], fmt::format("{}[{}]", where, i));
     return Channels{0, static_cast<uint8_t>(j.size())};
   };
@@ -137,7 +138,7 @@ Channels ReadValue(const PropertyName& p, const json& j, const std::string& wher
         const std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-          Fail(where, fmt::format("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found {}", j.dump()));
+          Fail(where, fmt::format("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found {}", QuoteJson(j)));
         const size_t count = (s.size() - 1) / 2;
         for (size_t i = 0; i < count; ++i)
           key.value[i] = static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
@@ -146,11 +147,11 @@ Channels ReadValue(const PropertyName& p, const json& j, const std::string& wher
       return numbers(3, 4);
     case ValueForm::Text:
       if (!j.is_string() || j.get<std::string>().empty())
-        Fail(where, fmt::format("expected a sprite path, found {}", j.dump()));
+        Fail(where, fmt::format("expected a sprite path, found {}", QuoteJson(j)));
       track.sprites.push_back(j.get<std::string>());
       return {0, 1};
     case ValueForm::Bool:
-      if (!j.is_boolean()) Fail(where, fmt::format("expected true or false, found {}", j.dump()));
+      if (!j.is_boolean()) Fail(where, fmt::format("expected true or false, found {}", QuoteJson(j)));
       key.value[0] = j.get<bool>() ? 1.0f : 0.0f;
       return {0, 1};
   }
@@ -218,7 +219,7 @@ std::string ParseAnimationClip(const json& doc, AnimationClip& out) {
     for (size_t i = 0; i < tracks.size(); ++i)
       clip.tracks.push_back(ReadTrack(tracks[i], fmt::format("tracks[{}]", i)));
     if (doc.contains("loop")) {
-      if (!doc["loop"].is_boolean()) Fail("loop", fmt::format("expected true or false, found {}", doc["loop"].dump()));
+      if (!doc["loop"].is_boolean()) Fail("loop", fmt::format("expected true or false, found {}", QuoteJson(doc["loop"])));
       clip.loop = doc["loop"].get<bool>();
     }
     if (doc.contains("length")) {

@@ -1,8 +1,8 @@
 #include "platform/anim/AnimationLibrary.h"
 
-#include <fstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -12,17 +12,9 @@ namespace {
 
 // Reads a JSON file under assets/; returns an error text, empty on success.
 std::string ReadJson(const Engine& engine, const std::string& path, json& doc) {
-  std::ifstream in(engine.AssetFile(path));
-  if (!in) return "missing file";
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    // Keep "parse error at line L, column C: ..." and drop the library's error code.
-    const std::string what = e.what();
-    const size_t code = what.find("] ");
-    return code == std::string::npos ? what : what.substr(code + 2);
-  }
-  return {};
+  std::string error;
+  doc = ParseJsonFile(engine.AssetFile(path), &error);
+  return error;
 }
 
 }  // namespace
@@ -91,7 +83,7 @@ std::shared_ptr<const AnimationSet> AnimationLibrary::LoadSet(const std::string&
   if (doc.contains("default")) {
     const json& d = doc["default"];
     if (!d.is_string())
-      LogError("animation set {}: \"default\" is not a state name: {}", path, d.dump());
+      LogError("animation set {}: \"default\" is not a state name: {}", path, QuoteJson(d));
     else if (!set->Find(d.get<std::string>()))
       LogError("animation set {}: the default state \"{}\" is not among its states", path, d.get<std::string>());
     else

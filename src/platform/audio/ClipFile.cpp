@@ -1,10 +1,10 @@
 #include "platform/audio/ClipFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/NoteSequence.h"
 #include "platform/audio/SfxSynth.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -16,14 +16,10 @@ constexpr std::string_view kSequenceSuffix = ".seq.json";
 bool IsSynthesisedClip(std::string_view path) { return path.ends_with(kSfxSuffix) || path.ends_with(kSequenceSuffix); }
 
 std::vector<int16_t> RenderClipFile(const std::string& file, std::string_view name) {
-  std::ifstream in(file);
-  if (!in) {
-    LogError("sound {}: cannot read {}; it stays silent", name, file);
-    return {};
-  }
-  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  std::string parseError;
+  const auto doc = ParseJsonFile(file, &parseError);
   if (doc.is_discarded()) {
-    LogError("sound {}: not valid JSON; it stays silent", name);
+    LogError("sound {}: cannot read {}: {}; it stays silent", name, file, parseError);
     return {};
   }
   std::vector<float> samples;

@@ -9,11 +9,17 @@
 
 #include "platform/audio/SfxParams.h"
 #include "platform/audio/SfxSynth.h"
+#include "platform/core/JsonInput.h"
 
 namespace fc {
 namespace {
 
 constexpr float kMaxLoopSeconds = 120;
+// Rendering happens when a sound is first played, on the frame thread, so its work is bounded:
+// the sound of every note laid end to end (the music: about 220 s), and of the distinct ones
+// that must be synthesised (the music: about 80 s).
+constexpr double kMaxMixSeconds = 1800;
+constexpr double kMaxSynthSeconds = 300;
 constexpr float kMixCeiling = 0.89f;  // -1 dBFS
 
 std::string Number(const nlohmann::json& doc, const char* name, float min, float max, float fallback, float& out) {
@@ -39,17 +45,20 @@ std::string ParseNote(const nlohmann::json& j, float loopBeats, Note& note) {
   if (!j.is_array() || j.size() < 3 || j.size() > 4 || !j[0].is_number() || !j[2].is_number() ||
       (j.size() == 4 && !j[3].is_number()))
     return "a note is [beat, pitch, beats] or [beat, pitch, beats, velocity]";
-  note.beat = j[0].get<float>();
-  note.beats = j[2].get<float>();
-  note.velocity = j.size() == 4 ? j[3].get<float>() : 1.0f;
   if (j[1].is_number_integer())
-    note.midi = j[1].get<int>();
+    note.midi = static_cast<int>(WholeNumberIn(j[1], 0, 127).value_or(-1));
   else
     note.midi = j[1].is_string() ? NoteNumber(j[1].get<std::string>()) : -1;
-  if (note.midi < 0 || note.midi > 127) return fmt::format("{} is not a note name or a MIDI note number", j[1].dump());
-  if (!(note.beat >= 0 && note.beat < loopBeats)) return fmt::format("note at beat {} is outside the loop", note.beat);
-  if (!(note.beats > 0 && note.beats <= loopBeats)) return fmt::format("note at beat {} has no sensible length", note.beat);
-  if (!(note.velocity >= 0 && note.velocity <= 1)) return fmt::format("note at beat {}: velocity is 0..1", note.beat);
+  if (note.midi < 0 || note.midi > 127) return fmt::format("{} is not a note name or a MIDI note number", QuoteJson(j[1]));
+  const auto beat = NumberIn(j[0], 0, loopBeats);
+  if (!beat || *beat >= loopBeats) return fmt::format("note at beat {} is outside the loop", QuoteJson(j[0]));
+  note.beat = static_cast<float>(*beat);
+  const auto beats = NumberIn(j[2], 0, loopBeats);
+  if (!beats || *beats <= 0) return fmt::format("note at beat {} has no sensible length", note.beat);
+  note.beats = static_cast<float>(*beats);
+  const auto velocity = j.size() == 4 ? NumberIn(j[3], 0, 1) : std::optional(1.0);
+  if (!velocity) return fmt::format("note at beat {}: velocity is 0..1", note.beat);
+  note.velocity = static_cast<float>(*velocity);
   return {};
 }
 
@@ -97,9 +106,14 @@ std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<float>& ou
   if (tracks == doc.end() || !tracks->is_array()) return "\"tracks\" is a list of tracks";
 
   const size_t loopSamples = static_cast<size_t>(std::lround(double(loopBeats) * beatSeconds * kAudioSampleRate));
-  std::vector<float> mix(loopSamples);
-  // Loops repeat themselves: a note already rendered is not rendered again.
-  std::map<std::tuple<size_t, int, float, float>, std::vector<float>> rendered;  // by track, pitch, length, velocity
+  // Loops repeat themselves: each distinct note is synthesised once and mixed in wherever it
+  // sounds, then let go, so only one note's samples are held at a time.
+  struct DistinctNote {
+    SfxParams params;
+    std::vector<size_t> starts;  // in samples
+  };
+  std::map<std::tuple<size_t, int, float, float>, DistinctNote> distinct;  // by track, pitch, length, velocity
+  double synthSeconds = 0, mixSeconds = 0;
   for (size_t t = 0; t < tracks->size(); ++t) {
     const auto& track = (*tracks)[t];
     if (!track.is_object() || !track.contains("voice") || !track["voice"].is_string())
@@ -113,15 +127,32 @@ std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<float>& ou
     for (const auto& j : track["notes"]) {
       Note note;
       if (std::string error = ParseNote(j, loopBeats, note); !error.empty()) return fmt::format("track {}: {}", t, error);
-      std::vector<float>& sound = rendered[{t, note.midi, note.beats, note.velocity}];
-      if (sound.empty()) {
-        SfxParams params = voice->second;
+      auto [it, fresh] = distinct.try_emplace({t, note.midi, note.beats, note.velocity});
+      SfxParams& params = it->second.params;
+      if (fresh) {
+        params = voice->second;
         params.frequency = static_cast<float>(440 * std::exp2((note.midi - 69) / 12.0));
         params.sustain = std::max(0.0f, note.beats * beatSeconds - params.attack);
         params.volume *= trackVolume * note.velocity;
-        sound = SynthesizeSfx(params);
+        synthSeconds += params.Seconds();
       }
-      const size_t at = static_cast<size_t>(std::lround(double(note.beat) * beatSeconds * kAudioSampleRate));
+      mixSeconds += params.Seconds();
+      if (synthSeconds > kMaxSynthSeconds)
+        return fmt::format("its different notes last more than {} seconds in all, too much to render", kMaxSynthSeconds);
+      if (mixSeconds > kMaxMixSeconds)
+        return fmt::format("its notes last more than {} seconds in all, too much to render", kMaxMixSeconds);
+      const double startSeconds = double(note.beat) * beatSeconds;
+      if (!looping && startSeconds + params.Seconds() > kMaxLoopSeconds)
+        return fmt::format("the sequence lasts longer than {} seconds", kMaxLoopSeconds);
+      const size_t at = static_cast<size_t>(std::lround(startSeconds * kAudioSampleRate));
+      it->second.starts.push_back(at);
+    }
+  }
+
+  std::vector<float> mix(loopSamples);
+  for (auto& [key, note] : distinct) {
+    const std::vector<float> sound = SynthesizeSfx(note.params);
+    for (const size_t at : note.starts) {
       if (!looping && at + sound.size() > mix.size()) mix.resize(at + sound.size());
       for (size_t i = 0; i < sound.size(); ++i) mix[(at + i) % mix.size()] += sound[i];
     }

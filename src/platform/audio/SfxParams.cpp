@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/JsonInput.h"
+
 namespace fc {
 namespace {
 
@@ -54,7 +56,7 @@ std::string ParseWaveform(const nlohmann::json& value, Waveform& out) {
         out = wave;
         return {};
       }
-  return fmt::format("\"waveform\" is one of square, saw, sine, noise, triangle, not {}", value.dump());
+  return fmt::format("\"waveform\" is one of square, saw, sine, noise, triangle, not {}", QuoteJson(value));
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ std::string ParseSfxParams(const nlohmann::json& doc, SfxParams& out) {
     if (!field) return fmt::format("unknown member \"{}\"", key);
     const double v = value.is_number() ? value.get<double>() : NAN;
     if (!(v >= field->min && v <= field->max))
-      return fmt::format("\"{}\" must be a number from {} to {}, not {}", key, field->min, field->max, value.dump());
+      return fmt::format("\"{}\" must be a number from {} to {}, not {}", key, field->min, field->max, QuoteJson(value));
     p.*(field->member) = static_cast<float>(v);
   }
   if (!(p.Seconds() > 0 && p.Seconds() <= kMaxSeconds))

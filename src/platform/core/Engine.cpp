@@ -1,8 +1,9 @@
 #include "platform/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneData.h"
 
@@ -32,8 +33,7 @@ std::string Engine::AssetFile(std::string_view relative) const {
 }
 
 std::vector<std::string> Engine::SceneList() const {
-  std::ifstream in(AssetFile("scenes/scenes.json"));
-  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  const auto doc = ParseJsonFile(AssetFile("scenes/scenes.json"));
   std::vector<std::string> list;
   if (doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
     for (auto& s : doc["scenes"])
@@ -81,30 +81,60 @@ void Engine::FixedSteps() {
     accumulator_ -= step;
     ++steps;
   }
-  // After a hitch the simulation drops what it could not catch up, instead of spiralling.
+  // A time scale above 1 may ask for more steps than a tick allows: the rest is dropped.
   if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, step);
 }
 
-void Engine::RunFrame(float realSeconds) {
-  const float unscaled = settings_.fixedFrameTime ? clock_.fixedDeltaTime
-                                                  : std::clamp(realSeconds, 0.0f, settings_.maxFrameTime);
-  clock_.unscaledDeltaTime = unscaled;
-  clock_.deltaTime = unscaled * clock_.timeScale;
-  clock_.unscaledTime += unscaled;
+void Engine::Tick() {
+  if (settings_.drawEveryFrame) interpolation_.Remember(*scene_);
+  const float tick = settings_.fixedDeltaTime;
+  clock_.unscaledDeltaTime = tick;
+  clock_.deltaTime = tick * clock_.timeScale;
+  clock_.unscaledTime += tick;
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
   scheduler_.SetNow(clock_.time, clock_.frameCount);
 
-  input_.BeginFrame(unscaled);
+  input_.BeginTick(clock_.frameCount);
   for (auto& s : services_) s->BeginFrame(*this);
   scene_->StartPending();
   FixedSteps();
   scene_->ForEachActiveComponent([](Component& c) { c.Update(); });
   scheduler_.RunDue();
   for (auto& s : services_) s->LateUpdate(*this);
-  if (settings_.drawEveryFrame) DrawNow();
   scene_->ApplyRemovals();
   ApplyPendingLoad();
+  input_.EndTick(tick);
+}
+
+void Engine::DrawFrame() {
+  // The display's moment lies between the last two ticks: tickDebt_ is how far the last one
+  // ran ahead of it. Within a millionth of a tick it is the last tick itself.
+  const double tick = settings_.fixedDeltaTime;
+  const float alpha = static_cast<float>(std::clamp(1 + tickDebt_ / tick, 0.0, 1.0));
+  const bool between = alpha < 1 - 1e-6f;
+  if (between) interpolation_.Blend(*scene_, alpha);
+  DrawNow();
+  if (between) interpolation_.Restore();
+}
+
+void Engine::RunFrame(float realSeconds) {
+  const double tick = settings_.fixedDeltaTime;
+  double frame = std::clamp(static_cast<double>(realSeconds), 0.0, static_cast<double>(settings_.maxFrameTime));
+  if (settings_.fixedFrameTime) frame = settings_.displayHz > 0 ? 1.0 / settings_.displayHz : tick;
+
+  for (auto& s : services_) s->PollEvents(*this);
+  tickDebt_ += frame;
+  // A tick runs as soon as the display reaches into it, so a display at the tick rate shows
+  // each tick as it ends, with no lag.
+  constexpr double kSlack = 1e-7;
+  for (int ticks = 0; tickDebt_ > kSlack && ticks < settings_.maxCatchUpSteps; ++ticks) {
+    Tick();
+    tickDebt_ -= tick;
+  }
+  // After a hitch the simulation drops what it could not catch up, instead of spiralling.
+  if (tickDebt_ > kSlack) tickDebt_ = 0;
+  if (settings_.drawEveryFrame) DrawFrame();
   for (auto& s : services_) s->EndFrame(*this);
 }
 

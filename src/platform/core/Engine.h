@@ -2,15 +2,21 @@
 // The frame loop, the clock, the services and scene loading. One Engine per process (tests may
 // make one after another).
 //
-// One frame (RunFrame):
-//   1. services' BeginFrame (input), pending Start callbacks
-//   2. fixed steps as the accumulated game time asks, at most maxCatchUpSteps:
-//      FixedUpdate callbacks, then services' FixedStep (the physics world steps and delivers
-//      the contacts that began)
-//   3. Update callbacks
-//   4. timers that call by name, then sequences whose wait is over
-//   5. services' LateUpdate (animation), Draw (unless drawEveryFrame is off)
-//   6. removals, a pending scene load, services' EndFrame (the store commits)
+// The simulation runs in ticks of fixedDeltaTime (1/60 s) of unscaled time, whatever the
+// display's rate, so that rules counted in frames hold everywhere; game code calls a tick a
+// frame. One displayed frame (RunFrame):
+//   1. services' PollEvents (the window's input)
+//   2. as many ticks as the frame's time asks, at most maxCatchUpSteps (the time stays ahead of
+//      the display by less than a tick; after a hitch what cannot be caught up is dropped):
+//      a. queued taps, services' BeginFrame (button presses), pending Start callbacks
+//      b. physics steps as the tick's game time asks: FixedUpdate callbacks, then services'
+//         FixedStep (the physics world steps and delivers the contacts that began); one a tick
+//         while the time scale is 1, none at 0
+//      c. Update callbacks
+//      d. timers that call by name, then sequences whose wait is over
+//      e. services' LateUpdate (animation, particles), removals, a pending scene load
+//   3. services' Draw (unless drawEveryFrame is off), with every object shown between the last
+//      two ticks where the display's moment falls, then EndFrame (present; the store commits)
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +26,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
+#include "platform/core/PlacementInterpolation.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
@@ -30,10 +37,13 @@ namespace fc {
 
 struct EngineSettings {
   std::string assetsDir = "assets";
-  float fixedDeltaTime = 1.0f / 60.0f;
-  int maxCatchUpSteps = 5;
-  float maxFrameTime = 0.25f;   // a longer hitch counts as this long
-  bool fixedFrameTime = false;  // every frame lasts fixedDeltaTime of unscaled time
+  float fixedDeltaTime = 1.0f / 60.0f;  // one tick, and the first physics step
+  int maxCatchUpSteps = 5;              // ticks (and physics steps in one tick) a frame may run
+  float maxFrameTime = 0.25f;           // a longer hitch counts as this long
+  // Every displayed frame lasts 1/displayHz s of unscaled time (one tick while displayHz is 0),
+  // whatever RunFrame is told: runs that must repeat exactly.
+  bool fixedFrameTime = false;
+  int displayHz = 0;
   // Off for headless runs: nobody sees those frames, so only a screenshot draws one (DrawNow).
   bool drawEveryFrame = true;
   uint64_t seed = 1;
@@ -87,7 +97,7 @@ class Engine {
   const std::string& SceneName() const { return sceneName_; }
   std::vector<std::string> SceneList() const;
 
-  // Runs one frame that lasted `realSeconds` (ignored with fixedFrameTime).
+  // Runs one displayed frame that lasted `realSeconds` (ignored with fixedFrameTime).
   void RunFrame(float realSeconds);
   // Draws the scene as it stands, outside the frame loop: a screenshot of a run that does not
   // draw every frame.
@@ -98,8 +108,10 @@ class Engine {
   void Shutdown();
 
  private:
+  void Tick();
   void FixedSteps();
   void ApplyPendingLoad();
+  void DrawFrame();
 
   EngineSettings settings_;
   Clock clock_;
@@ -110,7 +122,9 @@ class Engine {
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
   std::unique_ptr<Scene> scene_;
-  double accumulator_ = 0;
+  PlacementInterpolation interpolation_;
+  double tickDebt_ = 0;  // unscaled time the ticks owe the display; negative: ahead of it
+  double accumulator_ = 0;  // game time the physics steps owe the ticks
   int pendingLoad_ = -1;
   int sceneIndex_ = -1;
   std::string sceneName_;

@@ -3,6 +3,7 @@
 // scene loader, template cloning and the automation protocol's inspection, so a field can never
 // be loadable but not clonable, or inspectable under another name.
 #include <concepts>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,13 @@ struct TemplateRef {
   bool operator==(const TemplateRef&) const = default;
 };
 
+// The values a number field may take from data. Every number read from data is finite; a field
+// whose value becomes a size, a count or a pixel measure narrows that further.
+struct FloatRange {
+  float min = -std::numeric_limits<float>::max();
+  float max = std::numeric_limits<float>::max();
+};
+
 template <class T>
 concept FieldRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); };
 
@@ -76,6 +84,8 @@ class FieldVisitor {
   virtual void Field(std::string_view name, bool& v) = 0;
   virtual void Field(std::string_view name, int& v) = 0;
   virtual void Field(std::string_view name, float& v) = 0;
+  // Only readers of data check the range; every other visitor treats it as a plain number.
+  virtual void Field(std::string_view name, float& v, FloatRange) { Field(name, v); }
   virtual void Field(std::string_view name, std::string& v) = 0;
   virtual void Field(std::string_view name, Vec2& v) = 0;
   virtual void Field(std::string_view name, Vec3& v) = 0;
@@ -106,6 +116,7 @@ class FieldVisitor {
       Field(name, value);
     }
   }
+  void operator()(std::string_view name, float& value, FloatRange range) { Field(name, value, range); }
   template <class T>
   void operator()(std::string_view name, std::vector<T>& values) {
     values.resize(BeginArray(name, values.size()));

@@ -4,23 +4,33 @@
 
 namespace fc {
 
-void Input::BeginFrame(float unscaledDeltaTime) {
+void Input::BeginTick(uint64_t tick) {
+  if (releaseNext_) {
+    releaseNext_ = false;
+    if (releaseAt_)
+      PressPrimaryAt(*releaseAt_, false);
+    else
+      PressPrimary(false);
+  } else if (!queuedTaps_.empty() && queuedTaps_.front().tick <= tick) {
+    releaseAt_ = queuedTaps_.front().at;
+    queuedTaps_.erase(queuedTaps_.begin());
+    if (releaseAt_)
+      PressPrimaryAt(*releaseAt_, true);
+    else
+      PressPrimary(true);
+    releaseNext_ = true;
+  }
+}
+
+void Input::EndTick(float seconds) {
   primaryDown_ = false;
   hasPointer_ = false;
   keysDown_.fill(false);
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
-    t.deltaTime += unscaledDeltaTime;
+    t.deltaTime += seconds;
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
-  }
-  if (releaseNext_) {
-    releaseNext_ = false;
-    PressPrimary(false);
-  } else if (queuedTaps_ > 0) {
-    --queuedTaps_;
-    PressPrimary(true);
-    releaseNext_ = true;
   }
 }
 
@@ -66,6 +76,10 @@ void Input::SetKey(Key k, bool down) {
   if (k == Key::Space) PressPrimary(down);
 }
 
-void Input::QueueTap() { ++queuedTaps_; }
+void Input::QueueTap(uint64_t tick, std::optional<Vec2> canvasPoint) {
+  const auto later = std::upper_bound(queuedTaps_.begin(), queuedTaps_.end(), tick,
+                                      [](uint64_t t, const QueuedTap& q) { return t < q.tick; });
+  queuedTaps_.insert(later, {tick, canvasPoint});
+}
 
 }  // namespace fc

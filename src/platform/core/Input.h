@@ -1,7 +1,11 @@
 #pragma once
-// What the player did this frame. The window layer (or the automation protocol) feeds it; game
-// code only reads it.
+// What the player did this tick (game code's frame). The window layer (or the automation
+// protocol) feeds it between ticks; game code only reads it. What went down stays down until a
+// tick has seen it, so a press is neither lost when a displayed frame runs no tick nor seen
+// twice when it runs several.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -21,8 +25,10 @@ struct Touch {
 
 class Input {
  public:
-  // Start of a frame: clears what happened only last frame and applies queued taps.
-  void BeginFrame(float unscaledDeltaTime);
+  // Start of tick number `tick`: applies the queued taps that are due.
+  void BeginTick(uint64_t tick);
+  // End of a tick that lasted `seconds`: forgets what happened only in it.
+  void EndTick(float seconds);
 
   // The primary action (a tap, a left click, space, a gamepad's A) went down this frame.
   bool PrimaryDown() const { return primaryDown_; }
@@ -42,8 +48,9 @@ class Input {
   void PressPrimaryAt(Vec2 canvasPoint, bool down);
   void SetKey(Key k, bool down);
   void MovePointer(int id, Vec2 canvasPoint);
-  // A whole tap: down in the next frame, up in the one after.
-  void QueueTap();
+  // A whole tap: down in tick `tick` (0: the next tick), up in the one after; with a point, as a
+  // pointer there. A tap due while the previous one is still down goes down a tick later.
+  void QueueTap(uint64_t tick = 0, std::optional<Vec2> canvasPoint = {});
 
  private:
   bool primaryDown_ = false;
@@ -53,7 +60,12 @@ class Input {
   std::array<bool, size_t(Key::Count)> keys_{};
   std::array<bool, size_t(Key::Count)> keysDown_{};
   std::vector<Touch> touches_;
-  int queuedTaps_ = 0;
+  struct QueuedTap {
+    uint64_t tick;
+    std::optional<Vec2> at;
+  };
+  std::vector<QueuedTap> queuedTaps_;  // soonest first
+  std::optional<Vec2> releaseAt_;
   bool releaseNext_ = false;
 };
 

@@ -250,7 +250,15 @@ Component* Scene::FindComponent(std::string_view className) const {
 SceneObject* Scene::Prototype(const std::string& templatePath, std::string* error) {
   if (auto it = prototypes_.find(templatePath); it != prototypes_.end()) return Get(it->second);
   std::string reason;
-  SceneObject* prototype = LoadTemplate(*this, templatePath, reason);
+  SceneObject* prototype = nullptr;
+  if (std::find(templatesLoading_.begin(), templatesLoading_.end(), templatePath) != templatesLoading_.end()) {
+    reason = fmt::format("{}: the template includes itself ({} -> {})", templatePath, fmt::join(templatesLoading_, " -> "),
+                         templatePath);
+  } else {
+    templatesLoading_.push_back(templatePath);
+    prototype = LoadTemplate(*this, templatePath, reason);
+    templatesLoading_.pop_back();
+  }
   if (!prototype) {
     if (error) *error = reason;
     else LogOnce(LogLevel::Error, reason);

@@ -64,6 +64,14 @@ class Scene {
       if (c && c->IsActive()) f(*c);
     }
   }
+  // Every object in play (active in the hierarchy), in slot order.
+  template <class F>
+  void ForEachActiveObject(F&& f) const {
+    for (const Slot& slot : slots_)
+      if (SceneObject* o = slot.object.get(); o && o->ActiveInHierarchy()) f(*o);
+  }
+  // Slot indices (ObjectHandle::index) run below this.
+  size_t SlotCount() const { return slots_.size(); }
   void ApplyRemovals();
   // Removes every object not kept across loads (prototypes stay cached).
   void Clear();
@@ -79,6 +87,7 @@ class Scene {
   void OnComponentAdded(Component& component);
   void OnActiveChanged(SceneObject& object, bool nowActive);
   // Loaded once, then cached. On failure: null, and the reason in `error` if given (else logged).
+  // A template that includes itself, directly or through others, fails.
   SceneObject* Prototype(const std::string& templatePath, std::string* error = nullptr);
 
  private:
@@ -103,6 +112,7 @@ class Scene {
   std::vector<PendingStart> pendingStarts_;
   std::vector<ObjectHandle> pendingRemovals_;
   std::unordered_map<std::string, ObjectHandle> prototypes_;
+  std::vector<std::string> templatesLoading_;  // the chain of templates including one another
   size_t liveCount_ = 0;
 };
 

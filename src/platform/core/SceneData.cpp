@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -39,13 +40,14 @@ class JsonReader final : public FieldVisitor {
   }
   void Field(std::string_view n, int& v) override {
     if (auto* j = Take(n)) {
-      const int64_t x = Expect(n, j->is_number_integer(), "a whole number", *j).get<int64_t>();
-      if (x < INT32_MIN || x > INT32_MAX) Fail(n, "the number does not fit in 32 bits");
-      v = static_cast<int>(x);
+      const auto x = WholeNumberIn(Expect(n, j->is_number_integer(), "a whole number", *j), INT32_MIN, INT32_MAX);
+      if (!x) Fail(n, fmt::format("{} does not fit in 32 bits", QuoteJson(*j)));
+      v = static_cast<int>(*x);
     }
   }
-  void Field(std::string_view n, float& v) override {
-    if (auto* j = Take(n)) v = Expect(n, j->is_number(), "a number", *j).get<float>();
+  void Field(std::string_view n, float& v) override { Field(n, v, FloatRange{}); }
+  void Field(std::string_view n, float& v, FloatRange range) override {
+    if (auto* j = Take(n)) v = Number(n, *j, range);
   }
   void Field(std::string_view n, std::string& v) override {
     if (auto* j = Take(n)) v = Expect(n, j->is_string(), "a text", *j).get<std::string>();
@@ -147,16 +149,22 @@ class JsonReader final : public FieldVisitor {
   }
 
   const json& Expect(std::string_view n, bool ok, const char* what, const json& j) const {
-    if (!ok) Fail(n, fmt::format("expected {}, found {}", what, j.dump()));
+    if (!ok) Fail(n, fmt::format("expected {}, found {}", what, QuoteJson(j)));
     return j;
   }
 
   std::vector<float> Numbers(std::string_view n, const json& j, size_t min, size_t max) const {
     if (!j.is_array() || j.size() < min || j.size() > max)
-      Fail(n, fmt::format("expected an array of {} to {} numbers, found {}", min, max, j.dump()));
+      Fail(n, fmt::format("expected an array of {} to {} numbers, found {}", min, max, QuoteJson(j)));
     std::vector<float> out;
-    for (auto& e : j) out.push_back(Expect(n, e.is_number(), "a number", e).get<float>());
+    for (auto& e : j) out.push_back(Number(n, e, FloatRange{}));
     return out;
+  }
+
+  float Number(std::string_view n, const json& j, FloatRange range) const {
+    const auto x = NumberIn(Expect(n, j.is_number(), "a number", j), range.min, range.max);
+    if (!x) Fail(n, fmt::format("{} is outside {} to {}", QuoteJson(j), range.min, range.max));
+    return static_cast<float>(*x);
   }
 
   Color ParseColor(std::string_view n, const json& j) const {
@@ -167,7 +175,7 @@ class JsonReader final : public FieldVisitor {
         auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
         return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       }
-      Fail(n, fmt::format("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found {}", j.dump()));
+      Fail(n, fmt::format("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found {}", QuoteJson(j)));
     }
     const auto f = Numbers(n, j, 3, 4);
     return {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
@@ -175,14 +183,14 @@ class JsonReader final : public FieldVisitor {
 
   SceneObject* ResolvePath(std::string_view n, const json& j) const {
     if (j.is_null()) return nullptr;
-    if (!j.is_string()) Fail(n, fmt::format("expected an object path, found {}", j.dump()));
+    if (!j.is_string()) Fail(n, fmt::format("expected an object path, found {}", QuoteJson(j)));
     SceneObject* target = resolve_(j.get<std::string>());
     if (!target) Fail(n, fmt::format("no object at path \"{}\"", j.get<std::string>()));
     return target;
   }
 
   std::string ExistingFile(std::string_view n, const json& j) const {
-    if (!j.is_string()) Fail(n, fmt::format("expected a file path under assets/, found {}", j.dump()));
+    if (!j.is_string()) Fail(n, fmt::format("expected a file path under assets/, found {}", QuoteJson(j)));
     const std::string path = j.get<std::string>();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(engine_.AssetFile(path), ec))
@@ -309,13 +317,17 @@ class TapePlayer final : public FieldVisitor {
 Vec3 ReadVec3(const json& j, const std::string& where, const char* key, Vec3 fallback) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (std::string_view(key) == "rotation" && it->is_number()) return {0, 0, it->get<float>()};
+  auto number = [&](const json& e) {
+    const auto x = NumberIn(e, -kMaxPlacement, kMaxPlacement);
+    if (!x)
+      throw DataError(fmt::format("{}, field \"{}\": expected numbers from {} to {}, found {}", where, key,
+                                  -kMaxPlacement, kMaxPlacement, QuoteJson(*it)));
+    return static_cast<float>(*x);
+  };
+  if (std::string_view(key) == "rotation" && it->is_number()) return {0, 0, number(*it)};
   if (!it->is_array() || it->size() < 2 || it->size() > 3)
-    throw DataError(fmt::format("{}, field \"{}\": expected [x, y] or [x, y, z], found {}", where, key, it->dump()));
-  for (auto& e : *it)
-    if (!e.is_number())
-      throw DataError(fmt::format("{}, field \"{}\": expected numbers, found {}", where, key, it->dump()));
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() > 2 ? (*it)[2].get<float>() : fallback.z};
+    throw DataError(fmt::format("{}, field \"{}\": expected [x, y] or [x, y, z], found {}", where, key, QuoteJson(*it)));
+  return {number((*it)[0]), number((*it)[1]), it->size() > 2 ? number((*it)[2]) : fallback.z};
 }
 
 class Builder {
@@ -325,7 +337,7 @@ class Builder {
 
   SceneObject& Build(const json& desc, SceneObject* parent, const std::string& parentPath) {
     if (!desc.is_object())
-      throw DataError(fmt::format("{}: expected an object description, found {}", file_, desc.dump()));
+      throw DataError(fmt::format("{}: expected an object description, found {}", file_, QuoteJson(desc)));
     static const std::vector<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                                    "scale", "components", "children", "template"};
     const std::string name = desc.value("name", std::string());
@@ -359,9 +371,10 @@ class Builder {
     };
     object->SetTag(text("tag", object->Tag()));
     if (auto it = desc.find("layer"); it != desc.end()) {
-      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-        throw DataError(fmt::format("{}, field \"layer\": expected a layer number 0 to 31", where));
-      object->SetLayer(it->get<int>());
+      const auto layer = WholeNumberIn(*it, 0, 31);
+      if (!layer)
+        throw DataError(fmt::format("{}, field \"layer\": expected a layer number 0 to 31, found {}", where, QuoteJson(*it)));
+      object->SetLayer(static_cast<int>(*layer));
     }
     if (auto it = desc.find("active"); it != desc.end()) {
       if (!it->is_boolean()) throw DataError(fmt::format("{}, field \"active\": expected true or false", where));
@@ -424,10 +437,9 @@ json ReadJsonFile(const Engine& engine, const std::string& relativePath) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(engine.AssetFile(relativePath), ec))
     throw DataError(fmt::format("{}: missing file", relativePath.empty() ? "(no file named)" : relativePath));
-  std::ifstream in(engine.AssetFile(relativePath));
-  if (!in) throw DataError(fmt::format("{}: missing file", relativePath));
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) throw DataError(fmt::format("{}: not valid JSON", relativePath));
+  std::string error;
+  json doc = ParseJsonFile(engine.AssetFile(relativePath), &error);
+  if (doc.is_discarded()) throw DataError(fmt::format("{}: {}", relativePath, error));
   return doc;
 }
 

@@ -18,6 +18,10 @@
 
 namespace fc {
 
+// The largest position, rotation or scale a document may place: far beyond any scene, and well
+// inside what physics can add and multiply without overflowing.
+inline constexpr float kMaxPlacement = 1e6f;
+
 class Scene;
 class SceneObject;
 class Component;

@@ -102,6 +102,7 @@ class SceneObject {
 
  private:
   friend class Scene;
+  friend class PlacementInterpolation;  // shows a frame between ticks, and puts things back
   void RefreshActive(bool parentActive);
   void MarkPlacementChanged();
 

@@ -63,6 +63,8 @@ class Sequence {
 
 // Suspends for `seconds` of game time; resumes no earlier than the next frame.
 struct Wait {
+  // Spelled out for compilers without parenthesised aggregate initialisation (the browser's).
+  explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept;

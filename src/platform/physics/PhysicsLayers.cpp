@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -48,7 +49,7 @@ std::string PhysicsLayers::Read(const json& doc) {
     if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < kCount) return j.get<int>();
     if (j.is_string())
       if (int named = next.Named(j.get<std::string>()); named >= 0) return named;
-    error = fmt::format("unknown layer {}", j.dump());
+    error = fmt::format("unknown layer {}", QuoteJson(j));
     return -1;
   };
 
@@ -89,8 +90,9 @@ PhysicsLayers PhysicsLayers::Load(const std::string& path) {
     LogWarning("{}: missing, every physics layer meets every other", path);
     return layers;
   }
-  const json doc = json::parse(in, nullptr, false);
-  const std::string error = doc.is_discarded() ? "not valid JSON" : layers.Read(doc);
+  std::string parseError;
+  const json doc = ParseJsonFile(path, &parseError);
+  const std::string error = doc.is_discarded() ? parseError : layers.Read(doc);
   if (!error.empty()) LogError("{}: {}; every physics layer meets every other", path, error);
   return layers;
 }

@@ -1,19 +1,23 @@
 #include "platform/render/MaterialLibrary.h"
 
-#include <fstream>
+#include <cfloat>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
 namespace {
 using nlohmann::json;
 
+// Below this a tile would need a texture larger than any the renderer makes.
+constexpr double kMinPixelsPerUnit = 1e-3;
+
 // Reads one material file; returns an error text, empty on success.
 std::string ReadMaterial(const std::string& file, Material& m) {
-  std::ifstream in(file);
-  if (!in) return "cannot be opened";
-  const json doc = json::parse(in, nullptr, false);
+  std::string error;
+  const json doc = ParseJsonFile(file, &error);
+  if (doc.is_discarded()) return error;
   if (!doc.is_object()) return "is not a JSON object";
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& key = it.key();
@@ -21,22 +25,23 @@ std::string ReadMaterial(const std::string& file, Material& m) {
     auto numbers = [&](size_t n, float* out) {
       if (!v.is_array() || v.size() < n) return false;
       for (size_t i = 0; i < v.size() && i < 4; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        const auto x = NumberIn(v[i], -FLT_MAX, FLT_MAX);
+        if (!x) return false;
+        out[i] = static_cast<float>(*x);
       }
       return true;
     };
     if (key == "texture" && v.is_string()) {
       m.texture.path = v.get<std::string>();
     } else if (key == "offset" && numbers(2, &m.offset.x)) {
-    } else if (key == "pixelsPerUnit" && v.is_number() && v.get<float>() > 0) {
-      m.pixelsPerUnit = v.get<float>();
+    } else if (const auto ppu = NumberIn(v, kMinPixelsPerUnit, FLT_MAX); key == "pixelsPerUnit" && ppu) {
+      m.pixelsPerUnit = static_cast<float>(*ppu);
     } else if (key == "color" && v.is_array()) {
       float c[4] = {1, 1, 1, 1};
       if (!numbers(3, c)) return "field \"color\": expected 3 or 4 numbers";
       m.color = {c[0], c[1], c[2], c[3]};
     } else {
-      return fmt::format("field \"{}\" is unknown or has a wrong value {}", key, v.dump());
+      return fmt::format("field \"{}\" is unknown or has a wrong value {}", key, QuoteJson(v));
     }
   }
   return {};

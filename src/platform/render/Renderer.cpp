@@ -76,10 +76,7 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
              "or run with --headless", driver);
     return;
   }
-  const int w = settings_.headless ? kReferenceWidth : settings_.windowWidth;
-  const int h = settings_.headless ? kReferenceHeight : settings_.windowHeight;
-  window_ = SDL_CreateWindow("Flap Climb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings_.headless ? SDL_WINDOW_HIDDEN : 0));
+  OpenWindow();
   if (!window_) {
     LogError("no window: {}", SDL_GetError());
     return;
@@ -87,8 +84,10 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   if (settings_.headless) {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   } else {
-    vsync_ = engine.VSync();
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // The player's display settings decide, not the game's own switch (the boot scene turns it
+    // off): a window that waits for the display keeps an idle game asleep.
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdl_ = SDL_CreateRenderer(window_, -1, flags);
     if (!sdl_) {
       LogWarning("no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -107,6 +106,48 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
 
 Renderer::~Renderer() { Release(); }
 
+void Renderer::OpenWindow() {
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.headless) {
+    window_ = SDL_CreateWindow("Flap Climb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kReferenceWidth,
+                               kReferenceHeight, flags | SDL_WINDOW_HIDDEN);
+    return;
+  }
+  placement_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth, settings_.windowHeight, false};
+  if (const auto kept = LoadWindowPlacement(settings_.placementFile)) {
+    // The kept place counts only while a display still shows the window's middle.
+    const SDL_Point middle{kept->x + kept->width / 2, kept->y + kept->height / 2};
+    bool shown = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) shown = true;
+    }
+    placement_ = *kept;
+    if (!shown) placement_.x = placement_.y = SDL_WINDOWPOS_CENTERED;
+  }
+  window_ = SDL_CreateWindow("Flap Climb", placement_.x, placement_.y, placement_.width, placement_.height, flags);
+  if (!window_) return;
+  if (placement_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (settings_.windowIcon.empty()) return;
+  const std::string iconFile = engine_.AssetFile(settings_.windowIcon);
+  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    LogWarning("the window has no icon: {}: {}", iconFile, IMG_GetError());
+  }
+}
+
+bool Renderer::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Renderer::ToggleFullscreen() {
+  if (!window_ || settings_.headless) return;
+  if (SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    LogWarning("the window cannot change to or from fullscreen: {}", SDL_GetError());
+}
+
 void Renderer::Release() {
   texts_.reset();
   textures_.reset();
@@ -116,6 +157,10 @@ void Renderer::Release() {
   target_ = nullptr;
   for (auto* pad : controllers_) SDL_GameControllerClose(pad);
   controllers_.clear();
+  if (window_ && !settings_.headless && !settings_.placementFile.empty()) {
+    placement_.fullscreen = Fullscreen();
+    SaveWindowPlacement(settings_.placementFile, placement_);
+  }
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -201,6 +246,12 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   if (!texture.sdl || tint.a <= 0) return;
   const float w = Length(xAxis), h = Length(upAxis);
   if (w < 1e-3f || h < 1e-3f) return;
+  const SDL_Rect whole{0, 0, -1, -1};
+  picture_.Add(texture.sdl);
+  for (const Vec2 v : {center, xAxis, upAxis}) picture_.Add(v);
+  picture_.Add(tint);
+  picture_.Add(src ? *src : whole);
+  if (picture_.Rehearsing()) return;
   const Vec2 down = upAxis * -1.0f;
   const SDL_Color c = ToSdl(tint);
   if (std::abs(xAxis.x * down.x + xAxis.y * down.y) > 1e-3f * w * h) {
@@ -259,10 +310,29 @@ void Renderer::DrawWorldQuad(const Texture& texture, const View& view, const Wor
 
 void Renderer::FillRect(const SDL_FRect& rect, Color color) {
   if (color.a <= 0) return;
+  picture_.Add(rect);
+  picture_.Add(color);
+  if (picture_.Rehearsing()) return;
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(sdl_, &rect);
+}
+
+void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) {
+  picture_.Add(texture);
+  picture_.Add(vertices, sizeof(SDL_Vertex) * vertexCount);
+  picture_.Add(indices, sizeof(int) * indexCount);
+  if (picture_.Rehearsing()) return;
+  SDL_RenderGeometry(sdl_, texture, vertices, vertexCount, indices, indexCount);
+}
+
+int Renderer::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 Pixels Renderer::ReadPixels() {
@@ -338,6 +408,11 @@ void Renderer::HandleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        ToggleFullscreen();
+        break;
+      }
       if (e.key.repeat || !KeyOf(e.key.keysym.sym, key)) break;
       input.SetKey(key, e.type == SDL_KEYDOWN);
       if (key == Key::F3 && e.type == SDL_KEYDOWN) fps_.shown = !fps_.shown;
@@ -359,7 +434,22 @@ void Renderer::HandleEvent(const SDL_Event& e) {
       else if (PadKeyOf(e.cbutton.button, key))
         input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
+    case SDL_WINDOWEVENT:
+      // Whatever happened to the window, its picture is drawn and presented again.
+      picture_.MustShow();
+      if (e.window.event == SDL_WINDOWEVENT_MOVED && !Fullscreen()) {
+        placement_.x = e.window.data1;
+        placement_.y = e.window.data2;
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Fullscreen()) {
+        placement_.width = e.window.data1;
+        placement_.height = e.window.data2;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      picture_.MustShow();
+      break;
     case SDL_RENDER_DEVICE_RESET:
+      picture_.MustShow();
       // Every texture died with the device: rebuild them on demand.
       if (textures_) textures_->Clear();
       if (texts_) texts_->Clear();
@@ -373,7 +463,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void Renderer::BeginFrame(Engine& engine) {
+void Renderer::PollEvents(Engine&) {
   fps_.Tick(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
   if (!sdl_) return;
   UpdateLayout();
@@ -381,10 +471,6 @@ void Renderer::BeginFrame(Engine& engine) {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) UpdateLayout();
     HandleEvent(e);
-  }
-  if (!settings_.headless && engine.VSync() != vsync_) {
-    vsync_ = engine.VSync();
-    SDL_RenderSetVSync(sdl_, vsync_ ? 1 : 0);
   }
 }
 
@@ -395,12 +481,17 @@ void Renderer::LateUpdate(Engine& engine) {
 
 void Renderer::Draw(Engine&) {
   if (!sdl_) return;
-  EnsureTarget();
-  SDL_SetRenderTarget(sdl_, target_);
   const Camera* cam = ActiveCamera();
-  const SDL_Color bg = ToSdl(cam ? cam->background : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
+  const Color background = cam ? cam->background : Color{0, 0, 0, 1};
+  const bool rehearsal = settings_.skipStillFrames && picture_.BeginFrame();
+  picture_.Add(background);
+  if (!rehearsal) {
+    EnsureTarget();
+    SDL_SetRenderTarget(sdl_, target_);
+    const SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+  }
   drawnLastFrame_ = 0;
   drawnThisFrame_ = true;
   if (cam) DrawWorld(CurrentView());
@@ -432,11 +523,14 @@ void Renderer::EndFrame(Engine&) {
   const bool drawn = std::exchange(drawnThisFrame_, false);
   if (fps_.shown && drawn) fps_.Draw(*this);
   texts_->EndFrame();
+  // A frame that drew nothing new leaves the window's picture as it is.
+  const bool newPicture = !settings_.skipStillFrames || !drawn || picture_.EndFrame();
   if (settings_.headless) {
     // Nothing presents offscreen: without a flush SDL would keep queueing every frame's commands.
     SDL_RenderFlush(sdl_);
     return;
   }
+  if (!newPicture) return;
   if (!target_) {
     SDL_RenderPresent(sdl_);
     return;

@@ -3,9 +3,10 @@
 // texture: the portrait reference canvas (720 x 1280) headless, the letterboxed part of the
 // window's drawable pixels otherwise, so that screenshots read the same pixels in both modes.
 //
-// Frame: BeginFrame polls SDL's events into Input; LateUpdate steps particles; Draw clears the
-// target and draws the world through the first active camera (the UI system draws its canvases
-// after it); EndFrame draws the frame-rate overlay and presents the target letterboxed.
+// Each displayed frame: PollEvents turns SDL's events into Input; Draw clears the target and
+// draws the world through the first active camera (the UI system draws its canvases after it);
+// EndFrame draws the frame-rate overlay and presents the target letterboxed. Each tick:
+// LateUpdate steps particles.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -17,8 +18,10 @@
 #include "platform/core/Service.h"
 #include "platform/render/FpsOverlay.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/StillPicture.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/WindowPlacement.h"
 #include "platform/render/WorldDrawable.h"
 
 namespace fc {
@@ -32,10 +35,16 @@ struct RendererSettings {
   bool fpsOverlay = false;      // --fps; F3 toggles it
   std::string screenshotFile;   // saved from the last frame at shutdown, when given
   int windowWidth = 450, windowHeight = 800;  // first window size, in window points
+  std::string placementFile;    // where the window's size and place are kept between runs; empty: nowhere
+  std::string windowIcon;       // an image under assets/ for the window's icon; empty: none
+  bool vsync = true;            // wait for the display's refresh (a window only)
+  // Frames that would draw the picture on screen again draw nothing (a window only by default).
+  bool skipStillFrames = true;
 
   static RendererSettings Headless() {
     RendererSettings s;
     s.headless = true;
+    s.skipStillFrames = false;
     return s;
   }
 };
@@ -89,6 +98,13 @@ class Renderer : public Service {
   void DrawWorldQuad(const Texture& texture, const View& view, const WorldTransform& world, Vec2 localCenter,
                      Vec2 localSize, Color tint, const SDL_Rect* src = nullptr);
   void FillRect(const SDL_FRect& rect, Color color);
+  // Triangles, as SDL_RenderGeometry draws them. Every drawing goes through these three calls.
+  void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount);
+  // The last frame drew nothing new: nothing was drawn or presented.
+  bool PictureStill() const { return picture_.Still(); }
+  // The refresh rate of the window's display, 0 when it is not known.
+  int RefreshRate() const;
 
   bool FpsOverlayShown() const { return fps_.shown; }
   void ShowFpsOverlay(bool on) { fps_.shown = on; }
@@ -97,7 +113,7 @@ class Renderer : public Service {
   // Writes the current frame as PNG; false (logged) on failure.
   bool SaveScreenshot(const std::string& file);
 
-  // Translates one SDL event into the engine's Input (BeginFrame does it for the queue).
+  // Translates one SDL event into the engine's Input (PollEvents does it for the queue).
   void HandleEvent(const SDL_Event& event);
 
   // --- drawers register while active
@@ -109,7 +125,7 @@ class Renderer : public Service {
   void RemoveEmitter(ParticleEmitter* emitter);
   size_t DrawnLastFrame() const { return drawnLastFrame_; }
 
-  void BeginFrame(Engine& engine) override;
+  void PollEvents(Engine& engine) override;
   void LateUpdate(Engine& engine) override;
   void Draw(Engine& engine) override;
   void EndFrame(Engine& engine) override;
@@ -121,6 +137,9 @@ class Renderer : public Service {
 
  private:
   void UpdateLayout();
+  void OpenWindow();
+  void ToggleFullscreen();
+  bool Fullscreen() const;
   void EnsureTarget();
   void Release();
 
@@ -132,7 +151,6 @@ class Renderer : public Service {
   int targetW_ = kReferenceWidth, targetH_ = kReferenceHeight;
   SDL_Rect viewport_{0, 0, kReferenceWidth, kReferenceHeight};
   Vec2 windowToDrawable_{1, 1};
-  bool vsync_ = false;
   bool videoStarted_ = false;
   bool shutDown_ = false;
   std::unique_ptr<TextureCache> textures_;
@@ -148,6 +166,8 @@ class Renderer : public Service {
   size_t drawnLastFrame_ = 0;
   bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
+  StillPicture picture_;
+  WindowPlacement placement_;  // the last windowed size and place
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool mouseDown_ = false;

@@ -202,8 +202,8 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
   SDL_SetTextureColorMod(texture_->sdl, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture_->sdl, 255);
   SDL_SetTextureBlendMode(texture_->sdl, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer.Sdl(), texture_->sdl, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  renderer.DrawGeometry(texture_->sdl, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                        static_cast<int>(indices.size()));
 }
 
 }  // namespace fc

@@ -2,44 +2,15 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/render/FontFile.h"
 
 namespace fc {
 namespace {
 constexpr int kMaxPixelSize = 512;
-
-std::string MatchFont(const char* pattern) {
-  std::string file;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return file;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (pat) {
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-  }
-  FcConfigDestroy(config);
-  return file;
-}
-
-std::string FindFont(bool bold) {
-  // fontconfig always answers with some font; DejaVu first because its glyphs cover the
-  // typographic punctuation the game's texts use.
-  std::string file = MatchFont(bold ? "DejaVu Sans:bold" : "DejaVu Sans");
-  if (file.empty()) file = MatchFont(bold ? "sans-serif:bold" : "sans-serif");
-  return file;
-}
 }  // namespace
 
 TextAlign ParseTextAlign(const std::string& name, TextAlign fallback) {
@@ -66,7 +37,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   auto key = std::make_pair(pixelSize, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   std::string& file = fontFiles_[bold ? 1 : 0];
-  if (file.empty()) file = FindFont(bold);
+  if (file.empty()) file = FindFontFile(bold);
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
   if (!font)
     LogOnce(LogLevel::Error, fmt::format("no font for text (fontconfig found \"{}\"): {}", file, TTF_GetError()));

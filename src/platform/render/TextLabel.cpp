@@ -10,7 +10,7 @@ namespace fc {
 
 void TextLabel::Fields(FieldVisitor& v) {
   v("text", text);
-  v("fontSize", fontSize);
+  v("fontSize", fontSize, FloatRange{0, kMaxFontSize});
   v("color", color);
   v("alignment", alignment);
   v("bold", bold);

@@ -15,6 +15,8 @@ class TextLabel : public Component, public WorldDrawable, public AnimatedVisual 
  public:
   FC_COMPONENT(TextLabel)
   std::string text;
+  // Text taller than the whole view is a mistake, and its glyphs would not fit in a texture.
+  static constexpr float kMaxFontSize = 50;
   float fontSize = 0.5f;  // world units
   Color color;
   std::string alignment = "center";

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -12,7 +12,7 @@ namespace {
 
 void WrongKind(std::string_view key, const nlohmann::json& value, std::string_view wanted) {
   LogOnce(LogLevel::Warning, fmt::format("config: \"{}\" is {}, not {}; using the default", key,
-                                         value.dump(), wanted));
+                                         QuoteJson(value), wanted));
 }
 
 template <class T>
@@ -35,10 +35,11 @@ void Config::LoadDirectory(const std::string& directory) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    std::ifstream in(path);
-    const auto document = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    const auto document = ParseJsonFile(path.string(), &error);
     if (document.is_discarded() || !document.is_object()) {
-      LogError("config: {} is not a JSON object; its values are not used", path.string());
+      LogError("config: {} is not a JSON object{}; its values are not used", path.string(),
+               error.empty() ? "" : " (" + error + ")");
       continue;
     }
     LoadDocument(path.stem().string(), document);

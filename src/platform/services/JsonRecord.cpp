@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -18,10 +19,12 @@ class JsonRecordReader : public FieldVisitor {
   }
   void Field(std::string_view name, int& v) override {
     const json* j = Member(name, "a whole number", &json::is_number_integer);
-    if (j && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX) v = j->get<int>();
+    if (const auto x = j ? WholeNumberIn(*j, INT32_MIN, INT32_MAX) : std::nullopt) v = static_cast<int>(*x);
   }
-  void Field(std::string_view name, float& v) override {
-    if (const json* j = Member(name, "a number", &json::is_number)) v = j->get<float>();
+  void Field(std::string_view name, float& v) override { Field(name, v, FloatRange{}); }
+  void Field(std::string_view name, float& v, FloatRange range) override {
+    const json* j = Member(name, "a number", &json::is_number);
+    if (const auto x = j ? NumberIn(*j, range.min, range.max) : std::nullopt) v = static_cast<float>(*x);
   }
   void Field(std::string_view name, std::string& v) override {
     if (const json* j = Member(name, "a text", &json::is_string)) v = j->get<std::string>();
@@ -102,8 +105,9 @@ class JsonRecordReader : public FieldVisitor {
 }  // namespace
 
 RecordReadResult ReadJsonFields(std::string_view document, const std::function<void(FieldVisitor&)>& fields) {
-  const json doc = json::parse(document, nullptr, false);
-  if (doc.is_discarded()) return {false, "the document is not valid JSON"};
+  std::string error;
+  const json doc = ParseJson(document, &error);
+  if (doc.is_discarded()) return {false, "the document is " + error};
   if (!doc.is_object()) return {false, fmt::format("the document is a JSON {}, not an object", doc.type_name())};
   JsonRecordReader reader(doc);
   fields(reader);

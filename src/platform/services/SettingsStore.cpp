@@ -1,8 +1,12 @@
 #include "platform/services/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +18,8 @@ namespace fc {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// How long a store held by someone else is waited for (a game still closing, a backup reading it).
+constexpr int kBusyTimeoutMs = 2000;
 constexpr int kIntKind = 0;
 constexpr int kTextKind = 1;
 
@@ -52,6 +58,41 @@ std::string TimeStamp() {
   return text;
 }
 
+// Only these mean the file itself is bad; every other failure (busy, locked, a full disk, a
+// read-only folder, an I/O error) is passing, and the file must be left as it is.
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Another running game holds the data folder: a second writer would silently overwrite the
+// first one's progress key by key, so only one instance may save there. Returns the held
+// descriptor, -1 when another instance holds it after the wait, or -2 where the folder cannot
+// be locked at all (then nothing is kept from saving).
+int LockFolder(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -2;
+  for (int waited = 0;; waited += 50) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno != EWOULDBLOCK || waited >= kBusyTimeoutMs) {
+      const bool held = errno == EWOULDBLOCK;
+      close(fd);
+      return held ? -1 : -2;
+    }
+    usleep(50 * 1000);
+  }
+}
+
+// A file path as the path of a file: URI, every byte but the unreserved ones escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
+    else out += fmt::format("%{:02X}", c);
+  }
+  return out;
+}
+
 bool Exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -76,28 +117,59 @@ SettingsStore::SettingsStore(std::string directory) {
   std::filesystem::create_directories(directory, ec);
   path_ = directory + "/" + std::string(kFileName);
 
+  folderLock_ = LockFolder(directory);
+  if (folderLock_ == -1) {
+    RunOnWithoutSaving("another running game is using it");
+    return;
+  }
   std::string problem;
-  if (OpenAndLoad(problem)) return;
+  bool damaged = false;
+  if (OpenAndLoad(problem, damaged)) return;
   values_.clear();
+  if (!damaged && Exists(path_)) {
+    RunOnWithoutSaving(problem);
+    return;
+  }
   if (!Exists(path_)) {
     LogError("settings store {} cannot be created ({}); changes will not be saved", path_, problem);
     return;
   }
   MoveAside(problem);
   if (movedAside_.empty()) return;
-  if (!OpenAndLoad(problem)) {
+  if (!OpenAndLoad(problem, damaged)) {
     values_.clear();
     LogError("settings store {} cannot be created ({}); changes will not be saved", path_, problem);
   }
 }
 
 SettingsStore::~SettingsStore() {
-  Flush();
-  StopWriter();
+  Commit();
   Close();
+  if (folderLock_ >= 0) close(folderLock_);
 }
 
-bool SettingsStore::OpenAndLoad(std::string& problem) {
+void SettingsStore::RunOnWithoutSaving(const std::string& why) {
+  // A folder where nothing can be written cannot hold the write-ahead log's index either; the
+  // file read as immutable still gives every frame committed before the last clean quit.
+  bool read = false;
+  for (const std::string& name : {path_, "file:" + UriPath(path_) + "?immutable=1"}) {
+    sqlite3* reader = nullptr;
+    std::string problem;
+    values_.clear();
+    read = sqlite3_open_v2(name.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                           nullptr) == SQLITE_OK &&
+           sqlite3_busy_timeout(reader, kBusyTimeoutMs) == SQLITE_OK && LoadRows(reader, problem);
+    sqlite3_close_v2(reader);
+    if (read) break;
+  }
+  if (!read) values_.clear();
+  LogError("settings store {} cannot be written ({}); the game goes on with {}, but nothing of this session will be "
+           "saved",
+           path_, why, read ? "the saved progress" : "no saved progress (it cannot be read either)");
+}
+
+bool SettingsStore::OpenAndLoad(std::string& problem, bool& damaged) {
+  damaged = false;
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     problem = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -106,15 +178,21 @@ bool SettingsStore::OpenAndLoad(std::string& problem) {
   }
   // A file that turns out to be unusable must be kept exactly as it is: no checkpoint into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   auto fail = [&](std::string why) {
     problem = std::move(why);
+    damaged = damaged || IsDamage(sqlite3_extended_errcode(db_));
     Close();
     return false;
+  };
+  auto unusable = [&](std::string why) {
+    damaged = true;
+    return fail(std::move(why));
   };
 
   std::vector<std::string> rows;
   if (!Column(db_, "PRAGMA quick_check", rows, problem)) return fail(problem);
-  if (rows.empty() || rows[0] != "ok") return fail("integrity check failed: " + (rows.empty() ? "" : rows[0]));
+  if (rows.empty() || rows[0] != "ok") return unusable("integrity check failed: " + (rows.empty() ? "" : rows[0]));
 
   rows.clear();
   if (!Column(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", rows, problem)) return fail(problem);
@@ -133,7 +211,7 @@ bool SettingsStore::OpenAndLoad(std::string& problem) {
     rows.clear();
     if (!Column(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", rows, problem)) return fail(problem);
     if (rows != std::vector<std::string>{"key", "kind", "int_value", "text_value"})
-      return fail("it is not a settings store (no table settings(key, kind, int_value, text_value))");
+      return unusable("it is not a settings store (no table settings(key, kind, int_value, text_value))");
   }
 
   rows.clear();
@@ -144,10 +222,19 @@ bool SettingsStore::OpenAndLoad(std::string& problem) {
   // a power loss may drop the last frames, and never half of one.
   Exec(db_, "PRAGMA synchronous = NORMAL");
 
+  if (!LoadRows(db_, problem)) return fail(problem);
+  if (!Prepare()) return fail(sqlite3_errmsg(db_));
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return true;
+}
+
+bool SettingsStore::LoadRows(sqlite3* db, std::string& problem) {
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM settings", -1, &select, nullptr) !=
-      SQLITE_OK)
-    return fail(sqlite3_errmsg(db_));
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM settings", -1, &select, nullptr) !=
+      SQLITE_OK) {
+    problem = sqlite3_errmsg(db);
+    return false;
+  }
   int rc;
   int skipped = 0;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -168,10 +255,11 @@ bool SettingsStore::OpenAndLoad(std::string& problem) {
     v.text = kind == kTextKind && text ? std::string(text, textBytes) : std::string();
   }
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+  if (rc != SQLITE_DONE) {
+    problem = sqlite3_errmsg(db);
+    return false;
+  }
   if (skipped > 0) LogWarning("settings store {}: {} unreadable entries were ignored", path_, skipped);
-  if (!Prepare()) return fail(sqlite3_errmsg(db_));
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return true;
 }
 
@@ -244,92 +332,20 @@ void SettingsStore::Set(std::string_view key, Value value) {
 
 void SettingsStore::Commit() {
   if (!db_ || dirty_.empty()) return;
-  if (!writer_.joinable()) StartWriter();
-  {
-    // A frame loop that outruns the disk waits for the writer rather than let the unwritten
-    // writes pile up past what a kill may lose.
-    constexpr auto kMaxLag = std::chrono::milliseconds(20);
-    std::unique_lock lock(mutex_);
-    const auto now = std::chrono::steady_clock::now();
-    if (!queued_.empty() && writing_ && now - queuedSince_ > kMaxLag) {
-      const uint64_t taken = taken_;
-      written_.wait(lock, [&] { return taken_ != taken || !writing_; });
-    }
-    if (queued_.empty()) queuedSince_ = std::chrono::steady_clock::now();
-    for (const std::string& key : dirty_) queued_.insert_or_assign(key, values_.find(key)->second);
-    ++handed_;
-  }
-  dirty_.clear();
-  wake_.notify_one();
-}
-
-void SettingsStore::Flush() {
-  Commit();
-  if (!writer_.joinable()) return;
-  std::unique_lock lock(mutex_);
-  const uint64_t handed = handed_;
-  written_.wait(lock, [&] { return tried_ >= handed && !writing_; });
-}
-
-void SettingsStore::StartWriter() {
-  stopping_ = false;
-  writer_ = std::thread([this] { WriterLoop(); });
-}
-
-void SettingsStore::StopWriter() {
-  if (!writer_.joinable()) return;
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  writer_.join();
-}
-
-void SettingsStore::WriterLoop() {
-  // After a failed transaction the writes wait this long (or for the next frame's) before the
-  // next try, so that a full disk is not hammered.
-  constexpr auto kRetryAfter = std::chrono::milliseconds(100);
-  Batch batch;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
-    if (queued_.empty()) return;
-    batch.swap(queued_);
-    ++taken_;
-    const uint64_t tried = handed_;
-    writing_ = true;
-    lock.unlock();
-    written_.notify_all();
-    const bool written = Write(batch);
-    lock.lock();
-    writing_ = false;
-    tried_ = tried;
-    if (!written) queued_.merge(batch);  // what later frames wrote to the same keys wins
-    batch.clear();
-    written_.notify_all();
-    if (!written) {
-      if (stopping_) return;
-      wake_.wait_for(lock, kRetryAfter, [&] { return stopping_; });
-    }
-  }
-}
-
-bool SettingsStore::Write(const Batch& batch) {
   auto fail = [&](bool inTransaction) {
     if (!commitFailureLogged_)
-      LogError("settings store {}: changes not saved yet ({}); trying again", path_, sqlite3_errmsg(db_));
+      LogError("settings store {}: changes not saved yet ({}); trying again next frame", path_, sqlite3_errmsg(db_));
     commitFailureLogged_ = true;
     if (inTransaction && !sqlite3_get_autocommit(db_)) {
       sqlite3_step(rollback_);
       sqlite3_reset(rollback_);
     }
-    return false;
   };
   const int began = sqlite3_step(begin_);
   sqlite3_reset(begin_);
   if (began != SQLITE_DONE) return fail(false);
-  for (const auto& [key, v] : batch) {
+  for (const std::string& key : dirty_) {
+    const Value& v = values_.find(key)->second;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, v.kind == Kind::Int ? kIntKind : kTextKind);
     sqlite3_bind_int(upsert_, 3, v.number);
@@ -342,8 +358,8 @@ bool SettingsStore::Write(const Batch& batch) {
   const int committed = sqlite3_step(commit_);
   sqlite3_reset(commit_);
   if (committed != SQLITE_DONE) return fail(true);
+  dirty_.clear();
   commitFailureLogged_ = false;
-  return true;
 }
 
 }  // namespace fc

@@ -10,6 +10,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserLink.h"
+#endif
 
 namespace fc {
 namespace {
@@ -77,6 +80,10 @@ bool System::OpenLink(std::string_view url) {
     return false;
   }
   opened_.emplace_back(url);
+#ifdef __EMSCRIPTEN__
+  OpenInNewTab(url);
+  return true;
+#endif
   if (opener_.empty()) {
     LogWarning("no link opener is configured (platform.linkOpener); not opening {}", url);
     return false;

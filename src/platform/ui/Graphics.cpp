@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/ParticleField.h"
+#include "platform/render/ScreenOverlay.h"
 #include "platform/render/SharedMaterial.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -20,6 +22,8 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
   registry.Register<SharedMaterial>();
   registry.Register<TextLabel>();
   registry.Register<ParticleEmitter>();
+  registry.Register<ParticleField>();
+  registry.Register<ScreenOverlay>();
   registry.Register<Canvas>();
   registry.Register<UiRect>();
   registry.Register<UiImage>();

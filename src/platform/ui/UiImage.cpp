@@ -21,7 +21,7 @@ SDL_Color ToSdl(Color c) {
 
 // The sector from the top, clockwise, through `amount` of a full turn, as a triangle fan over
 // the rectangle. Angles are taken in the image's own square, so 45 degrees is a corner.
-void DrawRadial(SDL_Renderer* sdl, const Texture* texture, const SDL_FRect& r, Color color, float amount) {
+void DrawRadial(Renderer& renderer, const Texture* texture, const SDL_FRect& r, Color color, float amount) {
   const float end = amount * 360.0f;
   std::vector<SDL_FPoint> rim;  // in [-1, 1]^2, y down
   auto at = [](float degrees) {
@@ -49,10 +49,10 @@ void DrawRadial(SDL_Renderer* sdl, const Texture* texture, const SDL_FRect& r, C
     SDL_SetTextureAlphaMod(texture->sdl, 255);
     SDL_SetTextureBlendMode(texture->sdl, SDL_BLENDMODE_BLEND);
   } else {
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer.Sdl(), SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(sdl, texture ? texture->sdl : nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  renderer.DrawGeometry(texture ? texture->sdl : nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+                        static_cast<int>(indices.size()));
 }
 }  // namespace
 
@@ -92,7 +92,7 @@ void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect) {
     if (!texture) return;
   }
   if (fillMethod == "radial360" && amount < 1) {
-    DrawRadial(renderer.Sdl(), texture, dst, c, amount);
+    DrawRadial(renderer, texture, dst, c, amount);
     return;
   }
   SDL_Rect src{0, 0, texture ? texture->width : 0, texture ? texture->height : 0};

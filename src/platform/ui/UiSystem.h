@@ -2,7 +2,7 @@
 // Lays out, draws and hit-tests the UI canvases. Added after the Renderer, so that its Draw
 // comes after the world's and its BeginFrame sees the input the window gathered.
 //
-// Taps: when the primary action went down at a pointer this frame, the topmost interactable
+// Taps: when the primary action went down at a pointer this tick, the topmost interactable
 // active button whose rectangle holds the point is pressed; a press that hit no button goes to
 // the world tap handler (physics' tap dispatch) at the world point. Input itself is left as it
 // is, PrimaryDown() included: game code that must not react to a press a button took asks

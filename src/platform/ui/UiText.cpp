@@ -9,7 +9,7 @@ namespace fc {
 
 void UiText::Fields(FieldVisitor& v) {
   v("text", text);
-  v("fontSize", fontSize);
+  v("fontSize", fontSize, FloatRange{0, kMaxFontSize});
   v("color", color);
   v("alignment", alignment);
   v("verticalAlignment", verticalAlignment);

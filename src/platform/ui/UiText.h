@@ -15,6 +15,8 @@ class UiText : public Component, public AnimatedVisual {
  public:
   FC_COMPONENT(UiText)
   std::string text;
+  // Text taller than the whole canvas is a mistake, and its glyphs would not fit in a texture.
+  static constexpr float kMaxFontSize = 2000;
   float fontSize = 36;  // canvas pixels
   Color color;
   std::string alignment = "center";

@@ -18,6 +18,9 @@
 
 #include "game/Modules.h"
 #include "game/core/CharacterCatalogue.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/PowerUpLevels.h"
+#include "game/player/PowerupPickup.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -73,18 +76,20 @@ void ForEachObject(SceneObject& root, const std::function<void(SceneObject&)>& f
 }
 
 // An engine with what the content files use and no window: physics with the game's layers,
-// the drawers' classes, the animation players.
-std::unique_ptr<Engine> ContentEngine() {
+// the drawers' classes, the animation players, the pickups.
+std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   SetLogQuiet(true);
   EngineSettings s;
   s.assetsDir = kAssets;
-  s.fixedDeltaTime = kSweepStep;
+  s.fixedDeltaTime = step;
   s.fixedFrameTime = true;
   auto engine = std::make_unique<Engine>(s);
   Physics::Install(*engine, PhysicsLayers::Load(engine->AssetFile("config/physics_layers.json")));
   RegisterGraphicsComponents(engine->Components());
   engine->AddService(std::make_unique<AnimationService>(*engine));
   engine->Components().Register<Animator>();
+  engine->Components().Register<ShieldPowerup>();
+  engine->Components().Register<TurboPowerup>();
   return engine;
 }
 
@@ -124,7 +129,7 @@ struct TagRule {
 constexpr TagRule kTagRules[] = {
     {"LeftWall", 0, false},       {"RightWall", 0, false},      {"Pass", 0, true},    {"Ground", 0, false},
     {"DeadZone", kDeadly, true},  {"Obstacle", kDeadly, false}, {"Box", kBox, false}, {"Burgar", kPickup, true},
-    {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},
+    {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},      {"Powerup", kPickup, true},
 };
 
 const TagRule* RuleFor(const std::string& tag) {
@@ -288,6 +293,74 @@ std::vector<std::string> BlockFiles() { return JsonFiles("templates/blocks"); }
 INSTANTIATE_TEST_SUITE_P(Blocks, BlockTest, ::testing::ValuesIn(BlockFiles()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return BlockName(info.param); });
 
+// A component's field in the game scene's character, the object named "Player".
+float CharacterValue(const char* type, const char* field) {
+  const json scene = ReadJson("scenes/game.json");
+  for (const json& o : scene["objects"])
+    if (o.value("name", "") == "Player")
+      for (const json& c : o["components"])
+        if (c.value("type", "") == type) return c.at(field).get<float>();
+  ADD_FAILURE() << "the game scene's character has no " << type << "." << field;
+  return 0;
+}
+
+// The character, left alone beside each box of a block, must die or leave the block within a
+// few seconds: boxes turn it toward the shaft's centre line, and no pair of solids may keep
+// turning it in one place.
+class BlockDropTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BlockDropTest, NoGapHoldsTheCharacterAlive) {
+  constexpr float kStep = 1.0f / 60.0f, kSeconds = 6;
+  auto engine = ContentEngine(kStep);
+  RegisterGameComponents(*engine);
+  Scene& scene = engine->GetScene();
+  std::vector<Vec2> drops;
+  SceneObject* block = scene.Clone(GetParam(), {0, 0, 2});
+  ASSERT_NE(block, nullptr);
+  ForEachObject(*block, [&](SceneObject& o) {
+    if (o.Tag() != "Box") return;
+    const Vec3 at = o.Position();
+    const float half = o.Get<BoxCollider2D>()->Size().y / 2;
+    for (float dx : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f})
+      for (float dy : {-half - kRadius - 0.05f, half + kRadius + 0.05f}) drops.push_back({at.x + dx, at.y + dy});
+  });
+  scene.Remove(*block);
+  engine->RunFrame(kStep);
+
+  const float radius = CharacterValue("CircleCollider2D", "radius");
+  const float gravity = CharacterValue("Rigidbody2D", "gravityScale");
+  const float force = CharacterValue("MyPlayer", "DirectionForce");
+  for (const Vec2 drop : drops) {
+    SCOPED_TRACE(::testing::Message() << "dropped at (" << drop.x << ", " << drop.y << ")");
+    // A fresh block each time: a hazard that killed is switched off.
+    block = scene.Clone(GetParam(), {0, 0, 2});
+    engine->RunFrame(kStep);
+    if (std::abs(drop.x) > kShaft - radius || !Physics::OverlapPoint(*engine, drop, ~0u).empty()) {
+      scene.Remove(*block);
+      engine->RunFrame(kStep);
+      continue;
+    }
+    SceneObject& character = scene.Create("Player");
+    character.SetLayer(MyPlayer::kNormalLayer);
+    character.SetPosition({drop.x, drop.y, 1});
+    auto& body = character.Add<Rigidbody2D>();
+    character.Add<CircleCollider2D>().SetRadius(radius);
+    character.Add<MyPlayer>().DirectionForce = force;
+    engine->RunFrame(kStep);
+    body.SetGravityScale(gravity);
+    float t = 0;
+    for (; t < kSeconds && !MyPlayer::isDead && std::abs(character.Position().y) < kHalfBlock + 0.5f; t += kStep)
+      engine->RunFrame(kStep);
+    EXPECT_LT(t, kSeconds) << "still alive at (" << character.Position().x << ", " << character.Position().y << ")";
+    scene.Remove(character);
+    scene.Remove(*block);
+    engine->RunFrame(kStep);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockDropTest, ::testing::ValuesIn(BlockFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return BlockName(info.param); });
+
 TEST(Content, StageManifestNamesEveryBlock) {
   const json m = ReadJson("data/stages.json");
   ASSERT_TRUE(m.is_object());
@@ -365,13 +438,24 @@ TEST(Content, EveryAnimationFileLoads) {
   }
 }
 
-// The tables load without a single complaint, and the catalogue's flags mark the characters the
-// shop and the gift machine treat apart: 1 to 29 can be won, 30 to 33 are silhouettes earning double.
+// The tables load without a single complaint, the power-up levels ship their built-in values,
+// and the catalogue's flags mark the characters the shop and the gift machine treat apart: 1 to
+// 29 can be won, 30 to 33 are silhouettes earning double.
 TEST(Content, CharacterCatalogueAndStylesAreClean) {
   Engine engine(EngineSettings{});
   testing::internal::CaptureStderr();
   LoadGameContent(engine, kAssets + "/data");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const PowerUpLevels builtInLevels;
+  for (int level = 0; level <= 5; ++level) {
+    const PowerUpLevel* shipped = PowerUpLevels::Of(engine).At(level);
+    const PowerUpLevel* builtIn = builtInLevels.At(level);
+    ASSERT_EQ(shipped == nullptr, builtIn == nullptr) << "level " << level;
+    if (!shipped) continue;
+    EXPECT_TRUE(shipped->turboSeconds == builtIn->turboSeconds && shipped->shieldSeconds == builtIn->shieldSeconds &&
+                shipped->magnetScale == builtIn->magnetScale)
+        << "level " << level << ": the shipped values are the built-in defaults";
+  }
   const CharacterCatalogue& catalogue = CharacterCatalogue::Of(engine);
   ASSERT_EQ(catalogue.Count(), 34);
   for (int n = 0; n < catalogue.Count(); ++n) {
@@ -386,6 +470,48 @@ TEST(Content, CharacterCatalogueAndStylesAreClean) {
 
 // Each character's set: the four states the character plays, the hang looping, and every other
 // state ending on its frame at the object's own size, so that the next state starts clean.
+// The object at a slash-separated path in a scene file's object tree, or null.
+const json* SceneObjectAt(const json& objects, const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (const json& o : objects) {
+    if (o.value("name", "") != head) continue;
+    if (slash == std::string::npos) return &o;
+    return o.contains("children") ? SceneObjectAt(o["children"], path.substr(slash + 1)) : nullptr;
+  }
+  return nullptr;
+}
+
+// An animation player shows its default state when its panel first appears; a panel that moved
+// then would move again when the menu flow plays its entry.
+TEST(Content, EveryPanelRestsUntilTheMenuFlowMovesIt) {
+  const json scene = ReadJson("scenes/game.json");
+  const json* canvas = SceneObjectAt(scene["objects"], "Canvas");
+  ASSERT_NE(canvas, nullptr);
+  const json* menu = nullptr;
+  for (const json& c : (*canvas)["components"])
+    if (c.value("type", "") == "MenuManager") menu = &c;
+  ASSERT_NE(menu, nullptr);
+  int panels = 0;
+  for (const auto& [field, value] : menu->items()) {
+    if (!field.ends_with("Holder") && field != "PauseMenu") continue;
+    SCOPED_TRACE(field);
+    const json* panel = SceneObjectAt(scene["objects"], value.get<std::string>());
+    ASSERT_NE(panel, nullptr);
+    ++panels;
+    for (const json& c : panel->value("components", json::array())) {
+      if (c.value("type", "") != "Animator" || !c.value("playOnStart", true)) continue;
+      const json set = ReadJson(c.value("controller", ""));
+      const std::string state = set.value("default", "");
+      ASSERT_TRUE(set["states"].contains(state)) << "default state " << state;
+      for (const json& track : set["states"][state]["tracks"])
+        for (const json& key : track["keys"])
+          EXPECT_EQ(key["value"], track["keys"][0]["value"]) << state << " moves " << track.dump();
+    }
+  }
+  EXPECT_EQ(panels, 7);
+}
+
 TEST(Content, CharacterSetsPlayTheirStates) {
   auto engine = ContentEngine();
   const CharacterCatalogue catalogue = CharacterCatalogue::Load(kAssets + "/data/characters.json");

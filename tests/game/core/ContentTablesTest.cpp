@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/core/CharacterCatalogue.h"
+#include "game/player/PowerUpLevels.h"
 #include "game/world/StyleTable.h"
 
 namespace fc {
@@ -52,11 +53,12 @@ TEST_F(ContentTablesTest, ABrokenCharacterMemberIsOneLineAndItsDefault) {
     bool (*holds)(const Character&);
   } cases[] = {
       {"[" + std::string(kGood) + "]", "", [](const Character& c) { return c.style == 7 && c.doubleBurgers; }},
-      {With("style", R"("x")"), R"(character 0 "style" is "x", not a whole number from 0 to)",
+      {With("style", R"("x")"), R"(character 0 "style" is "x", not a whole number of 0 or more; 0 used)",
        [](const Character& c) { return c.style == 0 && c.creatureLook == CreatureLook::Ghost; }},
       {With("style", ""), R"(character 0 has no "style")", [](const Character& c) { return c.style == 0; }},
       {With("price", "-5"), R"(character 0 "price" is -5)", [](const Character& c) { return c.price == 0; }},
-      {With("creatureLook", R"("zombie")"), R"(character 0 "creatureLook" is "zombie", not one of plain, ghost, space, granny, hell)",
+      {With("creatureLook", R"("zombie")"),
+       R"(character 0 "creatureLook" is "zombie", not one of plain, ghost, space, granny, hell)",
        [](const Character& c) { return c.creatureLook == CreatureLook::Plain; }},
       {With("silhouette", "1"), R"(character 0 "silhouette" is 1, not true or false; false used)",
        [](const Character& c) { return !c.silhouette; }},
@@ -104,7 +106,7 @@ TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
           {"style": 6, "filters": [], "particles": [], "wall": 1, "decorations": null}])",
       [&](const std::string& f) { table = StyleTable::Load(f); });
   const std::vector<std::string> expected = {
-      R"(style 3 "filters"[1] is -1, not a whole number from 0 to)",
+      R"(style 3 "filters"[1] is -1, not a whole number of 0 or more; left out)",
       R"(style 3 "decorations" is "snow", not null or one of default, naked, christmas, ghost, space; none used)",
       "style 3 is left out: style 3 is given earlier in the file",
       R"(entry 3 has no "style")",
@@ -121,6 +123,23 @@ TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
   EXPECT_EQ(table.Find(6).wall, 1);
   EXPECT_EQ(table.Get(9), nullptr);
   EXPECT_EQ(&table.Find(9), table.Get(0)) << "a style the table lacks reads as style 0";
+}
+
+TEST_F(ContentTablesTest, ABrokenPowerUpValueKeepsTheShippedOne) {
+  PowerUpLevels table;
+  const auto lines = LoadLogged(
+      R"([{"level": 0, "turboSeconds": 4, "shieldSeconds": -1, "magnetScale": 1.1},
+          {"level": 1, "turboSeconds": 5, "shieldSeconds": 7.5, "magnetScale": "big"}])",
+      [&](const std::string& f) { table = PowerUpLevels::Load(f); });
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(R"(level 0 "shieldSeconds" is -1, not a number from 0 to 600; 6 used)"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find(R"(level 1 "magnetScale" is "big")"), std::string::npos) << lines[1];
+  EXPECT_EQ(table.At(0)->turboSeconds, 4);
+  EXPECT_EQ(table.At(0)->shieldSeconds, 6);
+  EXPECT_EQ(table.At(1)->magnetScale, 1.5f);
+  EXPECT_EQ(table.At(2), nullptr) << "the file gives two levels";
+  EXPECT_EQ(table.At(-1), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the saved scores, the revive ring, and what its buttons offer.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "support/GameFixture.h"
 
@@ -89,16 +92,32 @@ TEST_F(GameManagerTest, ReviveCostsTheCurrentPriceAndDoublesIt) {
     SCOPED_TRACE(::testing::Message() << c.wallet << " burgers, price " << c.price);
     Boot();
     MakeController();
-    Store().SetInt(GameDataManager::kWallet, c.wallet);
+    Store().SetInt(keys::kWallet, c.wallet);
     GameManager::ReviveNumber = c.price;
     MyPlayer::isDead = true;
     controller_->Revive();
-    EXPECT_EQ(Saved(GameDataManager::kWallet), c.walletAfter);
+    EXPECT_EQ(Saved(keys::kWallet), c.walletAfter);
     EXPECT_EQ(GameManager::ReviveNumber, c.priceAfter);
     EXPECT_EQ(player_->revives, c.revives ? 1 : 0);
     Seconds(1.2f);
     EXPECT_EQ(MyPlayer::isDead, !c.revives);
   }
+}
+
+TEST_F(GameManagerTest, RunsPlayedAndTheWalletNeverWrap) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  MakeController();
+  Store().SetInt("GamePlayed", kMax);
+  controller_->GameStart();
+  EXPECT_EQ(Saved("GamePlayed"), kMax);
+
+  Store().SetInt(keys::kWallet, kMax - 10);
+  controller_->VideoBurgar();
+  EXPECT_EQ(Saved(keys::kWallet), kMax);
+  GameDataManager data(*engine_);
+  Store().SetInt(keys::kWallet, kMin + 1);
+  data.TakeBurgar(20);
+  EXPECT_EQ(data.GetBurgar(), kMin) << "a damaged store's wallet does not wrap the other way either";
 }
 
 TEST_F(GameManagerTest, TurboNeedsOneInStock) {
@@ -232,14 +251,14 @@ TEST_F(GameMenuTest, TheBestScoreIsSavedOnlyWhenBeaten) {
 
 TEST_F(GameMenuTest, ARevivePressedDuringTheCountdownStopsAndClearsTheRing) {
   MakeMenu();
-  Store().SetInt(GameDataManager::kWallet, 20);
+  Store().SetInt(keys::kWallet, 20);
   GameOver();
   Until(3);
   const float before = Ring();
   ASSERT_GT(before, 0.3f);
 
   controller_->Revive();
-  ASSERT_EQ(Saved(GameDataManager::kWallet), 0);
+  ASSERT_EQ(Saved(keys::kWallet), 0);
   const float oneStep = 0.21f * kDt + 1e-6f;
   Frames(1);
   EXPECT_LE(Ring(), before + oneStep) << "stopped within one frame";
@@ -258,6 +277,28 @@ TEST_F(GameMenuTest, ARevivePressedDuringTheCountdownStopsAndClearsTheRing) {
   EXPECT_NEAR(Ring(), 0.21f * 1.5f, 0.01f);
   Until(6.5f);
   EXPECT_EQ(State(), "Come2");
+}
+
+// A house video runs on unscaled time while the countdown goes on, so it may end at any moment.
+TEST_F(GameMenuTest, AVideoReviveEndingAfterTheCountdownLeavesLaterGameOversWhole) {
+  MakeMenu();
+  MyPlayer::isDead = true;
+  GameOver();
+  Until(6.5f);
+  ASSERT_EQ(State(), "Come2");
+  controller_->VideoRevive();
+  EXPECT_FALSE(GameManager::InGameOver) << "a character still down at the final view is revived";
+  Seconds(1.2f);
+  EXPECT_FALSE(Panel("GameOver").ActiveSelf());
+
+  controller_->VideoRevive();
+  EXPECT_EQ(State(), "Out") << "a video that ends when nobody is down grants nothing";
+
+  GameOver();
+  Until(3);
+  EXPECT_NEAR(Ring(), 0.21f * 1.5f, 0.01f) << "the next death counts down";
+  Until(6.5f);
+  EXPECT_EQ(State(), "Come2") << "and reaches the final view with its restart button";
 }
 
 TEST_F(GameMenuTest, TheGameOverButtonsOfferWhatThePlayerCanAfford) {
@@ -279,7 +320,7 @@ TEST_F(GameMenuTest, TheGameOverButtonsOfferWhatThePlayerCanAfford) {
     MakeMenu();
     GameManager::ReviveNumber = c.price;
     GameManager::ReviveVideo = c.videos;
-    Store().SetInt(GameDataManager::kWallet, c.wallet);
+    Store().SetInt(keys::kWallet, c.wallet);
     GameOver();
     EXPECT_EQ(Button("BurgerRevive").interactable, c.burgerRevive);
     EXPECT_EQ(Label("BurgerRevive/Price"), c.priceLabel);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "game/core/SettingsKeys.h"
 #include "game/player/CameraFollow.h"
 #include "game/world/MapGenerator.h"
 #include "platform/physics/Colliders.h"
@@ -212,7 +214,7 @@ TEST_F(GamePlayerTest, BurgersGoToTheWalletUnlessTheCharacterIsDead) {
     Boot();
     MakeCharacter({0, 0, 0}, true);
     Store().SetInt("PlayerSelect", c.character);
-    Store().SetInt(GameDataManager::kWallet, 5);
+    Store().SetInt(keys::kWallet, 5);
     Store().SetInt("EarnBurger", 7);
     Frames(1);
     if (c.dead) MyPlayer::isDead = true;
@@ -222,6 +224,23 @@ TEST_F(GamePlayerTest, BurgersGoToTheWalletUnlessTheCharacterIsDead) {
     EXPECT_EQ(Saved("EarnBurger"), 7 + c.earned);
     EXPECT_EQ(GetScene().IsValid(burger), c.dead) << "a collected burger is gone, one left alone stays";
   }
+}
+
+TEST_F(GamePlayerTest, TheWalletAndTheTalliesStopAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  MakeCharacter({0, 0, 0}, true);
+  Store().SetInt(keys::kWallet, kMax - 1);
+  Store().SetInt("EarnBurger", kMax - 1);
+  Store().SetInt("Tap", kMax);
+  Frames(1);
+  LaunchAndWait();
+  Tap();
+  EXPECT_EQ(Saved("Tap"), kMax);
+  Shape("Pickup", "BurgarBig", {player_->Object().Position().x, player_->Object().Position().y}, {0.6f, 0.6f}, true,
+        13);
+  Frames(3);
+  EXPECT_EQ(Saved("currency_burgar"), kMax);
+  EXPECT_EQ(Saved("EarnBurger"), kMax);
 }
 
 TEST_F(GamePlayerTest, HazardsKillOnceAndOnlyTheNamedDeadZoneStaysArmed) {
@@ -294,6 +313,59 @@ TEST_F(GamePlayerTest, ReviveBringsTheCharacterBackAfterOnePointOneSeconds) {
     EXPECT_FALSE(MyPlayer::isDead);
     EXPECT_EQ(MyPlayer::Direction, 1);
     EXPECT_EQ(player_->Object().Position(), c.after);
+  }
+}
+
+TEST_F(GamePlayerTest, ACharacterBelowTheViewDiesShieldedOrNot) {
+  const struct {
+    float belowCamera;
+    bool shield, dies;
+  } cases[] = {{6.7f, false, false}, {6.9f, false, true}, {6.9f, true, true}, {40, true, true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.belowCamera << " below the camera" << (c.shield ? ", shielded" : ""));
+    Boot();
+    MakeCharacter({0, 0, 0}, false);
+    SceneObject& camera = Create("Camera", {0, 0, -10});
+    camera.Add<Camera>().viewSize = 5.3f;
+    player_->_Camera.Set(&camera);
+    Frames(1);
+    LaunchAndWait();
+    if (c.shield) player_->StartSequence(player_->ShieldStart());
+    MoveTo(-c.belowCamera);
+    Frames(1);
+    EXPECT_EQ(MyPlayer::isDead, c.dies);
+  }
+}
+
+// The camera is too close for the revive to lift the character: it comes back on the hazard.
+TEST_F(GamePlayerTest, ARevivedCharacterIsSparedByTheHazardItDiedOnAndBlinks) {
+  for (bool solid : {false, true}) {
+    SCOPED_TRACE(solid ? "a solid obstacle" : "a deadly trigger");
+    Boot();
+    MakeCharacter({0, 0, 0}, true);
+    SpriteRenderer& sprite = player_->Object().Add<SpriteRenderer>();
+    SceneObject& camera = Create("Camera", {0, 1, -10});
+    camera.Add<Camera>();
+    player_->_Camera.Set(&camera);
+    body_->SetGravityScale(0);
+    Frames(1);
+    Shape("Spikes", solid ? "Obstacle" : "DeadZone", {0, 0}, {1, 1}, !solid, 0);
+    Frames(2);
+    ASSERT_TRUE(MyPlayer::isDead);
+    player_->StartSequence(player_->Revive());
+    Seconds(1.15f);
+    ASSERT_FALSE(MyPlayer::isDead);
+    EXPECT_LT(sprite.color.a, 1) << "the spared character blinks";
+    Seconds(0.5f);
+    EXPECT_FALSE(MyPlayer::isDead);
+    EXPECT_EQ(controller_->gameOvers, 1);
+    Seconds(1.2f);
+    EXPECT_EQ(sprite.color.a, 1);
+    body_->SetVelocity({0, 0});
+    MoveTo(8);
+    Shape("Saw", solid ? "Obstacle" : "DeadZone", {0, 8}, {1, 1}, !solid, 0);
+    Frames(3);
+    EXPECT_TRUE(MyPlayer::isDead) << "once the grace is over, hazards kill again";
   }
 }
 

@@ -148,7 +148,9 @@ TEST_F(GameMapTest, FirstSetsGoInOrderWhileStageIsZeroAndStagesFollowTheRunsStag
     int stage;
     const char* block;
   } steps[] = {{0, "First0"}, {0, "First1"}, {1, "Stage1"}, {2, "Stage2"}, {0, "First2"}, {3, "Stage3"},
-               {4, "Stage4"}, {5, "Stage5"}, {6, "Stage6"}, {0, "First3"}, {6, "Stage6"}};
+               {4, "Stage4"}, {5, "Stage5"}, {6, "Stage6"}, {0, "First3"}, {6, "Stage6"},
+               // A stage out of range (a score set below zero, or past the last set) reuses an end set.
+               {-3, "Stage1"}, {99, "Stage6"}};
   for (size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(::testing::Message() << "block " << i << " at stage " << steps[i].stage);
     GameManager::Stage = steps[i].stage;

@@ -29,6 +29,7 @@
 #include "platform/audio/SfxSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/DiskCapture.h"
 
 namespace fc {
 namespace {
@@ -299,6 +300,39 @@ TEST(AudioSequence, LoudMixesAreScaledBelowFullScale) {
   EXPECT_NEAR(Peak(mix, 0, 1), 0.89, 0.01);
 }
 
+// A small file must not ask for gigabytes or minutes of rendering: the work is counted first.
+TEST(AudioSequence, SequencesTooLongToRenderAreRefusedBeforeRendering) {
+  auto doc = nlohmann::json::parse(R"({
+    "tempo": 60, "beats": 120,
+    "voices": { "v": { "waveform": "sine", "decay": 0.1 } },
+    "tracks": [ { "voice": "v", "notes": [] } ]
+  })");
+  struct Case {
+    const char* what;
+    std::function<nlohmann::json(int)> note;
+    int count;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"many distinct long notes", [](int i) { return nlohmann::json::array({0, i % 128, 100, (i / 128 + 1) / 4.0}); },
+       300, "different notes last more than 300 seconds"},
+      {"one long note, many times", [](int) { return nlohmann::json::array({0, 60, 100}); }, 20000,
+       "notes last more than 1800 seconds"},
+  };
+  for (const Case& c : cases) {
+    auto& notes = doc["tracks"][0]["notes"];
+    notes = nlohmann::json::array();
+    for (int i = 0; i < c.count; ++i) notes.push_back(c.note(i));
+    std::vector<float> out;
+    EXPECT_NE(RenderNoteSequence(doc, out).find(c.says), std::string::npos) << c.what;
+    EXPECT_TRUE(out.empty()) << c.what;
+  }
+  doc["loop"] = false;
+  doc["tracks"][0]["notes"] = nlohmann::json::array({nlohmann::json::array({110, 60, 10})});
+  std::vector<float> out;
+  EXPECT_NE(RenderNoteSequence(doc, out).find("lasts longer than 120 seconds"), std::string::npos);
+}
+
 // An engine with the audio subsystem installed as the executable installs it.
 struct AudioEngine {
   explicit AudioEngine(const std::string& assets, bool headless = true) {
@@ -320,27 +354,7 @@ struct AudioEngine {
   Automation automation;
 };
 
-// Sets an environment variable for the life of a test, or clears it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(AudioSystem, HeadlessRunsOpenADeviceOnlyForTheDiskDriver) {
   ScopedEnv clear("SDL_AUDIODRIVER", nullptr);
@@ -397,46 +411,25 @@ TEST(AudioSource, WithoutADevicePlaysAreRecordedAndSilent) {
   a.engine->Shutdown();
 }
 
-// Reads what SDL's disk driver wrote: 16-bit stereo at the device rate.
-std::vector<int16_t> ReadCapture(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
-}
-
 // Runs an engine headless with the disk driver, lets `play` start sounds, waits (in real time: the
 // driver writes at the device's pace) until they end, shuts down and returns the capture.
 std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play) {
-  const std::string file = (fs::temp_directory_path() / ("flapclimb-audio-" + std::to_string(getpid()) + ".raw")).string();
-  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-  ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
-  {
-    AudioEngine a(FLAPCLIMB_TEST_ASSETS);
-    EXPECT_TRUE(a.Audio().HasDevice());
+  test::DiskCapture capture;
+  AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+  EXPECT_TRUE(a.Audio().HasDevice());
+  a.engine->RunFrame(1.0f / 60);
+  const std::vector<AudioSource*> sources = play(a);
+  const Uint64 deadline = SDL_GetTicks64() + 3000;
+  auto playing = [&] { return std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->IsPlaying(); }); };
+  while (playing() && SDL_GetTicks64() < deadline) {
     a.engine->RunFrame(1.0f / 60);
-    const std::vector<AudioSource*> sources = play(a);
-    const Uint64 deadline = SDL_GetTicks64() + 3000;
-    auto playing = [&] { return std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->IsPlaying(); }); };
-    while (playing() && SDL_GetTicks64() < deadline) {
-      a.engine->RunFrame(1.0f / 60);
-      SDL_Delay(10);
-    }
-    EXPECT_FALSE(playing()) << "the clips end";
-    SDL_Delay(100);  // the last mixed buffer reaches the file
-    a.engine->Shutdown();
+    SDL_Delay(10);
   }
-  auto samples = ReadCapture(file);
-  fs::remove(file);
-  return samples;
+  EXPECT_FALSE(playing()) << "the clips end";
+  return capture.Finish(*a.engine);
 }
 
-int CapturedPeak(const std::vector<int16_t>& samples) {
-  int peak = 0;
-  for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
-  return peak;
-}
+using test::Peak;
 
 TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
   SetLogQuiet(true);
@@ -451,7 +444,7 @@ TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
       return std::vector<AudioSource*>{&s};
     });
     ASSERT_FALSE(samples.empty());
-    EXPECT_NEAR(CapturedPeak(samples), 0.5 * kFullScale, 0.1 * kFullScale);
+    EXPECT_NEAR(Peak(samples), 0.5 * kFullScale, 0.1 * kFullScale);
   }
 }
 
@@ -464,7 +457,7 @@ TEST(AudioDisk, VolumesScaleWhatIsHeard) {
     s.SetVolume(0.25f);  // while it plays
     return std::vector<AudioSource*>{&s};
   });
-  EXPECT_NEAR(CapturedPeak(quiet), 0.125 * kFullScale, 0.03 * kFullScale);
+  EXPECT_NEAR(Peak(quiet), 0.125 * kFullScale, 0.03 * kFullScale);
 
   const auto silent = Capture([](AudioEngine& a) {
     AudioSource& s = a.Source(0);
@@ -473,7 +466,7 @@ TEST(AudioDisk, VolumesScaleWhatIsHeard) {
     return std::vector<AudioSource*>{&s};
   });
   ASSERT_FALSE(silent.empty());
-  EXPECT_EQ(CapturedPeak(silent), 0);
+  EXPECT_EQ(Peak(silent), 0);
 }
 
 TEST(AudioDisk, MissingAndBrokenClipsAreSilentWithOneLogLine) {
@@ -490,7 +483,7 @@ TEST(AudioDisk, MissingAndBrokenClipsAreSilentWithOneLogLine) {
     EXPECT_EQ(a.Audio().RecentPlays().size(), 6u) << "the game asked for them all the same";
     return std::vector<AudioSource*>{&s};
   });
-  EXPECT_EQ(CapturedPeak(samples), 0);
+  EXPECT_EQ(Peak(samples), 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
   EXPECT_NE(log.find("audio/missing.wav"), std::string::npos) << log;
   EXPECT_NE(log.find("audio/broken_member.sfx.json"), std::string::npos) << log;

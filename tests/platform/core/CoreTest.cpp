@@ -1,11 +1,13 @@
 // The engine model: callbacks, sequences, timers, messages, cloning, removal and scene data.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messaging.h"
 #include "platform/core/SceneData.h"
@@ -13,6 +15,7 @@
 
 namespace fc {
 namespace {
+using nlohmann::json;
 
 std::vector<std::string> g_events;
 
@@ -390,9 +393,20 @@ TEST_F(CoreTest, BrokenSceneDataStopsLoadingWithAMessageNamingFileObjectAndField
       {"missing_template", {"\"Thing\"", "field \"template\"", "templates/none.json: missing file"}},
       {"bad_json", {"scenes/bad_json.json", "not valid JSON"}},
       {"absent", {"scenes/absent.json", "missing file"}},
+      {"template_cycle",
+       {"templates/loop_a.json: the template includes itself",
+        "templates/loop_a.json -> templates/loop_b.json -> templates/loop_a.json"}},
+      {"deep", {"scenes/deep.json", "nested deeper than 100 levels"}},
+      // Numbers are checked before they narrow: no wrapping, no infinity.
+      {"layer_wraps", {"\"Thing\"", "field \"layer\"", "0 to 31", "4294967305"}},
+      {"count_wraps", {"\"Thing\"", "field \"count\"", "18446744073709551615 does not fit in 32 bits"}},
+      {"speed_overflows", {"\"Thing\"", "field \"speed\"", "is outside"}},
+      {"far_away", {"\"Thing\"", "field \"position\"", "expected numbers from -1000000 to 1000000"}},
+      {"long_value", {"\"Thing\"", "field \"count\"", "expected a whole number, found \"many many", "..."}},
   };
   for (const Case& c : cases) {
     const std::string error = engine->LoadSceneFile(std::string("scenes/") + c.file + ".json");
+    EXPECT_LT(error.size(), 300u) << c.file << ": a message quotes only the start of a value";
     for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.file << ": " << error;
     EXPECT_EQ(engine->GetScene().ObjectCount(), 0u) << c.file << ": nothing of a broken file stays";
   }
@@ -410,6 +424,33 @@ TEST_F(CoreTest, FieldsReadAndWriteAsJson) {
   EXPECT_NE(WriteField(*world, "nothing", 1).find("unknown field"), std::string::npos);
   EXPECT_EQ(WriteField(*world, "buddy", nullptr), "");
   EXPECT_EQ(world->buddy.Get(), nullptr);
+}
+
+TEST(JsonInputTest, NestingIsBoundedAndBracketsInTextsDoNotCount) {
+  auto nested = [](size_t depth, const std::string& inside = "") {
+    return std::string(depth, '[') + inside + std::string(depth, ']');
+  };
+  std::string error;
+  EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth), &error).is_discarded()) << error;
+  EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth + 1), &error).is_discarded());
+  EXPECT_EQ(error, "nested deeper than 100 levels");
+  EXPECT_TRUE(ParseJson(nested(1000000), &error).is_discarded()) << "refused without building the value";
+  const std::string brackets = "\"" + std::string(500, '[') + "\\\"{\"";
+  EXPECT_EQ(ParseJson(nested(3, brackets), &error), json::parse(nested(3, brackets)));
+  EXPECT_TRUE(ParseJson("[1,", &error).is_discarded());
+  EXPECT_NE(error.find("not valid JSON (parse error at line 1"), std::string::npos) << error;
+}
+
+TEST(JsonInputTest, NumbersAreTakenOnlyWithinTheirRange) {
+  EXPECT_EQ(WholeNumberIn(json::parse("18446744073709551615"), INT64_MIN, INT64_MAX), std::nullopt)
+      << "the largest unsigned number is not -1";
+  EXPECT_EQ(WholeNumberIn(json::parse("4294967305"), 0, 31), std::nullopt);
+  EXPECT_EQ(WholeNumberIn(json(-3), -5, 5), -3);
+  EXPECT_EQ(WholeNumberIn(json(2.0), -5, 5), std::nullopt) << "a real number is not a whole number";
+  EXPECT_EQ(NumberIn(json::parse("1e300"), -FLT_MAX, FLT_MAX), std::nullopt);
+  EXPECT_EQ(NumberIn(json(7), 0, 10), 7.0);
+  EXPECT_EQ(NumberIn(json("7"), 0, 10), std::nullopt);
+  EXPECT_EQ(QuoteJson(json(std::string(500, 'x'))).size(), kMaxQuoteLength);
 }
 
 TEST(RandomTest, RangesExcludeTheUpperWholeNumberAndIncludeRealEnds) {

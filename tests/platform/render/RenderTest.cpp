@@ -410,7 +410,7 @@ TEST_F(RenderTest, WindowEventsBecomeInput) {
     SDL_Event e{};
     e.type = type;
     fill(e);
-    input.BeginFrame(1.0f / 60);
+    input.EndTick(1.0f / 60);
     renderer_->HandleEvent(e);
   };
   // A finger at a quarter of the window's width and height: the window is the 720 x 1280 canvas.

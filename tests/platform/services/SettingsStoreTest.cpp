@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,20 +46,6 @@ int CountRows(const fs::path& db) {
     n = sqlite3_column_int(s, 0);
   sqlite3_finalize(s);
   sqlite3_close(c);
-  return n;
-}
-
-// The writer puts a frame's writes in the file within this of the frame's end.
-constexpr auto kWriteBound = std::chrono::milliseconds(100);
-
-// The row count once the writer has had its time (at once when it is there sooner).
-int CountRowsWithinTheBound(const fs::path& db, int expected) {
-  const auto deadline = std::chrono::steady_clock::now() + kWriteBound;
-  int n = CountRows(db);
-  while (n != expected && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    n = CountRows(db);
-  }
   return n;
 }
 
@@ -143,7 +130,7 @@ TEST_F(SettingsStoreTest, CommitsAFramesWritesTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(CountRows(DbPath()), 0) << "nothing reaches the file before the end of the frame";
   engine.RunFrame(0);
   EXPECT_EQ(store.PendingCount(), 0u);
-  EXPECT_EQ(CountRowsWithinTheBound(DbPath(), 2), 2);
+  EXPECT_EQ(CountRows(DbPath()), 2);
   store.SetInt("c", 4);
   engine.Shutdown();
   EXPECT_EQ(CountRows(DbPath()), 3) << "quitting commits what the last frame wrote";
@@ -164,7 +151,6 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
   char c = 0;
   ASSERT_EQ(read(report[0], &c, 1), 1) << "the child died before committing";
   close(report[0]);
-  std::this_thread::sleep_for(kWriteBound);
   ASSERT_EQ(kill(pid, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -178,14 +164,8 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
 }
 
 // Each frame adds a pair of new keys (an integer and a text) and moves two counters on together.
-// Killed at any moment, the store must hold every frame that ended a tenth of a second before the
-// kill, and no half of any frame.
+// Killed at any moment, the store must hold every reported frame and no half of any frame.
 TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
-  using Clock = std::chrono::steady_clock;  // the system's monotonic clock, the same in both processes
-  struct Report {
-    int32_t frame;
-    Clock::rep endedAt;
-  };
   std::random_device seed;
   std::mt19937 random(seed());
   for (int round = 0; round < 6; ++round) {
@@ -198,27 +178,24 @@ TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
         store.SetText("pair." + std::to_string(n) + ".b", std::to_string(n));
         store.SetInt("y", n);
         engine.RunFrame(0);
-        const Report r{n, Clock::now().time_since_epoch().count()};
-        [[maybe_unused]] ssize_t w = write(fd, &r, sizeof r);
+        [[maybe_unused]] ssize_t w = write(fd, &n, sizeof n);
       }
     });
     close(report[1]);
-    Report r{};
-    ASSERT_EQ(read(report[0], &r, sizeof r), static_cast<ssize_t>(sizeof r)) << "round " << round;
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200000)(random)));
-    const Clock::rep boundBeforeKill = (Clock::now() - kWriteBound).time_since_epoch().count();
+    int32_t first = 0;
+    ASSERT_EQ(read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
-    int32_t mustBeKept = r.endedAt <= boundBeforeKill ? r.frame : 0;
-    while (read(report[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r))
-      if (r.endedAt <= boundBeforeKill) mustBeKept = r.frame;
+    int32_t reported = first, n = 0;
+    while (read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) reported = n;
     close(report[0]);
 
     SettingsStore store(dir_.string());
     ASSERT_TRUE(store.MovedAsidePath().empty()) << "round " << round;
     const int32_t last = store.GetInt("x");
     EXPECT_EQ(store.GetInt("y"), last) << "round " << round << ": the two counters of one frame differ";
-    EXPECT_GE(last, mustBeKept) << "round " << round << ": a frame that ended 0.1 s before the kill was lost";
+    EXPECT_GE(last, reported) << "round " << round << ": a committed frame was lost";
     for (int32_t i = 1; i <= last; ++i) {
       const std::string key = "pair." + std::to_string(i);
       ASSERT_EQ(store.GetInt(key + ".a"), i) << "round " << round << ", frame " << i;
@@ -320,6 +297,81 @@ TEST_F(SettingsStoreTest, WithNoUsableDirectoryValuesLiveInMemory) {
   store.Commit();
   EXPECT_EQ(store.GetInt("a"), 5);
   EXPECT_EQ(store.PendingCount(), 0u);
+}
+
+// A second game on the same data folder must not overwrite the first one's progress key by key:
+// it waits, then plays on with the saved values and saves nothing, saying so.
+TEST_F(SettingsStoreTest, ASecondStoreOnTheSameFolderReadsButNeverWrites) {
+  SettingsStore first(dir_.string());
+  first.SetInt("BestScore", 42);
+  first.Commit();
+  testing::internal::CaptureStderr();
+  {
+    SettingsStore second(dir_.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(second.IsPersistent());
+    EXPECT_TRUE(second.MovedAsidePath().empty()) << "a busy store is not a damaged one";
+    EXPECT_EQ(second.GetInt("BestScore"), 42) << "the saved progress is there to play with";
+    EXPECT_NE(log.find("another running game"), std::string::npos) << log;
+    EXPECT_NE(log.find("nothing of this session will be saved"), std::string::npos) << log;
+    second.SetInt("BestScore", 7);
+    second.Commit();
+  }
+  first.SetInt("Coins", 5);
+  first.Commit();
+  EXPECT_EQ(first.PendingCount(), 0u);
+}
+
+// A file size limit stands in for a full disk: every write past it fails as it would there.
+TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAndItsProgress) {
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 42);
+  }
+  for (const bool atOpening : {false, true}) {
+    SCOPED_TRACE(atOpening ? "full before opening" : "full after opening");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{atOpening ? 0 : fs::file_size(DbPath()) + 4096, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      SetLogQuiet(true);
+      SettingsStore store(dir_.string());
+      store.SetText("Big", std::string(1 << 20, 'x'));
+      store.Commit();
+      const bool kept = store.GetInt("BestScore") == 42 && store.MovedAsidePath().empty();
+      const bool retried = !store.IsPersistent() || store.PendingCount() == 1;
+      _exit(kept && retried ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child lost or moved the progress";
+    SettingsStore store(dir_.string());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_EQ(store.GetInt("BestScore"), 42);
+    EXPECT_EQ(store.KindOf("Big"), SettingsStore::Kind::Absent);
+  }
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsTheStoreAndItsProgress) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 42);
+  }
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(DbPath(), fs::perms::owner_read);
+  {
+    testing::internal::CaptureStderr();
+    SettingsStore store(dir_.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.MovedAsidePath().empty()) << log;
+    EXPECT_EQ(store.GetInt("BestScore"), 42) << log;
+    EXPECT_NE(log.find("nothing of this session will be saved"), std::string::npos) << log;
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(SettingsStore(dir_.string()).GetInt("BestScore"), 42);
 }
 
 TEST(SettingsStoreDirectory, FollowsXdgDataHomeThenHome) {

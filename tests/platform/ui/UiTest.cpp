@@ -21,6 +21,8 @@ class UiTestCounter : public Component {
   int hits = 0;
   int added = 0;
   std::string said;
+  bool sawPress = false;  // in its last Update
+  void Update() override { sawPress = GetEngine().GetInput().PrimaryDown(); }
   void Hit() { ++hits; }
   void Add(int n) { added += n; }
   void Say(std::string s) { said = std::move(s); }
@@ -232,7 +234,7 @@ TEST_F(UiTest, PressOnInactiveOrNotInteractableButtonCallsNothing) {
     EXPECT_EQ(counter_->hits, c.pressed ? 2 : 0) << c.what;
     EXPECT_EQ(ui_->PressConsumed(), c.pressed) << c.what;
     EXPECT_EQ(worldTaps, c.pressed ? 0 : 1) << c.what << ": a press no button took goes to the world";
-    EXPECT_TRUE(engine_.GetInput().PrimaryDown()) << "the game still sees the press";
+    EXPECT_TRUE(counter_->sawPress) << "the game still sees the press";
   }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The names the game saves its values under in the settings store. Players' saved data holds
+// these exact texts (misspellings included), so a key is never renamed.
+#include <string_view>
+
+namespace fc::keys {
+
+// First run and the burger wallet.
+inline constexpr std::string_view kGameOpen = "GameOpen";  // 1 once the first-run values are written
+inline constexpr std::string_view kWallet = "currency_burgar";
+// The character.
+inline constexpr std::string_view kPlayerSelect = "PlayerSelect";
+// Power-up stock and upgrade levels.
+inline constexpr std::string_view kShieldNumber = "ShieldNumber";
+inline constexpr std::string_view kTurboNumber = "TurboNumber";
+inline constexpr std::string_view kMagnetNumber = "MagnetNumber";
+inline constexpr std::string_view kShieldUpgrade = "ShieldUpgrade";
+inline constexpr std::string_view kTurboUpgrade = "TurboUpgrade";
+inline constexpr std::string_view kMagnetUpgrade = "MagnetUpgrade";
+// Runs and scores.
+inline constexpr std::string_view kGamePlayed = "GamePlayed";
+inline constexpr std::string_view kBestScore = "BestScore";
+inline constexpr std::string_view kLastScore = "LastScore";
+inline constexpr std::string_view kTap = "Tap";
+inline constexpr std::string_view kEarnBurger = "EarnBurger";
+// The reward a rewarded video is playing for.
+inline constexpr std::string_view kReward = "Reward";
+// Menus: the rating prompt, the free gift's timer, the volumes.
+inline constexpr std::string_view kRateClick = "RateClick";
+inline constexpr std::string_view kCharacterGift = "CharacterGift";
+inline constexpr std::string_view kLastTimePlayed = "LastTimePlayed";
+inline constexpr std::string_view kMusicVolium = "MusicVolium";
+inline constexpr std::string_view kVoiceVolium = "VoiceVolium";
+
+}  // namespace fc::keys

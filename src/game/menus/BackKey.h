@@ -1,0 +1,19 @@
+#pragma once
+// The back key (Escape, a phone's back button, a gamepad's B). During a run it pauses, except
+// while the game-over screen is up. Outside a run it closes the burger shop or the store when one
+// is up, and otherwise asks to leave the game; while the settings panel is up or closing it does
+// nothing, since the panel ignores a second opening.
+#include "platform/core/Component.h"
+
+namespace fc {
+
+class BackKey : public Component {
+ public:
+  FC_COMPONENT(BackKey)
+  ObjectRef MenuManager;  // the object of the menu flow
+
+  void Fields(FieldVisitor& v) override { v("MenuManager", MenuManager); }
+  void Update() override;
+};
+
+}  // namespace fc

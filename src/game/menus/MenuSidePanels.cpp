@@ -1,0 +1,142 @@
+// The operations of MenuManager that serve the panels beside the run: the burger shop, the store,
+// the settings panel and its tabs, rating, quitting, the gift buttons and the tip line.
+#include "game/menus/MenuManager.h"
+
+#include <array>
+
+#include "game/core/SettingsKeys.h"
+#include "game/menus/GiftTimer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Messaging.h"
+#include "platform/services/System.h"
+#include "platform/ui/UiText.h"
+
+namespace fc {
+namespace {
+
+const std::array<const char*, 27> kTips = {
+    "An apple a day",
+    "Eat your food while staring into a mirror…. totally naked!",
+    "See what you eat",
+    "Weigh yourself with only one foot on the scale.",
+    "Shrink your servings",
+    "Ditch beer, drink red wine",
+    "When eating donuts – only eat the center part.",
+    "Ditch cola, drink fizzy water",
+    "Eating late makes you fat",
+    "DON’T STARVE YOURSELF! IT WON'T HELP YOU LOSE FAT",
+    "Keep Exercise Sessions Short and Sweet",
+    "Think lifestyle change, not short-term diet",
+    "COLOR YOUR PLATE",
+    "CUT OUT FAST FOOD - IT'S AN ABSOLUTE MUST FOR HAVING A FLAT TUMMY",
+    "Wait until your stomach rumbles before you reach for food",
+    "Eat in front of mirrors and you’ll lose weight",
+    "Walk five minutes for at least every two hours",
+    "Put your fork or spoon down between every bite",
+    "Close the kitchen for 12 hours",
+    "Don’t eat your evening meal before breakfast.",
+    "Running to the refrigerator is not considered exercise",
+    "Forget Liposuction – Try Lip Obstruction!",
+    "Instead of carrying your laptop around – start carrying your desktop PC.",
+    "Use Superglue As Lip Gloss",
+    "Only eat food that you can catch & kill with a toothpick.",
+    "Cut back on your food intake if you weigh more than your refrigerator.",
+    "If you can’t pronounce the ingredients…. you probably shouldn’t eat it.",
+};
+
+}  // namespace
+
+int MenuManager::CalculateGiftTime() {
+  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed), LocalNow()) ? 1 : 0;
+}
+
+void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
+
+void MenuManager::BurgerShopEnter() {
+  BurgerShopPanel.Enter();
+  SendSound("ButtonClick");
+}
+
+void MenuManager::BurgerShopExit() {
+  BurgerShopPanel.Exit(BurgerShopClose());
+  SendSound("ButtonClick");
+}
+
+Sequence MenuManager::BurgerShopClose() { return BurgerShopPanel.Close(); }
+
+void MenuManager::StoreEnter() {
+  StorePanel.Enter();
+  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreOpen");
+  SendSound("ButtonClick");
+}
+
+void MenuManager::StoreExit() {
+  if (SceneObject* shop = StoreSystem.Get()) SendMessage(*shop, "StoreClose");
+  StorePanel.Exit(StoreClose());
+  SendSound("ButtonClick");
+}
+
+Sequence MenuManager::StoreClose() { return StorePanel.Close(); }
+
+bool MenuManager::CloseSidePanel() {
+  if (StorePanel.IsUp()) {
+    StoreExit();
+    return true;
+  }
+  if (BurgerShopPanel.IsUp()) {
+    BurgerShopExit();
+    return true;
+  }
+  return false;
+}
+
+void MenuManager::ShowOnlyTab(const ObjectRef& tab) {
+  for (const ObjectRef* t : {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu, &CriditsTabMenu,
+                             &ExitTabMenu})
+    SetActive(*t, t->Get() == tab.Get());
+}
+
+void MenuManager::SettingEnter(int type) {
+  // Up or still closing: a second opening changes nothing, so the tab can be changed only from
+  // inside the panel.
+  if (SettingActive) return;
+  SettingActive = true;
+  SendSound("ButtonClick");
+  const std::array<const ObjectRef*, 5> tabs = {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu,
+                                                &ExitTabMenu};
+  if (type >= 0 && type < static_cast<int>(tabs.size())) ShowOnlyTab(*tabs[type]);
+  SettingPanel.Enter();
+}
+
+void MenuManager::SettingExit() {
+  SendSound("ButtonClick");
+  SettingPanel.Exit(SettingClose());
+}
+
+Sequence MenuManager::SettingClose() {
+  co_await SettingPanel.Close();
+  SettingActive = false;
+}
+
+void MenuManager::GoToRate() { ShowOnlyTab(RateUsTabMenu); }
+void MenuManager::GoToCridits() { ShowOnlyTab(CriditsTabMenu); }
+void MenuManager::GoToExit() { ShowOnlyTab(ExitTabMenu); }
+void MenuManager::GoToSetting() { ShowOnlyTab(SettingTabMenu); }
+
+void MenuManager::ExitGame() {
+  if (System* system = GetEngine().GetService<System>()) system->Quit();
+  else GetEngine().RequestQuit();
+}
+
+void MenuManager::RateUs() {
+  SendSound("ButtonClick");
+  if (SceneObject* controller = GetScene().FindByName("GameManager")) SendMessage(*controller, "OpenURL", 0);
+  DataManager.SetData(keys::kRateClick, 1);
+  SettingExit();
+}
+
+void MenuManager::setTip() {
+  SetText(Tip.Get(), kTips[GetEngine().Rng().Range(0, static_cast<int>(kTips.size()))]);
+}
+
+}  // namespace fc

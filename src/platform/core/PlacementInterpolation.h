@@ -1,0 +1,39 @@
+#pragma once
+// Drawing between ticks. The simulation moves in fixed ticks while the display shows its own
+// rate of frames; a frame that falls between two ticks shows every object part of the way from
+// where it stood before the last tick to where it stands now, so motion stays smooth at any
+// refresh rate. The blended placements exist only while the frame is drawn: the simulation
+// never sees them.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+namespace fc {
+
+class Scene;
+
+class PlacementInterpolation {
+ public:
+  // Before a tick: where every object in play stands.
+  void Remember(const Scene& scene);
+  // Shows each object that moved since Remember `alpha` (0 to 1) of the way along; an object
+  // that appeared or jumped since is shown where it is.
+  void Blend(Scene& scene, float alpha);
+  // Puts every blended object back where the simulation left it.
+  void Restore();
+
+ private:
+  struct Remembered {
+    uint32_t generation = 0;  // of the object in that slot; 0: none
+    Placement placement;
+  };
+  struct Blended {
+    SceneObject* object;
+    Placement actual;
+  };
+  std::vector<Remembered> before_;  // by slot index
+  std::vector<Blended> blended_;
+};
+
+}  // namespace fc

@@ -1,0 +1,126 @@
+#include "platform/render/ParticleField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+
+namespace fc {
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+// `value` brought back into [-half, half] by whole periods of 2 * half.
+float WrapInto(float value, float half) {
+  if (half <= 0) return 0;
+  const float period = half * 2;
+  return value - period * std::floor((value + half) / period);
+}
+
+}  // namespace
+
+void ParticleField::Fields(FieldVisitor& v) {
+  v("count", count);
+  v("area", area);
+  v("velocityMin", velocityMin);
+  v("velocityMax", velocityMax);
+  v("sizes", sizes);
+  v("spin", spin);
+  v("sway", sway);
+  v("swayRate", swayRate);
+  v("twinkle", twinkle);
+  v("twinkleRate", twinkleRate);
+  v("parallax", parallax);
+  v("edgeFade", edgeFade);
+  v("colorA", colorA);
+  v("colorB", colorB);
+  v("sprite", sprite);
+  v("sortingOrder", sortingOrder);
+}
+
+void ParticleField::OnEnable() {
+  if (particles_.empty()) Scatter();
+  lastOrigin_ = FastWorld(Object()).origin.XY();
+  if (auto* r = GetEngine().GetService<Renderer>()) r->AddDrawable(this);
+}
+
+void ParticleField::OnDisable() {
+  if (auto* r = GetEngine().GetService<Renderer>()) r->RemoveDrawable(this);
+}
+
+void ParticleField::Scatter() {
+  // Its own generator, seeded from the run's seed and its path: the weather never shifts the
+  // game's random sequence, and a seeded run looks the same every time.
+  uint64_t h = 1469598103934665603ull ^ GetEngine().Settings().seed;
+  for (char ch : Object().Path()) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+  random_.Seed(h);
+  particles_.resize(static_cast<size_t>(std::max(count, 0)));
+  for (Particle& p : particles_) {
+    p.position = {random_.Range(-area.x, area.x), random_.Range(-area.y, area.y)};
+    p.velocity = {random_.Range(velocityMin.x, velocityMax.x), random_.Range(velocityMin.y, velocityMax.y)};
+    p.size = random_.Range(sizes.x, sizes.y);
+    p.angle = random_.Range(0.0f, 360.0f);
+    p.spin = random_.Range(spin.x, spin.y);
+    p.phase = random_.Range(0.0f, 1.0f);
+    p.color = Lerp(colorA, colorB, random_.Range(0.0f, 1.0f));
+  }
+}
+
+void ParticleField::Update() {
+  const Vec2 origin = FastWorld(Object()).origin.XY();
+  Advance(Time().deltaTime, origin - lastOrigin_);
+  lastOrigin_ = origin;
+}
+
+void ParticleField::Advance(float dt, Vec2 moved) {
+  clock_ += dt;
+  const Vec2 held = moved * -parallax;
+  for (Particle& p : particles_) {
+    p.position = p.position + p.velocity * dt + held;
+    p.position = {WrapInto(p.position.x, area.x), WrapInto(p.position.y, area.y)};
+    p.angle += p.spin * dt;
+  }
+}
+
+float ParticleField::EdgeAlpha(float y) const {
+  if (edgeFade <= 0) return 1;
+  return std::clamp((area.y - std::abs(y)) / edgeFade, 0.0f, 1.0f);
+}
+
+bool ParticleField::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
+  if (particles_.empty()) return false;
+  item.world = FastWorld(Object());
+  const float biggest = std::max(sizes.x, sizes.y);
+  if (biggest <= 0 || !view.Sees(item.world.origin.XY(), area + Vec2{biggest + sway, biggest})) return false;
+  texture_ = nullptr;
+  if (sprite.path.empty()) {
+    texture_ = renderer.Disc();
+  } else if (const Texture* natural = renderer.Textures().Get(sprite.path, 1)) {
+    texture_ = renderer.Textures().Get(sprite.path, view.pixelsPerUnit * biggest / natural->naturalWidth);
+  }
+  if (!texture_) return false;
+  item.sortingOrder = sortingOrder;
+  item.depth = item.world.origin.z;
+  return true;
+}
+
+void ParticleField::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
+  const float k = view.pixelsPerUnit;
+  const float aspect = texture_->naturalHeight / std::max(texture_->naturalWidth, 1.0f);
+  const Vec2 origin = item.world.origin.XY();
+  for (const Particle& p : particles_) {
+    const float cycle = kTwoPi * (p.phase + clock_);
+    const Vec2 swing{std::sin(cycle * swayRate) * sway, 0};
+    const float pulse = 1 - twinkle * 0.5f * (1 + std::sin(cycle * twinkleRate));
+    Color tint = p.color;
+    tint.a *= pulse * EdgeAlpha(p.position.y);
+    const float s = p.size * k;
+    const float a = p.angle * kDegToRad;
+    const Vec2 xAxis{std::cos(a) * s, -std::sin(a) * s};
+    const Vec2 upAxis{-std::sin(a) * s * aspect, -std::cos(a) * s * aspect};
+    renderer.DrawQuad(*texture_, view.ToScreen(origin + p.position + swing), xAxis, upAxis, tint);
+  }
+}
+
+}  // namespace fc

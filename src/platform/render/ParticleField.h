@@ -1,0 +1,64 @@
+#pragma once
+// Weather for the whole view: a fixed number of particles (snow, embers, bubbles) that drift
+// through a box around the object and wrap round its edges, so the box is full from the first
+// frame and stays evenly filled. Placed under the camera it fills the screen; `parallax` lets
+// part of the camera's motion through, so the weather seems to hang in the world.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Random.h"
+#include "platform/render/WorldDrawable.h"
+
+namespace fc {
+
+struct Texture;
+
+class ParticleField : public Component, public WorldDrawable {
+ public:
+  FC_COMPONENT(ParticleField)
+  int count = 40;
+  Vec2 area{3.6f, 6.4f};      // half extents of the box, world units
+  Vec2 velocityMin{0, -1};    // world units per second
+  Vec2 velocityMax{0, -0.5f};
+  Vec2 sizes{0.1f, 0.2f};     // world units, min and max
+  Vec2 spin;                  // degrees per second, min and max
+  float sway = 0;             // sideways swing, world units
+  float swayRate = 0.5f;      // swings per second
+  float twinkle = 0;          // 0 steady, 1 the opacity pulses down to nothing
+  float twinkleRate = 1;      // pulses per second
+  float parallax = 0;         // 0 moves with the object, 1 stays put in the world
+  float edgeFade = 0.6f;      // world units at the top and bottom edges over which particles fade
+  Color colorA;
+  Color colorB;               // each particle takes a colour between the two
+  AssetPath sprite;           // empty: a soft disc
+  int sortingOrder = 0;
+
+  void Fields(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  size_t ParticleCount() const { return particles_.size(); }
+
+  bool Prepare(Renderer& renderer, const View& view, DrawItem& item) override;
+  void Draw(Renderer& renderer, const View& view, const DrawItem& item) override;
+
+ private:
+  struct Particle {
+    Vec2 position;  // relative to the object
+    Vec2 velocity;
+    float size = 0, angle = 0, spin = 0, phase = 0;
+    Color color;
+  };
+  void Scatter();
+  void Advance(float dt, Vec2 moved);
+  float EdgeAlpha(float y) const;
+
+  std::vector<Particle> particles_;
+  Random random_;
+  Vec2 lastOrigin_;
+  float clock_ = 0;
+  const Texture* texture_ = nullptr;
+};
+
+}  // namespace fc

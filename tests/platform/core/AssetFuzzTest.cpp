@@ -1,0 +1,257 @@
+// Copies of the real asset files of every kind (scenes, templates, animation clips and sets,
+// sounds, materials, configuration, the game's data tables), mutated at random: each case either loads or is
+// refused with a message, and never crashes, trips a sanitizer or hangs. A case is fixed by the
+// run's seed and its number, so a failure repeats alone:
+//   FLAPCLIMB_FUZZ_SEED=S FLAPCLIMB_FUZZ_FIRST=N FLAPCLIMB_FUZZ_CASES=1 build/tests/flapclimb_tests --gtest_filter='AssetFuzz*'
+// tools/fuzz-assets.sh runs a long one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Automation.h"
+#include "app/Install.h"
+#include "app/Options.h"
+#include "game/Modules.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/audio/ClipFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
+#include "platform/core/Log.h"
+#include "platform/diagnostics/RemoveAfter.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/services/Config.h"
+
+namespace fc {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+enum class Kind { Scene, Template, AnimClip, Sound, Material, Config, GameData };
+
+struct Seed {
+  Kind kind;
+  std::string path;  // under assets/
+  std::string text;
+};
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<Seed> CollectSeeds(const fs::path& assets) {
+  std::vector<Seed> seeds;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    const std::string rel = fs::relative(entry.path(), assets).generic_string();
+    if (!entry.is_regular_file() || !rel.ends_with(".json")) continue;
+    Kind kind;
+    if (rel.starts_with("scenes/") && !rel.ends_with("scenes.json")) kind = Kind::Scene;
+    else if (rel.starts_with("templates/")) kind = Kind::Template;
+    else if (rel.starts_with("anim/")) kind = Kind::AnimClip;
+    else if (rel.starts_with("sounds/")) kind = Kind::Sound;
+    else if (rel.ends_with("material.json") || rel.starts_with("materials/")) kind = Kind::Material;
+    else if (rel.starts_with("config/")) kind = Kind::Config;
+    else if (rel.starts_with("data/")) kind = Kind::GameData;
+    else continue;
+    seeds.push_back({kind, rel, ReadText(entry.path())});
+  }
+  std::sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.path < b.path; });
+  return seeds;
+}
+
+// Values chosen to hit the edges: numbers past float, 32-bit and 64-bit ranges, the wrong kinds.
+const char* const kTokens[] = {"1e300",  "-1e300", "4294967305", "18446744073709551615", "-9223372036854775808",
+                               "-1",     "0",      "1e-300",     "null",                 "true",
+                               "\"\"",   "[]",     "{}",         "\"#zz\"",              "[1e300, 1e300, 1e300]"};
+
+class Mutator {
+ public:
+  Mutator(uint64_t seed, std::string selfPath) : random_(seed), self_(std::move(selfPath)) {}
+
+  std::string Mutate(const std::string& text) {
+    switch (Pick(8)) {
+      case 0: return Bytes(text);
+      case 1: return Splice(text);
+      case 2: return Insert(text, kTokens[Pick(std::size(kTokens))]);
+      default: return Structured(text);
+    }
+  }
+
+ private:
+  size_t Pick(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+
+  std::string Bytes(std::string text) {
+    for (size_t n = 1 + Pick(4); n > 0 && !text.empty(); --n) text[Pick(text.size())] = static_cast<char>(Pick(256));
+    return text;
+  }
+  std::string Splice(std::string text) {
+    if (text.empty()) return text;
+    const size_t at = Pick(text.size()), length = Pick(std::min<size_t>(text.size() - at, 64) + 1);
+    if (Pick(2) == 0) return text.erase(at, length);
+    return text.insert(Pick(text.size()), text.substr(at, length));
+  }
+  std::string Insert(std::string text, const std::string& token) { return text.insert(Pick(text.size() + 1), token); }
+
+  // Replaces one value of the document with something hostile, keeping the rest well formed.
+  std::string Structured(const std::string& text) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return Bytes(text);
+    std::vector<json::json_pointer> nodes;
+    Collect(doc, json::json_pointer(), nodes);
+    json& target = doc[nodes[Pick(nodes.size())]];
+    const std::string marker = "\x01mutation\x01";
+    std::string replacement;
+    switch (Pick(5)) {
+      case 0: replacement = kTokens[Pick(std::size(kTokens))]; break;
+      case 1: {
+        const size_t depth = Pick(2) == 0 ? kMaxJsonDepth + 1 : 100000;
+        replacement = std::string(depth, '[') + std::string(depth, ']');
+        break;
+      }
+      case 2: replacement = json(self_).dump(); break;  // a template that includes itself
+      case 3: replacement = json(std::string(5000, 'w')).dump(); break;
+      default: {
+        json many = json::array();
+        for (size_t i = 0, n = 1 + Pick(3000); i < n; ++i) many.push_back(target);
+        replacement = many.dump();
+      }
+    }
+    target = marker;
+    std::string out = doc.dump();
+    out.replace(out.find(json(marker).dump()), json(marker).dump().size(), replacement);
+    return out;
+  }
+
+  static void Collect(const json& j, const json::json_pointer& at, std::vector<json::json_pointer>& out) {
+    out.push_back(at);
+    if (j.is_object())
+      for (auto& [key, value] : j.items()) Collect(value, at / key, out);
+    else if (j.is_array())
+      for (size_t i = 0; i < j.size(); ++i) Collect(j[i], at / i, out);
+  }
+
+  std::mt19937_64 random_;
+  std::string self_;
+};
+
+class AssetFuzz : public ::testing::Test {
+ protected:
+  AssetFuzz() {
+    SetLogQuiet(true);
+    work_ = fs::temp_directory_path() / ("flapclimb-fuzz-" + std::to_string(getpid()));
+    fs::remove_all(work_);
+    assets_ = work_ / "assets";
+    fs::create_directories(work_);
+    fs::copy(fs::path(FLAPCLIMB_SOURCE_ASSETS), assets_, fs::copy_options::recursive);
+    Boot();
+  }
+  ~AssetFuzz() override {
+    engine_.reset();
+    fs::remove_all(work_);
+  }
+
+  // A fresh engine as the executable builds it; a long run makes one now and then, since every
+  // case's templates stay cached as prototypes.
+  void Boot() {
+    engine_.reset();
+    Options options;
+    options.headless = true;
+    options.dataDir = (work_ / "data").string();
+    EngineSettings settings;
+    settings.assetsDir = assets_.string();
+    settings.fixedFrameTime = true;
+    settings.drawEveryFrame = false;
+    engine_ = std::make_unique<Engine>(settings);
+    InstallServices(*engine_, options, automation_);
+    InstallPhysics(*engine_, options, automation_);
+    InstallGraphics(*engine_, options, automation_);
+    InstallAnimation(*engine_, options, automation_);
+    InstallAudio(*engine_, options, automation_);
+    engine_->Components().Register<RemoveAfter>();
+    RegisterGameComponents(*engine_);
+    LoadGameContent(*engine_, engine_->AssetFile("data"));
+  }
+
+  // Loads one mutated file as its kind is loaded by the game; returns the refusal, if any.
+  std::string Load(Kind kind, const std::string& path) {
+    std::string error;
+    switch (kind) {
+      case Kind::Scene: return engine_->LoadSceneFile(path);
+      case Kind::Template:
+        engine_->GetScene().Prototype(path, &error);
+        return error;
+      case Kind::AnimClip: {
+        AnimationLibrary library(*engine_);
+        library.Clip(path);
+        library.Set(path);
+        return {};
+      }
+      case Kind::Sound: RenderClipFile((assets_ / path).string(), path); return {};
+      case Kind::Material: MaterialLibrary(assets_.string()).Get(path); return {};
+      case Kind::Config: {
+        Config config;
+        config.LoadDirectory((assets_ / path).parent_path().string());
+        PhysicsLayers::Load((assets_ / path).string());
+        return {};
+      }
+      case Kind::GameData: LoadGameContent(*engine_, (assets_ / path).parent_path().string()); return {};
+    }
+    return {};
+  }
+
+  fs::path work_, assets_;
+  Automation automation_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(AssetFuzz, MutatedAssetsLoadOrAreRefusedWithAMessage) {
+  const std::vector<Seed> seeds = CollectSeeds(assets_);
+  ASSERT_GT(seeds.size(), 100u);
+  const uint64_t runSeed = EnvNumber("FLAPCLIMB_FUZZ_SEED", 1), first = EnvNumber("FLAPCLIMB_FUZZ_FIRST", 0);
+  const uint64_t cases = EnvNumber("FLAPCLIMB_FUZZ_CASES", 300);
+  const bool verbose = EnvNumber("FLAPCLIMB_FUZZ_VERBOSE", 0) != 0;
+  for (uint64_t n = first; n < first + cases; ++n) {
+    if (n > first && n % 500 == 0) Boot();
+    std::mt19937_64 pick(runSeed * 1000003 + n);
+    const Seed& seed = seeds[pick() % seeds.size()];
+    // Each case has a file of its own, so that no cache hands back an earlier case's result;
+    // configuration and game data files keep their names, which say what they hold.
+    const std::string dir = "fuzz/" + std::to_string(n) + "/";
+    const std::string path = dir + seed.path;
+    const std::string mutated = Mutator(pick(), path).Mutate(seed.text);
+    WriteText(assets_ / path, mutated);
+    if (verbose) std::fprintf(stderr, "case %llu: %s as %s\n", static_cast<unsigned long long>(n), seed.path.c_str(),
+                              path.c_str());
+    SCOPED_TRACE(::testing::Message() << "FLAPCLIMB_FUZZ_SEED=" << runSeed << " FLAPCLIMB_FUZZ_FIRST=" << n << ": "
+                                      << seed.path);
+    const std::string error = Load(seed.kind, path);
+    if (!error.empty()) {
+      EXPECT_NE(error.find(".json"), std::string::npos) << "a refusal names its file: " << error;
+    }
+    fs::remove_all(assets_ / dir);
+  }
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,105 @@
+// The window's side of the loop: frames that would show nothing new are skipped, and the
+// window's placement is kept between runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WindowPlacement.h"
+#include "platform/ui/Graphics.h"
+
+namespace fc {
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() : engine_(Settings()) {
+    SetLogQuiet(true);
+    RendererSettings settings = RendererSettings::Headless();
+    settings.skipStillFrames = true;
+    renderer_ = &AddGraphics(engine_, settings);
+    SceneObject& cam = engine_.GetScene().Create("Camera");
+    cam.Add<Camera>().viewSize = 6.4f;
+    engine_.GetScene().Activate(cam);
+  }
+  static EngineSettings Settings() {
+    EngineSettings s;
+    s.assetsDir = FLAPCLIMB_TEST_ASSETS "/render";
+    s.fixedFrameTime = true;
+    return s;
+  }
+  void WindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    renderer_->HandleEvent(e);
+  }
+  // The red of the middle pixel, as the window would show it.
+  float MiddleRed() { return renderer_->ReadPixels().At(360, 640).r; }
+
+  Engine engine_;
+  Renderer* renderer_;
+};
+
+TEST_F(WindowTest, AStillPictureIsNeitherDrawnNorPresentedAndAChangeIsShownOneFrameLater) {
+  SceneObject& o = engine_.GetScene().Create("red");
+  auto& sprite = o.Add<SpriteRenderer>();
+  sprite.sprite.path = "sprites/red.svg";
+  engine_.GetScene().Activate(o);
+  engine_.RunFrame(0);
+  EXPECT_FALSE(renderer_->PictureStill()) << "the first picture is shown";
+  engine_.RunFrame(0);
+  EXPECT_TRUE(renderer_->PictureStill()) << "drawn again, the same";
+  engine_.RunFrame(0);
+  EXPECT_TRUE(renderer_->PictureStill()) << "rehearsed, the same";
+  EXPECT_GT(MiddleRed(), 0.9f);
+
+  sprite.color = {0, 0, 0, 1};
+  engine_.RunFrame(0);
+  EXPECT_FALSE(renderer_->PictureStill()) << "the rehearsal saw the change";
+  EXPECT_GT(MiddleRed(), 0.9f) << "and drew nothing";
+  engine_.RunFrame(0);
+  EXPECT_FALSE(renderer_->PictureStill());
+  EXPECT_LT(MiddleRed(), 0.1f) << "the next frame shows it";
+
+  engine_.RunFrame(0);
+  ASSERT_TRUE(renderer_->PictureStill());
+  WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  engine_.RunFrame(0);
+  EXPECT_FALSE(renderer_->PictureStill()) << "a window that lost its picture is drawn again";
+}
+
+TEST(WindowPlacementTest, AKeptPlacementComesBackAndAnOddOneGivesTheFirstWindow) {
+  SetLogQuiet(true);
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("flapclimb-window-" + std::to_string(getpid()) + ".json")).string();
+  ASSERT_TRUE(SaveWindowPlacement(file, {40, 60, 500, 900, true}));
+  const auto kept = LoadWindowPlacement(file);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->x, 40);
+  EXPECT_EQ(kept->y, 60);
+  EXPECT_EQ(kept->width, 500);
+  EXPECT_EQ(kept->height, 900);
+  EXPECT_TRUE(kept->fullscreen);
+  auto readBack = [&](const char* text) {
+    std::ofstream(file, std::ios::trunc) << text;
+    return LoadWindowPlacement(file);
+  };
+  for (const char* odd : {"", "[1, 2]", "{\"x\": 1, \"y\": 2, \"width\": \"wide\", \"height\": 900}",
+                          "{\"x\": 1, \"y\": 2, \"width\": 3, \"height\": 4}"})
+    EXPECT_FALSE(readBack(odd).has_value()) << odd;
+  const auto oddFlag = readBack("{\"x\": 1, \"y\": 2, \"width\": 500, \"height\": 900, \"fullscreen\": 7}");
+  ASSERT_TRUE(oddFlag.has_value());
+  EXPECT_FALSE(oddFlag->fullscreen) << "an odd flag reads as windowed";
+  std::filesystem::remove(file);
+  EXPECT_FALSE(LoadWindowPlacement(file).has_value()) << "no file yet";
+}
+
+}  // namespace
+}  // namespace fc

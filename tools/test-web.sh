@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser build's smoke test: builds build-web/ (tools/build-web.sh), serves it on 127.0.0.1,
+# and drives Debian's headless Chromium through it: the page loads, Play is pressed, taps climb,
+# the score is read from the page, the run ends, and after a reload the best score is there again.
+# Not part of .ci/run: building the libraries from source does not fit CI's time.
+# Usage: tools/test-web.sh [--no-build] [SCREENSHOT_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache="${FLAPCLIMB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/flapclimb-web}"
+if [ "${1:-}" = "--no-build" ]; then shift; else bash "$root/tools/build-web.sh"; fi
+shots=${1:-"$root/build-web/smoke"}
+mkdir -p "$shots"
+
+if ! command -v chromium >/dev/null; then
+  [ "$(id -u)" -eq 0 ] || { echo "Run: sudo apt-get install -y chromium" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
+fi
+# The browser driver, pinned, from npm; it drives the system's Chromium and downloads no browser.
+driver="$cache/node"
+if [ ! -d "$driver/node_modules/playwright-core" ]; then
+  mkdir -p "$driver"
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$driver" --no-audit --no-fund --silent playwright-core@1.66.1
+fi
+
+port_file=$(mktemp)
+python3 "$root/tools/web/serve.py" "$root/build-web" "$port_file" &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -f "$port_file"' EXIT
+for _ in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done
+[ -s "$port_file" ] || { echo "test-web: the local server did not start" >&2; exit 1; }
+
+NODE_PATH="$driver/node_modules" node "$root/tools/web/smoke-test.js" "http://127.0.0.1:$(cat "$port_file")/" "$shots"
