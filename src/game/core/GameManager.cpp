@@ -81,7 +81,11 @@ void GameManager::Start() {
   DataManager = GameDataManager(GetEngine());
 }
 
-void GameManager::Update() { Stage = std::min(Score / 50, 6); }
+void GameManager::Update() {
+  Stage = std::min(Score / 50, 6);
+  // While the run takes every click as a flap, the pointer has nothing to point at.
+  GetEngine().SetCursorHidden(Enable && !InMenu && !InGameOver);
+}
 
 void GameManager::GameStart() {
   if (PlayBtnDisable) return;

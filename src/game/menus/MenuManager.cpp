@@ -177,6 +177,10 @@ void MenuManager::HidePuwerUps() {
 
 void MenuManager::RestartMainMenuAnimate() { PlayOn(MainMenuAnimator, "Idle"); }
 
+void MenuManager::OnApplicationFocus(bool focused) {
+  if (!focused && GameManager::Enable && !GameManager::InGameOver && !GameManager::InMenu) Pause();
+}
+
 void MenuManager::Pause() {
   GetEngine().SetTimeScale(0);
   GameManager::InMenu = true;

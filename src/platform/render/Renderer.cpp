@@ -444,6 +444,15 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         placement_.width = e.window.data1;
         placement_.height = e.window.data2;
       }
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: windowFocused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: windowFocused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        default: break;
+      }
+      engine_.SetFocused(windowFocused_ && !minimized_);
       break;
     case SDL_RENDER_TARGETS_RESET:
       picture_.MustShow();
@@ -518,8 +527,12 @@ void Renderer::DrawWorld(const View& view) {
   drawnLastFrame_ = items_.size() - first;
 }
 
-void Renderer::EndFrame(Engine&) {
+void Renderer::EndFrame(Engine& engine) {
   if (!sdl_) return;
+  if (!settings_.headless && engine.CursorHidden() != cursorHidden_) {
+    cursorHidden_ = engine.CursorHidden();
+    SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
+  }
   const bool drawn = std::exchange(drawnThisFrame_, false);
   if (fps_.shown && drawn) fps_.Draw(*this);
   texts_->EndFrame();
