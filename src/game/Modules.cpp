@@ -15,6 +15,7 @@
 #include "game/player/PowerUpLevels.h"
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
+#include "game/shop/ShopTable.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -57,6 +58,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
   engine.AddService(std::make_unique<PowerUpLevels>(PowerUpLevels::Load(directory + "/powerups.json")));
+  engine.AddService(std::make_unique<ShopTable>(ShopTable::Load(directory + "/shop.json")));
 }
 
 }  // namespace fc

@@ -6,6 +6,7 @@
 
 #include "game/core/SettingsKeys.h"
 #include "game/menus/GiftTimer.h"
+#include "game/shop/ShopTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
 #include "platform/services/System.h"
@@ -47,7 +48,10 @@ const std::array<const char*, 27> kTips = {
 }  // namespace
 
 int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed), LocalNow()) ? 1 : 0;
+  return FreeGiftDue(ShopTable::Of(GetEngine()), DataManager.GetData(keys::kCharacterGift),
+                     DataManager.GetText(keys::kLastTimePlayed), LocalNow())
+             ? 1
+             : 0;
 }
 
 void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
