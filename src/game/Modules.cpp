@@ -4,7 +4,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/core/CharacterCatalogue.h"
-#include "game/core/GameManager.h"
+#include "game/run/GameManager.h"
 #include "game/core/Startup.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"

@@ -5,10 +5,8 @@
 #include <algorithm>
 
 #include "game/core/GameDataManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
-#include "game/menus/MenuManager.h"
-#include "game/player/MyPlayer.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"
@@ -46,7 +44,7 @@ void MapGenerator::Start() { StartSequence(StartUp()); }
 Sequence MapGenerator::StartUp() {
   GenerateEmpty();
   if (GameDataManager(GetEngine()).GetData(keys::kGamePlayed) != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
-  while (!GameManager::Enable) co_await NextFrame();
+  while (!RunState::Enable) co_await NextFrame();
   JetTime = static_cast<float>(Time().time) + 10 + GetEngine().Rng().Range(0, 5);
 }
 
@@ -89,7 +87,7 @@ void MapGenerator::GenerateEmpty() {
 
 void MapGenerator::Generate() {
   AdvanceHeight();
-  if (!GameManager::Enable) {
+  if (!RunState::Enable) {
     Place(StageEmpty, 2);
     return;
   }
@@ -104,10 +102,10 @@ void MapGenerator::Generate() {
     JetTime = static_cast<float>(Time().time) + 80 + GetEngine().Rng().Range(0, 30);
     return;
   }
-  const StageObjects* set = GameManager::Stage != 0 ? SetAt(Stages, GameManager::Stage - 1, "Stages")
+  const StageObjects* set = RunState::Stage != 0 ? SetAt(Stages, RunState::Stage - 1, "Stages")
                                                     : SetAt(FirstStage, FirstStageSelect, "FirstStage");
   const TemplateRef* block = set ? Pick(set->StageTemplates, "a set's StageTemplates") : nullptr;
-  if (GameManager::Stage == 0) ++FirstStageSelect;
+  if (RunState::Stage == 0) ++FirstStageSelect;
   if (!block) return;  // broken scene data: nothing stands at this height, so nothing goes behind it
   Place(*block, 2);
   ++GenerateNumber;

@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/run/GameManager.h"
 
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
@@ -15,13 +15,6 @@ GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 GameManager* GameManager::instance = nullptr;
-int GameManager::Score = 0;
-int GameManager::Stage = 0;
-bool GameManager::Enable = false;
-bool GameManager::InMenu = false;
-int GameManager::ReviveNumber = 20;
-int GameManager::ReviveVideo = 0;
-bool GameManager::InGameOver = false;
 
 void GameManager::RegisterStatics() {
   StaticValues& s = StaticValues::Instance();
