@@ -13,8 +13,6 @@ struct RunState {
   static inline int ReviveNumber = 20; // burger price of the next revive
   static inline int ReviveVideo = 0;   // video revives taken in this run
   static inline bool InGameOver = false;
-
-  static constexpr int kMaxBurgerRevivePrice = 2600;
 };
 
 }  // namespace fc

@@ -1,6 +1,7 @@
 #include "game/menus/MenuManager.h"
 
 #include "game/core/RunState.h"
+#include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
 #include "game/player/MyPlayer.h"
 #include "platform/anim/Animator.h"
@@ -213,13 +214,13 @@ Sequence MenuManager::GameOver() {
   RunState::InGameOver = true;
   SetActive(GameOverMenuHolder, true);
   SetText(FinalScoreText.Get(), std::to_string(RunState::Score));
-  if (RunState::ReviveNumber < RunState::kMaxBurgerRevivePrice) {
+  if (RunState::ReviveNumber < RunTuning::Of(GetEngine()).revivePriceLimit) {
     SetText(ReviveNumberText.Get(), std::to_string(RunState::ReviveNumber));
   } else {
     if (UiButton* b = BurgerReviveBTN.Get()) b->SetInteractable(false);
     SetText(ReviveNumberText.Get(), "");
   }
-  if (RunState::ReviveVideo >= 7)
+  if (RunState::ReviveVideo >= RunTuning::Of(GetEngine()).videoRevivesPerRun)
     if (UiButton* b = VideoReviveBTN.Get()) b->SetInteractable(false);
   const int wallet = DataManager.GetBurgar();
   if (wallet < kSpinPrice) {

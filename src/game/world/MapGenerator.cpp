@@ -6,6 +6,7 @@
 
 #include "game/core/GameDataManager.h"
 #include "game/core/RunState.h"
+#include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -45,7 +46,8 @@ Sequence MapGenerator::StartUp() {
   GenerateEmpty();
   if (GameDataManager(GetEngine()).GetData(keys::kGamePlayed) != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
   while (!RunState::Enable) co_await NextFrame();
-  JetTime = static_cast<float>(Time().time) + 10 + GetEngine().Rng().Range(0, 5);
+  const RunTuning& tuning = RunTuning::Of(GetEngine());
+  JetTime = static_cast<float>(Time().time) + tuning.firstJetSeconds + GetEngine().Rng().Range(0, tuning.firstJetSpreadSeconds);
 }
 
 void MapGenerator::AdvanceHeight() { GeneratePos = static_cast<int>(GeneratePos + BlockSpacing); }
@@ -91,7 +93,9 @@ void MapGenerator::Generate() {
     Place(StageEmpty, 2);
     return;
   }
-  if (Time().time > JetTime && GenerateNumber > 4 && GenerateNumber > OldGenerateNumber + 4) {
+  const RunTuning& tuning = RunTuning::Of(GetEngine());
+  if (Time().time > JetTime && GenerateNumber > tuning.blocksBetweenJets &&
+      GenerateNumber > OldGenerateNumber + tuning.blocksBetweenJets) {
     OldGenerateNumber = GenerateNumber;
     // Only the first three jet blocks are ever chosen.
     const int choice = GetEngine().Rng().Range(0, 3);
@@ -99,7 +103,7 @@ void MapGenerator::Generate() {
       Place(StageJet[choice], 2);
     else
       LogOnce(LogLevel::Error, "MapGenerator: StageJet holds fewer than three blocks in the scene data");
-    JetTime = static_cast<float>(Time().time) + 80 + GetEngine().Rng().Range(0, 30);
+    JetTime = static_cast<float>(Time().time) + tuning.jetSeconds + GetEngine().Rng().Range(0, tuning.jetSpreadSeconds);
     return;
   }
   const StageObjects* set = RunState::Stage != 0 ? SetAt(Stages, RunState::Stage - 1, "Stages")
