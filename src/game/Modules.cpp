@@ -19,6 +19,7 @@
 #include "game/player/PowerUpTuning.h"
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
+#include "game/shop/ShopTable.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -63,6 +64,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
   engine.AddService(std::make_unique<PowerUpTuning>(PowerUpTuning::Load(directory + "/powerups.json")));
+  engine.AddService(std::make_unique<ShopTable>(ShopTable::Load(directory + "/shop.json")));
   engine.AddService(std::make_unique<RunTuning>(RunTuning::Load(directory + "/run.json")));
   engine.AddService(std::make_unique<Tips>(Tips::Load(directory + "/tips.json")));
 }
