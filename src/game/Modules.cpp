@@ -10,6 +10,8 @@
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
+#include "game/online/IPCheck.h"
+#include "game/online/RollingBox.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
@@ -17,6 +19,7 @@
 #include "game/player/PowerUpTuning.h"
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
+#include "game/shop/ShopTable.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -43,6 +46,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<MenuManager>();
   r.Register<BackKey>();
   r.Register<AudioManager>();
+  r.Register<IPCheck>();
+  r.Register<RollingBox>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
@@ -59,6 +64,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
   engine.AddService(std::make_unique<PowerUpTuning>(PowerUpTuning::Load(directory + "/powerups.json")));
+  engine.AddService(std::make_unique<ShopTable>(ShopTable::Load(directory + "/shop.json")));
   engine.AddService(std::make_unique<RunTuning>(RunTuning::Load(directory + "/run.json")));
   engine.AddService(std::make_unique<Tips>(Tips::Load(directory + "/tips.json")));
 }

@@ -3,6 +3,7 @@
 #include "game/core/RunState.h"
 #include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
+#include "game/shop/ShopTable.h"
 #include "game/player/MyPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -223,9 +224,10 @@ Sequence MenuManager::GameOver() {
   if (RunState::ReviveVideo >= RunTuning::Of(GetEngine()).videoRevivesPerRun)
     if (UiButton* b = VideoReviveBTN.Get()) b->SetInteractable(false);
   const int wallet = DataManager.GetBurgar();
-  if (wallet < kSpinPrice) {
+  const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
+  if (wallet < spinPrice) {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(false);
-    SetText(WinPrizeText.Get(), std::to_string(int64_t{kSpinPrice} - wallet) + " BURGER \nTO GO");
+    SetText(WinPrizeText.Get(), std::to_string(int64_t{spinPrice} - wallet) + " BURGER \nTO GO");
   } else {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(true);
     SetText(WinPrizeText.Get(), "WIN A PRIZE");

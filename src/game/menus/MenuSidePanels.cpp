@@ -5,6 +5,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/menus/GiftTimer.h"
 #include "game/menus/Tips.h"
+#include "game/shop/ShopTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
 #include "platform/services/System.h"
@@ -13,7 +14,10 @@
 namespace fc {
 
 int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed), LocalNow()) ? 1 : 0;
+  return FreeGiftDue(ShopTable::Of(GetEngine()), DataManager.GetData(keys::kCharacterGift),
+                     DataManager.GetText(keys::kLastTimePlayed), LocalNow())
+             ? 1
+             : 0;
 }
 
 void MenuManager::ResetGiftButtons() { SetGiftButtons(); }

@@ -12,6 +12,7 @@
 #include "game/core/RunTuning.h"
 #include "game/menus/Tips.h"
 #include "game/player/PowerUpTuning.h"
+#include "game/shop/ShopTable.h"
 #include "game/world/StyleTable.h"
 
 namespace fc {
@@ -157,6 +158,37 @@ TEST_F(ContentTablesTest, ABrokenPowerUpValueKeepsTheShippedOne) {
   EXPECT_EQ(tuning.Timing(PowerUp::Jet).Seconds(0), 3);
   EXPECT_EQ(tuning.MagnetScale(1), 1.5f);
   EXPECT_EQ(tuning.MagnetScale(2), std::nullopt);
+}
+
+TEST_F(ContentTablesTest, TheShopKeepsItsShippedPricesForWhatIsBroken) {
+  ShopTable table;
+  const auto lines = LoadLogged(
+      R"({"shieldPrice": 40, "shieldCap": 20, "turboPrice": -5, "turboCap": 20, "magnetPrice": 500, "magnetCap": 1,
+          "maxUpgradeLevel": 4, "upgradePrices": [1, 2, 3], "spinPrice": 90, "freeSpinWaits": [60],
+          "burgerPrizes": [], "discount": 3})",
+      [&](const std::string& f) { table = ShopTable::Load(f); });
+  ASSERT_EQ(lines.size(), 4u) << "the turbo's price, the short ladder, the empty prizes, the unknown member";
+  EXPECT_NE(lines[0].find(R"("turboPrice" is -5)"), std::string::npos) << lines[0];
+  const ShopTable builtIn;
+  EXPECT_EQ(table.shield.price, 40);
+  EXPECT_EQ(table.turbo.price, builtIn.turbo.price);
+  EXPECT_EQ(table.upgradePrices, builtIn.upgradePrices) << "a ladder must have a step for every level and one more";
+  EXPECT_EQ(table.spinPrice, 90);
+  EXPECT_EQ(table.FreeSpinWait(1), 60);
+  EXPECT_EQ(table.FreeSpinWait(9), 60) << "the last step holds for every later spin";
+  EXPECT_EQ(table.burgerPrizes, builtIn.burgerPrizes);
+}
+
+TEST_F(ContentTablesTest, TheShippedShopIsTheBuiltInOne) {
+  testing::internal::CaptureStderr();
+  const ShopTable shipped = ShopTable::Load(FLAPCLIMB_SOURCE_ASSETS "/data/shop.json");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const ShopTable builtIn;
+  EXPECT_EQ(shipped.shield.price, builtIn.shield.price);
+  EXPECT_EQ(shipped.magnet.cap, builtIn.magnet.cap);
+  EXPECT_EQ(shipped.upgradePrices, builtIn.upgradePrices);
+  EXPECT_EQ(shipped.freeSpinWaits, builtIn.freeSpinWaits);
+  EXPECT_EQ(shipped.burgerPrizes, builtIn.burgerPrizes);
 }
 
 TEST_F(ContentTablesTest, ABrokenRunValueOrTipIsOneLineAndTheRestStands) {
