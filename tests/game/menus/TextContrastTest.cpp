@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/core/CharacterCatalogue.h"
@@ -74,23 +76,18 @@ class TextContrastTest : public ::testing::Test {
     for (int i = 0; i < w * h; ++i)
       for (int c = 0; c < 3; ++c)
         change[i] = std::max(change[i], std::abs(drawn.rgba[i * 4 + c] - moved.rgba[i * 4 + c]) / reach);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int i = y * w + x;
-        if (change[i] >= 0.9f) {
-          f.glyphs.push_back(i);
-          continue;
+    for (int i = 0; i < w * h; ++i)
+      if (change[i] >= 0.9f) f.glyphs.push_back(i);
+    std::vector<bool> marked(change.size(), false);
+    for (const int i : f.glyphs)
+      for (int dy = -kBorder; dy <= kBorder; ++dy)
+        for (int dx = -kBorder; dx <= kBorder; ++dx) {
+          const int x = i % w + dx, y = i / w + dy, n = y * w + x;
+          if (dx * dx + dy * dy > kBorder * kBorder || x < 0 || y < 0 || x >= w || y >= h) continue;
+          if (change[n] > 0.01f || marked[n]) continue;
+          marked[n] = true;
+          f.border.push_back(n);
         }
-        if (change[i] > 0.01f) continue;
-        bool near = false;
-        for (int dy = -kBorder; dy <= kBorder && !near; ++dy)
-          for (int dx = -kBorder; dx <= kBorder && !near; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            near = dx * dx + dy * dy <= kBorder * kBorder && nx >= 0 && ny >= 0 && nx < w && ny < h &&
-                   change[ny * w + nx] >= 0.9f;
-          }
-        if (near) f.border.push_back(i);
-      }
     return f;
   }
 
@@ -109,18 +106,19 @@ class TextContrastTest : public ::testing::Test {
   }
 
   // Every sky each style can show: its own picture, or the day, dusk and night of the shaft.
+  // Styles that differ only in what later blocks decorate the shaft with look alike here and are
+  // drawn once.
   void ForEachSky(const std::function<void(const std::string&)>& look) {
     const CharacterCatalogue& characters = CharacterCatalogue::Of(game_.engine());
-    std::set<int> seen;
+    std::set<std::tuple<std::vector<int>, std::vector<int>, std::optional<int>, int>> seen;
     for (int c = 0; c < characters.Count(); ++c) {
-      const int style = characters.At(c).style;
-      if (!seen.insert(style).second) continue;
+      const WorldStyle& style = StyleTable::Of(game_.engine()).Find(characters.At(c).style);
+      if (!seen.insert({style.filters, style.particles, style.sky, style.wall}).second) continue;
       game_.SetSetting("PlayerSelect", c);
       game_.Send("ModeManager", "SetMode");
-      const bool ownSky = StyleTable::Of(game_.engine()).Find(style).sky.has_value();
-      for (int sky = 0; sky < (ownSky ? 1 : 3); ++sky) {
+      for (int sky = 0; sky < (style.sky ? 1 : 3); ++sky) {
         game_.Send("Map", "SkyChangeFirst", sky);
-        look("style " + std::to_string(style) + (ownSky ? ", its own sky" : ", sky " + std::to_string(sky)));
+        look("style " + std::to_string(style.number) + (style.sky ? ", its own sky" : ", sky " + std::to_string(sky)));
       }
     }
     game_.SetSetting("PlayerSelect", 0);
