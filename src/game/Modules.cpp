@@ -12,7 +12,7 @@
 #include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PowerTrail.h"
-#include "game/player/PowerUpLevels.h"
+#include "game/player/PowerUpTuning.h"
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
 #include "game/world/MapGenerator.h"
@@ -56,7 +56,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
                characters->At(n).style);
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
-  engine.AddService(std::make_unique<PowerUpLevels>(PowerUpLevels::Load(directory + "/powerups.json")));
+  engine.AddService(std::make_unique<PowerUpTuning>(PowerUpTuning::Load(directory + "/powerups.json")));
 }
 
 }  // namespace fc

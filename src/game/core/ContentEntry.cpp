@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/core/JsonInput.h"
@@ -126,6 +127,28 @@ std::vector<int> ContentEntry::Ints(std::string_view member, int min, int max) {
       out.push_back(e.get<int>());
     else
       Problem(fmt::format("\"{}\"[{}] is {}, not {}; left out", member, i, e.dump(), WholeNumber(min, max)));
+  }
+  return out;
+}
+
+std::vector<float> ContentEntry::Floats(std::string_view member, const std::vector<float>& fallback, float min,
+                                       float max, size_t maxCount) {
+  const json* j = Find(member);
+  if (!value_.is_object()) return fallback;
+  if (!j || !j->is_array() || j->empty() || j->size() > maxCount) {
+    Wrong(member, fmt::format("a list of 1 to {} numbers", maxCount), fmt::format("[{}]", fmt::join(fallback, ", ")));
+    return fallback;
+  }
+  std::vector<float> out;
+  for (size_t i = 0; i < j->size(); ++i) {
+    const json& e = (*j)[i];
+    if (e.is_number() && e.get<double>() >= min && e.get<double>() <= max) {
+      out.push_back(e.get<float>());
+      continue;
+    }
+    const float kept = fallback.empty() ? min : fallback[std::min(i, fallback.size() - 1)];
+    Problem(fmt::format("\"{}\"[{}] is {}, not a number from {} to {}; {} used", member, i, e.dump(), min, max, kept));
+    out.push_back(kept);
   }
   return out;
 }

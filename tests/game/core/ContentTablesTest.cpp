@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/core/CharacterCatalogue.h"
-#include "game/player/PowerUpLevels.h"
+#include "game/player/PowerUpTuning.h"
 #include "game/world/StyleTable.h"
 
 namespace fc {
@@ -126,20 +126,35 @@ TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
 }
 
 TEST_F(ContentTablesTest, ABrokenPowerUpValueKeepsTheShippedOne) {
-  PowerUpLevels table;
+  PowerUpTuning tuning;
   const auto lines = LoadLogged(
-      R"([{"level": 0, "turboSeconds": 4, "shieldSeconds": -1, "magnetScale": 1.1},
-          {"level": 1, "turboSeconds": 5, "shieldSeconds": 7.5, "magnetScale": "big"}])",
-      [&](const std::string& f) { table = PowerUpLevels::Load(f); });
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find(R"(level 0 "shieldSeconds" is -1, not a number from 0 to 600; 6 used)"), std::string::npos)
-      << lines[0];
-  EXPECT_NE(lines[1].find(R"(level 1 "magnetScale" is "big")"), std::string::npos) << lines[1];
-  EXPECT_EQ(table.At(0)->turboSeconds, 4);
-  EXPECT_EQ(table.At(0)->shieldSeconds, 6);
-  EXPECT_EQ(table.At(1)->magnetScale, 1.5f);
-  EXPECT_EQ(table.At(2), nullptr) << "the file gives two levels";
-  EXPECT_EQ(table.At(-1), nullptr);
+      R"([{"powerUp": "turbo", "secondsByLevel": [4, -1, 6.5], "warningSeconds": 0, "clearingSeconds": 0.2},
+          {"powerUp": "shield", "secondsByLevel": "long", "warningSeconds": 2},
+          {"powerUp": "turbo", "secondsByLevel": [1], "warningSeconds": 0, "clearingSeconds": 0.2},
+          {"powerUp": "rocket"},
+          {"powerUp": "magnet", "scaleByLevel": [1.1, "big"]}])",
+      [&](const std::string& f) { tuning = PowerUpTuning::Load(f); });
+  const std::vector<std::string> expected = {
+      R"(entry 0 "secondsByLevel"[1] is -1, not a number from 0 to 600; 5 used)",
+      R"(entry 1 "secondsByLevel" is "long", not a list of 1 to 100 numbers; [6, 7.5, 9, 10.5, 12] used)",
+      R"(entry 1 has no "clearingSeconds")",
+      "entry 2 is left out: turbo is given earlier in the file",
+      R"(entry 3 "powerUp" is "rocket", not null or one of turbo, shield, jet, magnet; none used)",
+      "entry 3 is left out: it names no power-up",
+      R"(entry 4 "scaleByLevel"[1] is "big", not a number from 0 to 100; 1.5 used)",
+      "has no entry for the jet; built-in values used",
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+
+  const PowerUpTiming& turbo = tuning.Timing(PowerUp::Turbo);
+  EXPECT_EQ(turbo.secondsByLevel, (std::vector<float>{4, 5, 6.5f})) << "the file gives three levels";
+  EXPECT_EQ(turbo.Seconds(3), std::nullopt);
+  EXPECT_EQ(turbo.Seconds(-1), std::nullopt);
+  EXPECT_EQ(tuning.Timing(PowerUp::Shield).Seconds(4), 12);
+  EXPECT_EQ(tuning.Timing(PowerUp::Jet).Seconds(0), 3);
+  EXPECT_EQ(tuning.MagnetScale(1), 1.5f);
+  EXPECT_EQ(tuning.MagnetScale(2), std::nullopt);
 }
 
 }  // namespace
