@@ -19,21 +19,29 @@ std::string WholeNumber(int min, int max) {
   return max == INT_MAX ? fmt::format("a whole number of {} or more", min)
                         : fmt::format("a whole number from {} to {}", min, max);
 }
+
+// The document of a content file, or null after one line saying why it is not of `wanted` type.
+json ReadContent(const std::string& file, json::value_t wanted, std::string_view what) {
+  std::string error;
+  json doc = ParseJsonFile(file, &error);
+  if (doc.is_discarded()) {
+    LogError("{}: {}; built-in defaults used", file, error);
+    return nullptr;
+  }
+  if (doc.type() != wanted) {
+    LogError("{}: holds a JSON {}, not {}; built-in defaults used", file, doc.type_name(), what);
+    return nullptr;
+  }
+  return doc;
+}
 }  // namespace
 
 std::vector<json> ReadContentList(const std::string& file) {
-  std::string error;
-  const json doc = ParseJsonFile(file, &error);
-  if (doc.is_discarded()) {
-    LogError("{}: {}; built-in defaults used", file, error);
-    return {};
-  }
-  if (!doc.is_array()) {
-    LogError("{}: holds a JSON {}, not a list of entries; built-in defaults used", file, doc.type_name());
-    return {};
-  }
-  return doc.get<std::vector<json>>();
+  const json doc = ReadContent(file, json::value_t::array, "a list of entries");
+  return doc.is_null() ? std::vector<json>{} : doc.get<std::vector<json>>();
 }
+
+json ReadContentObject(const std::string& file) { return ReadContent(file, json::value_t::object, "an object"); }
 
 ContentEntry::ContentEntry(std::string_view file, std::string entry, const json& value)
     : file_(file), entry_(std::move(entry)), value_(value) {

@@ -14,6 +14,9 @@ namespace fc {
 // The entries of a file that holds a JSON array; a file that cannot be read, or holds anything
 // else, logs one line and gives none.
 std::vector<nlohmann::json> ReadContentList(const std::string& file);
+// The object a file of single values holds; a file that cannot be read, or holds anything else,
+// logs one line and gives null.
+nlohmann::json ReadContentObject(const std::string& file);
 
 class ContentEntry {
  public:

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "game/core/CharacterCatalogue.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
-#include "game/menus/MenuManager.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -105,7 +104,7 @@ void MyPlayer::SetMagnet() {
 Sequence MyPlayer::GameStart() {
   co_await Wait(0.2f);
   Direction = 1;
-  GameManager::Enable = true;
+  RunState::Enable = true;
   if (Body) {
     Body->SetGravityScale(GravityS);
     SetVelocityY(Velocity * 2.5f);
@@ -120,7 +119,7 @@ Sequence MyPlayer::GameStart() {
 }
 
 void MyPlayer::Update() {
-  if (PlayerDisable || isDead || !GameManager::Enable) return;
+  if (PlayerDisable || isDead || !RunState::Enable) return;
   const Vec3 position = Object().Position();
   // A shield keeps the dead zone off, so falling out of the view has to end the run by itself.
   if (BelowTheView(position)) {
@@ -129,13 +128,13 @@ void MyPlayer::Update() {
   }
 
   const float h = (position.y - FirsPos) / 3.0f;
-  if (h > GameManager::Score) GameManager::Score = static_cast<int>(h);
+  if (h > RunState::Score) RunState::Score = static_cast<int>(h);
 
   const int floor = static_cast<int>(std::floor(h));
   if (floor % 10 == 0 && h >= FloorTextNumber) {
     FloorTextNumber += 10;
     SendFx("FloorText", {0, position.y + 30.5f, h + 10});
-    if (GameManager::Score != 0 && GameManager::Score % 100 == 0)
+    if (RunState::Score != 0 && RunState::Score % 100 == 0)
       if (MapGenerator* map = Map.Get()) map->StartSequence(map->SkyChange());
   }
 
@@ -144,7 +143,7 @@ void MyPlayer::Update() {
     Body->SetVelocity({DirectionVelocity * Direction * 4, Velocity * 1.5f});
   } else if (Jet) {
     SetVelocityY(Velocity * 2);
-  } else if (GetEngine().GetInput().PrimaryDown() && !GameManager::InMenu) {
+  } else if (GetEngine().GetInput().PrimaryDown() && !RunState::InMenu) {
     Flap();
   }
 }
@@ -248,7 +247,7 @@ Sequence MyPlayer::Die(int) {
     Body->SetType(Rigidbody2D::BodyType::Kinematic);
     Body->SetSimulated(false);
   }
-  if (fc::GameManager* controller = GameManager.Get()) controller->GameOver();
+  if (RunController* controller = GameManager.Get()) controller->GameOver();
   Shield = false;
   SetTriggers(false, false);
   ShowShield(false);

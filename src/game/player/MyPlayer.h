@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/core/GameDataManager.h"
+#include "game/core/RunController.h"
 #include "game/player/PowerUpTuning.h"
 #include "game/world/MapGenerator.h"
 #include "platform/core/Component.h"
@@ -13,7 +14,6 @@
 
 namespace fc {
 
-class GameManager;
 class Animator;
 class AudioSource;
 class Rigidbody2D;
@@ -32,7 +32,7 @@ class MyPlayer : public Component {
   float DirectionVelocity = 3;
   float DirectionForce = 3;
   ComponentRef<MapGenerator> Map;
-  ComponentRef<fc::GameManager> GameManager;
+  ComponentRef<RunController> GameManager;  // the run controller, told of the death
   ObjectRef FxManager;
   ComponentRef<Collider2D> KillTriggerBig;
   ComponentRef<Collider2D> KillTriggerSmal;

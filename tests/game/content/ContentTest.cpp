@@ -20,6 +20,8 @@
 #include "game/core/CharacterCatalogue.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PowerUpTuning.h"
+#include "game/core/RunTuning.h"
+#include "game/menus/Tips.h"
 #include "game/player/PowerupPickup.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
@@ -455,6 +457,17 @@ TEST(Content, CharacterCatalogueAndStylesAreClean) {
     EXPECT_EQ(shipped.Timing(p).clearingSeconds, builtIn.Timing(p).clearingSeconds);
   }
   for (int level = 0; level <= 5; ++level) EXPECT_EQ(shipped.MagnetScale(level), builtIn.MagnetScale(level)) << level;
+  const RunTuning builtInRun;
+  const RunTuning& run = RunTuning::Of(engine);
+  EXPECT_TRUE(run.firstRevivePrice == builtInRun.firstRevivePrice && run.revivePriceFactor == builtInRun.revivePriceFactor &&
+              run.revivePriceLimit == builtInRun.revivePriceLimit &&
+              run.videoRevivesPerRun == builtInRun.videoRevivesPerRun && run.videoBurgers == builtInRun.videoBurgers &&
+              run.floorsPerStage == builtInRun.floorsPerStage && run.lastStage == builtInRun.lastStage &&
+              run.firstJetSeconds == builtInRun.firstJetSeconds &&
+              run.firstJetSpreadSeconds == builtInRun.firstJetSpreadSeconds && run.jetSeconds == builtInRun.jetSeconds &&
+              run.jetSpreadSeconds == builtInRun.jetSpreadSeconds && run.blocksBetweenJets == builtInRun.blocksBetweenJets)
+      << "the shipped run tuning is the built-in one";
+  EXPECT_EQ(Tips::Of(engine).All().size(), 27u);
   const CharacterCatalogue& catalogue = CharacterCatalogue::Of(engine);
   ASSERT_EQ(catalogue.Count(), 34);
   for (int n = 0; n < catalogue.Count(); ++n) {
