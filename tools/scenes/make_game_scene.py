@@ -156,8 +156,9 @@ def main_menu():
             label("LastScore", "0", (-150, -25), (280, 70), 56),
             label("BestScore", "0", (150, -25), (280, 70), 56),
         ]),
-        obj("TipBox", [rect((0, 250), (660, 130), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
-            obj("Tip", [rect((0, 0), (-40, -20), (0, 0), (1, 1)), text("", 28, CREAM)]),
+        # Between the play button and the character, where it hides none of the roof's scenery.
+        obj("TipBox", [rect((0, 498), (620, 84), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
+            obj("Tip", [rect((0, 0), (-44, -12), (0, 0), (1, 1)), text("", 25, CREAM)]),
         ]),
         button("Shop", "sprites/ui/shop.svg", (-200, 110), (140, 140), [(MENU, "StoreEnter")], (0.5, 0)),
         button("Settings", "sprites/ui/settings.svg", (0, 110), (140, 140), [(MENU, "SettingEnter", 0)], (0.5, 0)),
@@ -180,7 +181,8 @@ def play_menu():
         button("Turbo", "sprites/ui/icon_turbo.svg", (-90, 110), (120, 120), [(GM, "SetTurbo")], (1, 0),
                color="#ffffff00"),
         obj("TurboCount", [rect((-150, 60), (80, 60), (1, 0)), text("0", 38, "#fff4dc00")]),
-        obj("HelpFinger", [rect((0, -120), (420, 160))], [
+        # High in the shaft: while it shows, the character flies in the lower half of the screen.
+        obj("HelpFinger", [rect((0, 200), (420, 160))], [
             label("Hint", "TAP TO FLAP", (0, 30), (420, 70), 46, YELLOW),
             label("Hint2", "bounce off the walls – climb!", (0, -30), (520, 50), 28, CREAM),
         ], active=False),
