@@ -157,7 +157,7 @@ def main_menu():
             label("BestScore", "0", (150, -25), (280, 70), 56),
         ]),
         # Between the play button and the character, where it hides none of the roof's scenery.
-        obj("TipBox", [rect((0, 498), (620, 84), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
+        obj("TipBox", [rect((0, 502), (620, 80), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
             obj("Tip", [rect((0, 0), (-44, -12), (0, 0), (1, 1)), text("", 25, CREAM)]),
         ]),
         button("Shop", "sprites/ui/shop.svg", (-200, 110), (140, 140), [(MENU, "StoreEnter")], (0.5, 0)),
