@@ -8,6 +8,7 @@
 // is, PrimaryDown() included: game code that must not react to a press a button took asks
 // PressConsumed().
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -51,6 +52,7 @@ class UiSystem : public Service {
     PixelRect rect;
     float pixelScale;
     Vec2 scale;
+    std::optional<PixelRect> clip;  // the window of the masks above it, in target pixels
   };
   // Every active object under every active canvas, canvases in drawing order, parents before
   // their children.
