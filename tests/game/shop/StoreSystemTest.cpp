@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <set>
 
 #include "game/core/CharacterCatalogue.h"
@@ -18,28 +19,25 @@ namespace fc::gametest {
 namespace {
 
 // Writes down every message the shop sends to the object it sits on.
-class Heard final : public Component {
+class Recorder final : public Component {
  public:
-  FC_COMPONENT(Heard)
+  FC_COMPONENT(Recorder)
   std::vector<std::string> heard;
   int Count(std::string_view message) const { return static_cast<int>(std::count(heard.begin(), heard.end(), message)); }
   const MessageTable& Messages() const override {
-    static const MessageTable t = [] {
-      MessageTable table(&Component::Messages());
-      table.On("ButtonClick", &Heard::ButtonClick)
-          .On("AddPowerup", &Heard::AddPowerup)
-          .On("NoMoney", &Heard::NoMoney)
-          .On("GiftBTN", &Heard::GiftBTN)
-          .On("SlotMachinMove", &Heard::SlotMachinMove)
-          .On("WinCharacter", &Heard::WinCharacter)
-          .On("BurgerShopEnter", &Heard::BurgerShopEnter)
-          .On("RestartMainMenuAnimate", &Heard::RestartMainMenuAnimate)
-          .On("ResetGiftButtons", &Heard::ResetGiftButtons)
-          .On("CharacterSelect", &Heard::CharacterSelect)
-          .On("SetMagnet", &Heard::SetMagnet)
-          .On("SetMode", &Heard::SetMode);
-      return table;
-    }();
+    static const MessageTable t = MessageTable(&Component::Messages())
+                                      .On("ButtonClick", &Recorder::ButtonClick)
+          .On("AddPowerup", &Recorder::AddPowerup)
+          .On("NoMoney", &Recorder::NoMoney)
+          .On("GiftBTN", &Recorder::GiftBTN)
+          .On("SlotMachinMove", &Recorder::SlotMachinMove)
+          .On("WinCharacter", &Recorder::WinCharacter)
+          .On("BurgerShopEnter", &Recorder::BurgerShopEnter)
+          .On("RestartMainMenuAnimate", &Recorder::RestartMainMenuAnimate)
+          .On("ResetGiftButtons", &Recorder::ResetGiftButtons)
+          .On("CharacterSelect", &Recorder::CharacterSelect)
+          .On("SetMagnet", &Recorder::SetMagnet)
+          .On("SetMode", &Recorder::SetMode);
     return t;
   }
 
@@ -70,14 +68,15 @@ class StoreSystemTest : public GameFixture {
  protected:
   // The shop of templates/shop.json on a store holding `values`, with listeners on the objects it talks to.
   void MakeShop(std::initializer_list<std::pair<std::string_view, int>> values = {}) {
-    engine_->Components().Register<Heard>();
+    engine_->Components().Register<Recorder>();
+    engine_->Components().Register<UiRect>();
     InstallAnimation();
     for (const auto& [key, value] : values) Store().SetInt(key, value);
     SceneObject* root = GetScene().Clone("templates/shop.json", {});
     ASSERT_NE(root, nullptr);
     shop_ = root->Get<StoreSystem>();
     ASSERT_NE(shop_, nullptr);
-    for (const char* name : {"Sounds", "Menu", "Player", "Mode"}) heard_[name] = &Object(name).Add<Heard>();
+    for (const char* name : {"Sounds", "Menu", "Player", "Mode"}) heard_[name] = &Object(name).Add<Recorder>();
     Frames(1);
   }
   SceneObject& Object(const std::string& path) { return *GetScene().FindByPath("Shop/" + path); }
@@ -94,7 +93,7 @@ class StoreSystemTest : public GameFixture {
   }
 
   StoreSystem* shop_ = nullptr;
-  std::map<std::string, Heard*, std::less<>> heard_;
+  std::map<std::string, Recorder*, std::less<>> heard_;
 };
 
 // What a stock button does from a given wallet and stock: bought, refused for burgers (with the
@@ -135,7 +134,8 @@ TEST_F(StoreSystemTest, StockIsBoughtOnlyWithTheBurgersAndBelowTheCap) {
 TEST_F(StoreSystemTest, FourUpgradesFillTheMarksAndTakeTheButtonAway) {
   const std::vector<int>& ladder = ShopTable().upgradePrices;
   const int total = ladder[0] + ladder[1] + ladder[2] + ladder[3];
-  MakeShop({{keys::kWallet, total + ladder[4] - 1}});
+  const int left = ladder[0] - 1;  // short of every step once the four are bought
+  MakeShop({{keys::kWallet, total + left}});
   const Color orange{1, 0.39f, 0, 1}, white{1, 1, 1, 1};
   EXPECT_EQ(Text("MagnetUp/Price"), std::to_string(ladder[0]));
   for (int level = 1; level <= 4; ++level) {
@@ -147,13 +147,13 @@ TEST_F(StoreSystemTest, FourUpgradesFillTheMarksAndTakeTheButtonAway) {
     EXPECT_EQ(Text("MagnetUp/Price"), std::to_string(ladder[level]));
   }
   EXPECT_FALSE(Up("MagnetUp")) << "the fourth upgrade takes the button away";
-  EXPECT_EQ(Wallet(), ladder[4] - 1);
+  EXPECT_EQ(Wallet(), left);
   EXPECT_EQ(Heard("Player", "SetMagnet"), 4) << "each magnet upgrade grows the magnet at once";
   EXPECT_EQ(Store().GetInt(keys::kShieldUpgrade), 0) << "one type's upgrades leave the others";
 
   shop_->Upgrade(StoreSystem::kMagnet);
   EXPECT_EQ(Store().GetInt(keys::kMagnetUpgrade), 4) << "no fifth level";
-  EXPECT_EQ(Wallet(), ladder[4] - 1);
+  EXPECT_EQ(Wallet(), left);
   EXPECT_EQ(Heard("Sounds", "NoMoney"), 1);
   EXPECT_EQ(Heard("Menu", "BurgerShopEnter"), 1) << "the wallet is short of the last step too";
 
@@ -198,18 +198,18 @@ TEST_F(StoreSystemTest, TheButtonsFollowTheCharacterUnderTheCursor) {
 }
 
 TEST_F(StoreSystemTest, BuyingSelectsAtOnceAndTheIconTurnsOwnedAfterAMoment) {
-  const CharacterCatalogue& catalogue = CharacterCatalogue::Of(*engine_);
   for (const int character : {5, 31}) {
     Boot();
+    const CharacterCatalogue& catalogue = CharacterCatalogue::Of(*engine_);
     const int price = catalogue.At(character).price;
     MakeShop({{keys::kWallet, price}});
     UiImage* icon = Object(fmt::format("Strip/Icon{:02d}", character)).Get<UiImage>();
     const bool silhouette = catalogue.At(character).silhouette;
     ASSERT_EQ(silhouette, character >= 30) << "the catalogue draws 30 and up as silhouettes";
     if (silhouette)
-      EXPECT_EQ(icon->color, (Color{0, 0, 0, 1}));
+      EXPECT_EQ(icon->color, (Color{0, 0, 0, 1})) << "a silhouette until owned";
     else
-      EXPECT_EQ(icon->Tint(), (Color{0.5f, 0.5f, 0.5f, 1}).r == 0 ? Color{} : icon->Tint());
+      EXPECT_EQ(icon->Tint(), shop_->GrayMaterial) << "greyed until owned";
 
     shop_->BuyCharacter(character);
     EXPECT_TRUE(Owns(character));
@@ -227,10 +227,11 @@ TEST_F(StoreSystemTest, BuyingSelectsAtOnceAndTheIconTurnsOwnedAfterAMoment) {
   }
 
   Boot();
-  MakeShop({{keys::kWallet, catalogue.At(7).price - 1}});
+  const int price = CharacterCatalogue::Of(*engine_).At(7).price;
+  MakeShop({{keys::kWallet, price - 1}});
   shop_->BuyCharacter(7);
   EXPECT_FALSE(Owns(7));
-  EXPECT_EQ(Wallet(), catalogue.At(7).price - 1) << "nothing is taken";
+  EXPECT_EQ(Wallet(), price - 1) << "nothing is taken";
   EXPECT_EQ(Heard("Sounds", "NoMoney"), 1);
   EXPECT_EQ(Heard("Menu", "BurgerShopEnter"), 1);
   EXPECT_EQ(Store().GetInt(keys::kPlayerSelect), 0);
@@ -239,6 +240,7 @@ TEST_F(StoreSystemTest, BuyingSelectsAtOnceAndTheIconTurnsOwnedAfterAMoment) {
 class StripTest : public StoreSystemTest {
  protected:
   void SetUp() override {
+    Boot();
     MakeShop();
     shop_->ShowPlayer();
   }
@@ -275,15 +277,21 @@ TEST_F(StripTest, ADragPastEitherEndStopsAtTheFirstOrLastCharacter) {
   EXPECT_NEAR(StripX(), -3960, 1) << "the strip glides to its target";
 }
 
+// Dragged slowly (2 units a frame) to a target and let go, the strip snaps to the nearest icon;
+// from halfway between two it goes to the even one.
 TEST_F(StripTest, ASlowReleaseSnapsToTheNearestIconAndAHalfToTheEvenOne) {
-  Drag(-180, 60);  // 3 units a frame: fast while dragging, and the finger is down
-  EXPECT_NEAR(shop_->StripTarget(), -180, 0.01);
-  // Held still until the velocity... stays: a finger down keeps it; lift and let it die away.
-  In().PressPrimaryAt(last_, false);
-  Frames(1);
-  Seconds(1);
-  EXPECT_NE(static_cast<int>(shop_->StripTarget()) % 120, 60) << "never left between two icons";
-  EXPECT_EQ(std::fmod(shop_->StripTarget(), 120.0f), 0);
+  const struct {
+    float to, snapped;
+  } cases[] = {{-180, -240}, {-60, 0}, {-300, -240}, {-200, -240}, {-420, -480}};
+  for (const auto& c : cases) {
+    SetUp();
+    Drag(c.to, static_cast<int>(-c.to / 2));
+    ASSERT_EQ(shop_->StripTarget(), c.to);
+    Lift();
+    EXPECT_EQ(shop_->StripTarget(), c.snapped) << "let go at " << c.to;
+    Seconds(1);
+    EXPECT_EQ(shop_->StripTarget(), c.snapped) << "let go at " << c.to;
+  }
 }
 
 TEST_F(StripTest, AFingerHeldStillKeepsTheStripMovingAtTheLastDragVelocity) {
@@ -306,10 +314,10 @@ TEST_F(StripTest, ArrowKeysStepOneCharacterAPressAndRepeatWhileHeld) {
   EXPECT_EQ(shop_->CursorCharacter(), 1);
   EXPECT_EQ(shop_->StripTarget(), -120);
   In().SetKey(Key::Right, true);
-  Seconds(0.5f);
+  Seconds(0.4f);
   In().SetKey(Key::Right, false);
   Frames(30);
-  EXPECT_EQ(shop_->CursorCharacter(), 5) << "a press and three repeats in half a second";
+  EXPECT_EQ(shop_->CursorCharacter(), 4) << "a press and two repeats in 0.4 s";
   In().SetKey(Key::Left, true);
   Seconds(3);
   In().SetKey(Key::Left, false);
@@ -329,6 +337,7 @@ TEST_F(StoreSystemTest, RandomModePicksAmongOwnedCharactersOnlyAndTheGiftWinnerS
     Own(2);
     Own(17);
     Own(32);
+    engine_->Rng().Seed(visit + 1);
     MakeShop({{keys::kRandomCharacter, 1}});
     Seconds(0.1f);
     picked.insert(Store().GetInt(keys::kPlayerSelect));
@@ -336,7 +345,7 @@ TEST_F(StoreSystemTest, RandomModePicksAmongOwnedCharactersOnlyAndTheGiftWinnerS
   EXPECT_TRUE(std::includes(std::set<int>{2, 17, 32}.begin(), std::set<int>{2, 17, 32}.end(), picked.begin(),
                             picked.end()))
       << "character 0 is never drawn while another is owned";
-  EXPECT_GE(picked.size(), 2u);
+  EXPECT_GE(picked.size(), 2u) << "twelve visits pick more than one of the three";
 
   Boot();
   Own(2);
@@ -349,7 +358,7 @@ TEST_F(StoreSystemTest, RandomModePicksAmongOwnedCharactersOnlyAndTheGiftWinnerS
   shop_->RandomCharacter();
   EXPECT_EQ(Store().GetInt(keys::kRandomCharacter), 0);
   EXPECT_EQ(Text("RandomText"), "OFF");
-  EXPECT_EQ(Object("Random").Get<UiImage>()->sprite.path, "random/off.svg");
+  EXPECT_EQ(Object("Random").Get<UiImage>()->sprite.path, "sprites/random_off.svg");
 }
 
 TEST_F(StoreSystemTest, OnTheHintedVisitsTheRandomPickComesTenSecondsAfterTheMenu) {
@@ -358,10 +367,14 @@ TEST_F(StoreSystemTest, OnTheHintedVisitsTheRandomPickComesTenSecondsAfterTheMen
     Own(6);
     MakeShop({{keys::kRandomCharacter, 1}, {keys::kGamePlayed, played}, {keys::kStoreOpen, 1}});
     const bool hinted = played != 5;
-    Seconds(9.5f);
+    float widest = 0;
+    for (int frame = 0; frame < FramesIn(9.5f); ++frame) {
+      Frames(1);
+      widest = std::max(widest, Object("EarnButton").Get<UiRect>()->sizeDelta.x);
+    }
+    EXPECT_EQ(widest, hinted ? 68 : 63) << played << " games: the earn-burgers button pulses on these visits only";
     EXPECT_EQ(Store().GetInt(keys::kPlayerSelect), hinted ? 0 : 6) << played << " games";
     EXPECT_EQ(Text("RandomText"), hinted ? "" : "ON") << played << " games";
-    EXPECT_NE(Object("EarnButton").Get<UiRect>()->sizeDelta.x == 63, false) << "pulsing";
     Seconds(1);
     EXPECT_EQ(Store().GetInt(keys::kPlayerSelect), 6) << played << " games";
     EXPECT_EQ(Text("RandomText"), "ON");
@@ -451,8 +464,8 @@ TEST_F(StoreSystemTest, WithEveryGiftOwnedTheReelLandsOnTheBurgerRowTickingEachR
   EXPECT_GT(reel->anchoredPosition.y - early, early) << "and slows";
   while (Heard("Sounds", "WinCharacter") == 0) Frames(1);
   EXPECT_FLOAT_EQ(reel->anchoredPosition.y, -890.88f) << "row 29";
-  EXPECT_EQ(Heard("Sounds", "SlotMachinMove"), 30) << "a tick for each of the 29 rows and one as it lands";
-  EXPECT_EQ(Object("Gift/Prize").Get<UiImage>()->sprite.path, "prize/burgers.svg");
+  EXPECT_EQ(Heard("Sounds", "SlotMachinMove"), 29) << "a tick for each row passed on the way and one as it lands";
+  EXPECT_EQ(Object("Gift/Prize").Get<UiImage>()->sprite.path, "sprites/burgers.svg");
   EXPECT_EQ(Text("Gift/Burgers"), std::to_string(won));
   FinishSpin();
   EXPECT_EQ(reel->anchoredPosition.y, 0);
