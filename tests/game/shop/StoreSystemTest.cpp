@@ -10,6 +10,8 @@
 
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/SettingsKeys.h"
+#include "game/menus/BackKey.h"
+#include "game/menus/MenuManager.h"
 #include "game/shop/ShopTable.h"
 #include "game/shop/StoreSystem.h"
 #include "platform/services/DateTime.h"
@@ -471,6 +473,29 @@ TEST_F(StoreSystemTest, WithEveryGiftOwnedTheReelLandsOnTheBurgerRowTickingEachR
   EXPECT_EQ(reel->anchoredPosition.y, 0);
   EXPECT_FALSE(Up("Gift"));
   EXPECT_EQ(Heard("Menu", "ResetGiftButtons"), 1);
+}
+
+TEST_F(StoreSystemTest, TheBackKeyLeavesTheGiftShopOnlyWhileTheReelStandsStill) {
+  MakeShop({{keys::kWallet, 500}});
+  SceneObject& menuObject = Object("Menu");
+  menuObject.Add<MenuManager>().StoreSystem.Set(&shop_->Object());
+  menuObject.Add<BackKey>().MenuManager.Set(&menuObject);
+  const auto back = [&] {
+    engine_->GetInput().SetKey(Key::Escape, true);
+    engine_->GetInput().SetKey(Key::Escape, false);
+    Frames(1);
+  };
+  shop_->GiftShopEnter();
+  shop_->GetGift(0);
+  back();
+  Seconds(1);
+  EXPECT_TRUE(shop_->Spinning()) << "the reel turns on";
+  EXPECT_TRUE(Up("Gift"));
+  FinishSpin();
+  shop_->GiftShopEnter();
+  back();
+  Seconds(0.6f);
+  EXPECT_FALSE(Up("Gift")) << "standing still, the gift shop is left";
 }
 
 }  // namespace
