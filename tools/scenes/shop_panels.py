@@ -36,7 +36,7 @@ def burger_price(name, caption, price, pos, size, bindings, colour, font=28):
                       {"type": "UiButton", "onClick": scene.calls(*bindings)}], [
         obj("Caption", [rect((-w * 0.22, 0), (w * 0.4, h - 20)), text(caption, font, CREAM)]),
         obj("Burger", [rect((w * 0.08, 0), (36, 36)), image("sprites/ui/icon_burger.svg")]),
-        obj("Price", [rect((w * 0.08 + 24 + w * 0.15, 0), (w * 0.3, h - 20)), text(str(price), font, CREAM, alignment="left")]),
+        obj("Price", [rect((w * 0.08 + 22 + w * 0.21, 0), (w * 0.42, h - 20)), text(str(price), font, CREAM, alignment="left")]),
     ])
 
 
@@ -93,7 +93,7 @@ def characters_page(count):
 def burgers_page():
     return obj("Burgers", [stretch()], [
         label("Line0", "Collect burgers on the climb,", (0, 140), (540, 60), 32, INK),
-        label("Line1", "or win them at the gift machine.", (0, 80), (540, 60), 32, INK),
+        label("Line1", "or win them with a spin.", (0, 80), (540, 60), 32, INK),
         obj("Icon", [rect((0, -60), (170, 170)), image("sprites/ui/icon_burger.svg")]),
         scene.pill("GiftMachine", "GIFT MACHINE", (0, -230), [(SHOP, "GiftShopEnter")], RED, width=380),
     ], active=False)
