@@ -226,6 +226,7 @@ void UiSystem::Draw(Engine& engine) {
       text->DrawUi(*renderer, p.rect, p.pixelScale, p.scale);
     if (focusShown_ && p.object->Handle() == focus_) DrawFocus(*renderer, p.rect);
   }
+  if (clipped) SetClip(*renderer, std::nullopt);
 }
 
 void UiSystem::DrawFocus(Renderer& renderer, const PixelRect& r) const {
@@ -243,7 +244,6 @@ void UiSystem::DrawFocus(Renderer& renderer, const PixelRect& r) const {
     renderer.FillRect({x0, y0 + t, t, y1 - y0 - 2 * t}, f.color);
     renderer.FillRect({x1 - t, y0 + t, t, y1 - y0 - 2 * t}, f.color);
   }
-  if (clipped) SetClip(*renderer, std::nullopt);
 }
 
 }  // namespace fc
