@@ -153,8 +153,8 @@ void InstallServices(Engine& engine, const Options& options, Automation& automat
     config.Override(key, value);
   }
 
-  engine.AddService(std::make_unique<SettingsStore>(options.dataDir.empty() ? SettingsStore::DefaultDirectory()
-                                                                             : options.dataDir));
+  SettingsStore& store = engine.AddService(std::make_unique<SettingsStore>(
+      options.dataDir.empty() ? SettingsStore::DefaultDirectory() : options.dataDir));
   engine.AddService(std::make_unique<HttpClient>());
 
   const std::string platformName = config.GetText("platform.name", "desktop");
@@ -170,7 +170,7 @@ void InstallServices(Engine& engine, const Options& options, Automation& automat
   if (!mode) LogError("config: ads.mode \"{}\" is not normal, instant or never; using normal", modeName);
   engine.AddService<AdService>(std::make_unique<HouseAds>(engine, mode.value_or(AdMode::Normal)));
 
-  engine.AddService(std::make_unique<GameServices>());
+  engine.AddService(std::make_unique<GameServices>(&store));
   RegisterCommands(automation);
 }
 

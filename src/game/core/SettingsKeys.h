@@ -10,6 +10,8 @@ inline constexpr std::string_view kGameOpen = "GameOpen";  // 1 once the first-r
 inline constexpr std::string_view kWallet = "currency_burgar";
 // The character.
 inline constexpr std::string_view kPlayerSelect = "PlayerSelect";
+// Followed by a character number 1 to 33: greater than 0 once that character is owned.
+inline constexpr std::string_view kCharacterOwnedPrefix = "ch_zo_";
 // Power-up stock and upgrade levels.
 inline constexpr std::string_view kShieldNumber = "ShieldNumber";
 inline constexpr std::string_view kTurboNumber = "TurboNumber";
