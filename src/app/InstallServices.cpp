@@ -136,10 +136,16 @@ void RegisterCommands(Automation& automation) {
     return json{{"finished", finished}};
   });
   automation.Register("gameservices", [](Engine& e, const json&) {
+    const GameServices& services = Need<GameServices>(e);
     json reports = json::array();
-    for (const auto& r : Need<GameServices>(e).Reports())
-      reports.push_back({{"kind", r.kind}, {"id", r.id}, {"value", r.value}});
-    return json{{"reports", reports}};
+    for (const auto& r : services.Reports()) reports.push_back({{"kind", r.kind}, {"id", r.id}, {"value", r.value}});
+    json achievements = json::array();
+    for (const auto& a : services.Achievements())
+      achievements.push_back({{"id", a.info.id}, {"name", a.info.name}, {"unlocked", a.unlocked}, {"progress", a.progress}});
+    const std::string_view views[] = {"none", "achievements", "leaderboard"};
+    return json{{"reports", reports},
+                {"achievements", achievements},
+                {"view", views[static_cast<int>(services.View().open)]}};
   });
 }
 

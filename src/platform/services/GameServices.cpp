@@ -58,7 +58,7 @@ AchievementState* GameServices::Find(std::string_view id) {
 
 void GameServices::PostScore(std::string_view leaderboardId, int64_t score) {
   Record("score", leaderboardId, score);
-  std::vector<LeaderboardEntry> board = Leaderboard(leaderboardId);
+  std::vector<LeaderboardEntry>& board = Board(leaderboardId);
   if (!board.empty() && score <= board.front().score) return;
   board.insert(board.begin(), {score, FormatDateTime(LocalNow())});
   if (board.size() > kLeaderboardSize) board.resize(kLeaderboardSize);
@@ -70,8 +70,13 @@ void GameServices::PostScore(std::string_view leaderboardId, int64_t score) {
   Present();
 }
 
-std::vector<LeaderboardEntry> GameServices::Leaderboard(std::string_view leaderboardId) const {
-  std::vector<LeaderboardEntry> board;
+const std::vector<LeaderboardEntry>& GameServices::Leaderboard(std::string_view leaderboardId) const {
+  return Board(leaderboardId);
+}
+
+std::vector<LeaderboardEntry>& GameServices::Board(std::string_view leaderboardId) const {
+  if (auto it = boards_.find(leaderboardId); it != boards_.end()) return it->second;
+  std::vector<LeaderboardEntry>& board = boards_[std::string(leaderboardId)];
   const json saved = ReadSaved(store_, LeaderboardKey(leaderboardId), &json::is_array);
   if (!saved.is_array()) return board;
   for (const json& e : saved)

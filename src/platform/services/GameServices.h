@@ -8,6 +8,7 @@
 // names and pictures are the game's, handed over once with Describe.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,7 @@ class GameServices : public Service {
   const std::deque<GameServiceReport>& Reports() const { return reports_; }
   const std::vector<AchievementState>& Achievements() const { return achievements_; }
   // Best first; a score enters when it beats every one posted before it.
-  std::vector<LeaderboardEntry> Leaderboard(std::string_view leaderboardId) const;
+  const std::vector<LeaderboardEntry>& Leaderboard(std::string_view leaderboardId) const;
   const GameServicesView& View() const { return view_; }
 
   // Told at once, and whenever what is shown changes; null stops presenting.
@@ -94,11 +95,14 @@ class GameServices : public Service {
   AchievementState* Find(std::string_view id);
   void Unlock(AchievementState& a);
   void SaveAchievements();
+  // The board as posted, read from the store the first time it is asked for.
+  std::vector<LeaderboardEntry>& Board(std::string_view leaderboardId) const;
   void Present();
 
   SettingsStore* store_;
   std::deque<GameServiceReport> reports_;
   std::vector<AchievementState> achievements_;
+  mutable std::map<std::string, std::vector<LeaderboardEntry>, std::less<>> boards_;
   GameServicesView view_;
   GameServicesPresenter* presenter_ = nullptr;
 };

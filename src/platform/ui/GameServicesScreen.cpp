@@ -13,9 +13,11 @@
 
 namespace fc {
 namespace {
-constexpr float kRowHeight = 74;
+constexpr float kRowHeight = 68;
 constexpr float kCardWidth = 660;
-constexpr float kCardHeight = 1100;
+constexpr float kCardHeight = 990;
+// Below the toast, which comes down from the top edge.
+constexpr Vec2 kCardCentre{0, -80};
 
 // The text or image of a part of `o`, when both are there.
 void SetText(SceneObject& o, std::string_view part, std::string text) {
@@ -51,7 +53,7 @@ void GameServicesScreen::Build() {
   achievements_ = achievements.Handle();
   SceneObject& list = *achievements.FindChild("Card/Face");
   for (int i = 0; i < kRows; ++i) {
-    SceneObject& row = Child(list, fmt::format("Row{}", i + 1), At({0.5f, 1}, {0, -150 - i * kRowHeight}, {600, 66}));
+    SceneObject& row = Child(list, fmt::format("Row{}", i + 1), At({0.5f, 1}, {0, -140 - i * kRowHeight}, {600, 62}));
     Image(row, look_.panel, Rgb(0xffffff, 0.35f));
     Image(Child(row, "Picture", At({0, 0.5f}, {10, 0}, {56, 56})), "", Color{}, true);
     Text(Child(row, "Name", At({0, 0.5f}, {80, 12}, {380, 34})), "", 28, look_.ink, true, "left");
@@ -65,7 +67,7 @@ void GameServicesScreen::Build() {
   SceneObject& board = *leaderboard.FindChild("Card/Face");
   for (size_t i = 0; i < GameServices::kLeaderboardSize; ++i) {
     SceneObject& row =
-        Child(board, fmt::format("Row{}", i + 1), At({0.5f, 1}, {0, -150 - static_cast<float>(i) * kRowHeight}, {600, 66}));
+        Child(board, fmt::format("Row{}", i + 1), At({0.5f, 1}, {0, -140 - static_cast<float>(i) * kRowHeight}, {600, 62}));
     Image(row, look_.panel, Rgb(0xffffff, 0.35f));
     Text(Child(row, "Rank", At({0, 0.5f}, {14, 0}, {60, 40})), fmt::format("{}.", i + 1), 28, look_.ink, true, "left");
     Text(Child(row, "Score", At({0, 0.5f}, {80, 0}, {220, 40})), "", 30, look_.ink, true, "left");
@@ -94,10 +96,10 @@ SceneObject& GameServicesScreen::BuildView(SceneObject& root, const char* name, 
   view.SetActive(false);
   Blocker(view);
   Image(Child(view, "Dim"), "", Rgb(0x2b1d2e, 0.7f));
-  SceneObject& face = Panel(view, "Card", At({0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight}), look_.panel, look_.ink,
+  SceneObject& face = Panel(view, "Card", At({0.5f, 0.5f}, kCardCentre, {kCardWidth, kCardHeight}), look_.panel, look_.ink,
                             look_.face, 8);
   Text(Child(face, "Title", At({0.5f, 1}, {0, -60}, {560, 80})), title, 52, look_.ink);
-  SceneObject& close = Child(view, "Close", At({0.5f, 0.5f}, {kCardWidth / 2 - 20, kCardHeight / 2 - 20}, {100, 100}));
+  SceneObject& close = Child(view, "Close", At({0.5f, 0.5f}, kCardCentre + Vec2{kCardWidth / 2 - 24, kCardHeight / 2 - 24}, {100, 100}));
   Image(close, look_.close, look_.close.empty() ? look_.accent : Color{});
   close.Add<UiButton>().AddListener([this] {
     if (services_) services_->CloseView();
@@ -131,7 +133,7 @@ void GameServicesScreen::FillAchievements() {
 }
 
 void GameServicesScreen::FillLeaderboard(const std::string& leaderboardId) {
-  const std::vector<LeaderboardEntry> board = services_->Leaderboard(leaderboardId);
+  const std::vector<LeaderboardEntry>& board = services_->Leaderboard(leaderboardId);
   for (size_t i = 0; i < leaderboardRows_.size(); ++i) {
     SceneObject* row = Part(leaderboardRows_[i]);
     if (!row) continue;
