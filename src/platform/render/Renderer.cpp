@@ -32,6 +32,8 @@ bool KeyOf(SDL_Keycode code, Key& key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: key = Key::Escape; return true;
     case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = Key::Enter; return true;
     case SDLK_F3: key = Key::F3; return true;
     default: return false;
   }
@@ -109,7 +111,7 @@ Renderer::~Renderer() { Release(); }
 void Renderer::OpenWindow() {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.headless) {
-    window_ = SDL_CreateWindow("Flap Climb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kReferenceWidth,
+    window_ = SDL_CreateWindow(settings_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kReferenceWidth,
                                kReferenceHeight, flags | SDL_WINDOW_HIDDEN);
     return;
   }
@@ -125,7 +127,7 @@ void Renderer::OpenWindow() {
     placement_ = *kept;
     if (!shown) placement_.x = placement_.y = SDL_WINDOWPOS_CENTERED;
   }
-  window_ = SDL_CreateWindow("Flap Climb", placement_.x, placement_.y, placement_.width, placement_.height, flags);
+  window_ = SDL_CreateWindow(settings_.windowTitle.c_str(), placement_.x, placement_.y, placement_.width, placement_.height, flags);
   if (!window_) return;
   if (placement_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (settings_.windowIcon.empty()) return;
@@ -429,8 +431,11 @@ void Renderer::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        // A flaps in a run and presses the focused button in a menu.
         input.PressPrimary(e.type == SDL_CONTROLLERBUTTONDOWN);
+        input.SetKey(Key::Enter, e.type == SDL_CONTROLLERBUTTONDOWN);
+      }
       else if (PadKeyOf(e.cbutton.button, key))
         input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
