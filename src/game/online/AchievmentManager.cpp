@@ -1,7 +1,5 @@
 #include "game/online/AchievmentManager.h"
 
-#include <fmt/format.h>
-
 #include "game/core/GameDataManager.h"
 #include "game/core/SettingsKeys.h"
 #include "platform/core/Engine.h"
@@ -32,7 +30,7 @@ int AchievmentManager::OwnedCharacters() const {
   const GameDataManager data(GetEngine());
   int owned = 0;
   for (int n = 1; n <= kCharacterCount; ++n)
-    if (data.GetData(fmt::format("{}{}", keys::kCharacterOwnedPrefix, n)) > 0) ++owned;
+    if (data.GetData(keys::OwnedKey(n)) > 0) ++owned;
   return owned;
 }
 
