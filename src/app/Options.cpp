@@ -27,6 +27,8 @@ std::string UsageText() {
          "  --assets DIR        where the game's assets are\n"
          "  --config KEY=VALUE  override a configuration value of assets/config/\n"
          "  --automation        speak the automation protocol on standard input and output\n"
+         "  --record FILE       write a replay of the session to FILE when it ends\n"
+         "  --replay FILE       play FILE's replay back, print the state it ends in, quit\n"
          "  --help, --version\n";
 }
 
@@ -80,6 +82,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assetsDir = v;
+    } else if (arg == "--record") {
+      if (!value(v)) return std::nullopt;
+      o.record = v;
+    } else if (arg == "--replay") {
+      if (!value(v)) return std::nullopt;
+      o.replay = v;
     } else if (arg == "--config") {
       if (!value(v)) return std::nullopt;
       const size_t eq = v.find('=');
@@ -92,6 +100,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = fmt::format("unknown option \"{}\"", arg);
       return std::nullopt;
     }
+  }
+  if (!o.replay.empty()) {
+    // A replay brings its own start and input; these would make it another run.
+    for (const auto& [given, name] : {std::pair{o.seedGiven, "--seed"}, {!o.config.empty(), "--config"},
+                                      {!o.scene.empty(), "--scene"}, {!o.dataDir.empty(), "--data-dir"},
+                                      {o.automation, "--automation"}, {!o.record.empty(), "--record"},
+                                      {o.frames >= 0, "--frames"}})
+      if (given) {
+        error = fmt::format("--replay plays the replay's own run: {} cannot go with it", name);
+        return std::nullopt;
+      }
   }
   if (o.displayHz > 0 && !o.fixedDt && !o.automation) {
     error = "--display-hz needs --fixed-dt: a real display sets its own rate";

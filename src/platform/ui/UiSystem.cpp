@@ -112,6 +112,15 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
+std::optional<Vec2> UiSystem::CanvasCentreOf(const SceneObject& object) {
+  PixelRect rect;
+  if (!RectOf(object, rect)) return std::nullopt;
+  const Renderer* renderer = engine_.GetService<Renderer>();
+  const float kx = renderer ? Renderer::kReferenceWidth / static_cast<float>(renderer->TargetWidth()) : 1.0f;
+  const float ky = renderer ? Renderer::kReferenceHeight / static_cast<float>(renderer->TargetHeight()) : 1.0f;
+  return Vec2{(rect.x + rect.w * 0.5f) * kx, (rect.y + rect.h * 0.5f) * ky};
+}
+
 void UiSystem::BeginFrame(Engine& engine) {
   consumed_ = false;
   Input& input = engine.GetInput();
