@@ -9,6 +9,7 @@
 #include "app/Install.h"
 #include "app/Options.h"
 #include "app/ReplayPlayback.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
 
   fc::EngineSettings settings;
   settings.assetsDir = AssetsDir(*options);
-  settings.fixedFrameTime = options->fixedDt || options->automation;
+  // Headless, nobody waits for the bot: its frames take no real time.
+  settings.fixedFrameTime = options->fixedDt || options->automation || (options->autoplay && options->headless);
   settings.displayHz = options->displayHz;
   settings.drawEveryFrame = !options->headless;
   settings.seed = Seed(*options);
@@ -96,6 +98,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options->autoplay)
+    engine.AddService(std::make_unique<fc::AutoPlayer>(options->runs, [](const fc::RunReport& run) {
+      std::printf("%s\n", run.ToJson().dump().c_str());
+      std::fflush(stdout);
+    }));
   playback.Start(engine);
   fc::StartRecording(engine, *options);
   const std::string loadError = options->scene.empty()
