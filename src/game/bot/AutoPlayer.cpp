@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/core/GameDataManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
@@ -68,7 +68,7 @@ void AutoPlayer::LateUpdate(Engine& engine) {
   switch (phase_) {
     case Phase::Menus:
       // The run begins with the Play the bot pressed, not with the last run's scene still fading.
-      if (playPressed_ && GameManager::Enable && !MyPlayer::isDead) {
+      if (playPressed_ && RunState::Enable && !MyPlayer::isDead) {
         playPressed_ = false;
         phase_ = Phase::Flying;
         break;
@@ -114,7 +114,7 @@ void AutoPlayer::Fly(Engine& engine, const BotView& view) {
   const float caution = std::clamp(1 - (stalled - kPatientSeconds) / kPatientSeconds, 0.0f, 1.0f);
   const FlightPlan plan = planner_.Plan(seen, rules_, ticksSinceTap_, fallLine, caution);
   lastDanger_ = plan.danger ? plan.danger->name : "";
-  if (!plan.survives && !Powered(character) && GameManager::instance) UsePowerUp(engine);
+  if (!plan.survives && !Powered(character)) UsePowerUp(engine);
   else if (plan.tapNow) Tap(engine);
 }
 
@@ -168,7 +168,7 @@ std::string AutoPlayer::CauseOfDeath(const BotView& view) const {
 }
 
 void AutoPlayer::AfterDeath(Engine& engine) {
-  if (!MyPlayer::isDead && !GameManager::InGameOver) {
+  if (!MyPlayer::isDead && !RunState::InGameOver) {
     phase_ = Phase::Flying;
     bestHeightAt_ = engine.Time().time;  // time spent down is no stall
     return;
@@ -176,7 +176,7 @@ void AutoPlayer::AfterDeath(Engine& engine) {
   if (ticksDown_ < kReviveAfterTicks) return;
   // One press per death: the button stays up while its panel slides away.
   const GameDataManager data(engine);
-  if (!revivePressed_ && data.GetBurgar() >= GameManager::ReviveNumber && TapButton(engine, kBurgerRevive)) {
+  if (!revivePressed_ && data.GetBurgar() >= RunState::ReviveNumber && TapButton(engine, kBurgerRevive)) {
     revivePressed_ = true;
     return;
   }
@@ -185,7 +185,7 @@ void AutoPlayer::AfterDeath(Engine& engine) {
 
 void AutoPlayer::FinishRun(Engine& engine) {
   current_.run = ++played_;
-  current_.floor = GameManager::Score;
+  current_.floor = RunState::Score;
   current_.seconds = engine.Time().time - runStart_;
   if (report_) report_(current_);
   phase_ = Phase::Menus;

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "game/core/GameDataManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "platform/core/Engine.h"
 
 namespace fc {
@@ -28,7 +28,7 @@ class Fnv1a {
 
 EndState EndState::Of(Engine& engine) {
   EndState state;
-  state.score = GameManager::Score;
+  state.score = RunState::Score;
   state.wallet = GameDataManager(engine).GetBurgar();
   if (const SceneObject* character = engine.GetScene().FindByTag("Player")) state.position = character->Position();
   state.tick = engine.Time().frameCount;
