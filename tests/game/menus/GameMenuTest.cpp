@@ -120,6 +120,7 @@ TEST_F(GameManagerTest, RevivePricesAndTheVideoRewardFollowTheRunTuning) {
     SCOPED_TRACE(price);
     EXPECT_EQ(GameManager::ReviveNumber, price);
     const int before = Saved(keys::kWallet);
+    GameManager::InGameOver = true;  // a death each time
     controller_->Revive();
     EXPECT_EQ(Saved(keys::kWallet), price < 100 ? before - price : before) << "none sold at the limit or above";
   }
