@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/ReplayPlayback.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/ghost/BestRunGhost.h"
 #include "game/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  engine.AddService(std::make_unique<fc::BestRunGhost>());
   if (options->autoplay)
     engine.AddService(std::make_unique<fc::AutoPlayer>(options->runs, [](const fc::RunReport& run) {
       std::printf("%s\n", run.ToJson().dump().c_str());

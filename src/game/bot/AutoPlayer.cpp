@@ -49,6 +49,7 @@ nlohmann::json RunReport::ToJson() const {
           {"burgers", burgers},
           {"deaths", causes.size()},
           {"causes", causes},
+          {"deathFloors", deathFloors},
           {"time", std::round(seconds * 100) / 100},
           {"stall", std::round(longestStall * 100) / 100}};
 }
@@ -78,6 +79,7 @@ void AutoPlayer::LateUpdate(Engine& engine) {
     case Phase::Flying:
       if (MyPlayer::isDead) {
         current_.causes.push_back(CauseOfDeath(view));
+        current_.deathFloors.push_back(RunState::Score);
         phase_ = Phase::Down;
         ticksDown_ = 0;
         revivePressed_ = false;

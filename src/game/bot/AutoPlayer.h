@@ -21,6 +21,7 @@ struct RunReport {
   int floor = 0;
   int burgers = 0;
   std::vector<std::string> causes;  // one per death, in order
+  std::vector<int> deathFloors;     // the floor of each death
   double seconds = 0;               // game time from Play to the final view
   double longestStall = 0;          // the longest game time alive in flight without a new height
   nlohmann::json ToJson() const;

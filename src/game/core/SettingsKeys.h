@@ -36,5 +36,7 @@ inline constexpr std::string_view kCharacterGift = "CharacterGift";
 inline constexpr std::string_view kLastTimePlayed = "LastTimePlayed";
 inline constexpr std::string_view kMusicVolium = "MusicVolium";
 inline constexpr std::string_view kVoiceVolium = "VoiceVolium";
+// 1: no ghost of the best run during a run.
+inline constexpr std::string_view kGhostHidden = "GhostHidden";
 
 }  // namespace fc::keys

@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/core/JsonInput.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/WholeFile.h"
 
 namespace fc {
 using nlohmann::json;
@@ -170,27 +169,9 @@ std::optional<Replay> LoadReplay(const std::string& path, std::string_view gameV
 }
 
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
-  const std::filesystem::path file(path);
-  const std::filesystem::path temporary = file.string() + ".part";
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << ReplayToJson(replay).dump() << '\n';
-    out.flush();
-    if (!out) {
-      error = fmt::format("{}: the replay cannot be written", temporary.string());
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = fmt::format("{}: the replay cannot be put in place ({})", path, ec.message());
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  if (WriteWholeFile(path, ReplayToJson(replay).dump() + "\n", error)) return true;
+  error = "the replay is not written: " + error;
+  return false;
 }
 
 json SavedValues(const SettingsStore& store) {
