@@ -10,7 +10,6 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Config.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/services/HouseAds.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/HouseAdScreen.h"
@@ -50,8 +49,11 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   settings.headless = options.headless;
   settings.skipStillFrames = !options.headless;
   settings.windowIcon = "sprites/ui/app_icon.svg";
-  settings.placementFile = (options.dataDir.empty() ? SettingsStore::DefaultDirectory() : options.dataDir) + "/window.json";
-  if (const Config* config = engine.GetService<Config>()) settings.vsync = config->GetBool("display.vsync", true);
+  settings.placementFile = DataDirectory(engine, options) + "/window.json";
+  if (const Config* config = engine.GetService<Config>()) {
+    settings.vsync = config->GetBool("display.vsync", true);
+    settings.windowTitle = config->GetText("app.name", "Flap Climb");
+  }
   settings.fpsOverlay = options.fps;
   settings.screenshotFile = options.screenshot;
   AddGraphics(engine, settings);
@@ -70,6 +72,16 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
     if (!e.Settings().drawEveryFrame) e.DrawNow();
     if (!renderer->SaveScreenshot(file)) throw AutomationError(fmt::format("\"{}\" not saved (the log says why)", file));
     return json{{"file", file}, {"width", renderer->TargetWidth()}, {"height", renderer->TargetHeight()}};
+  });
+  // {"cmd":"focus","focused":false}: as if the window lost the player (or got them back).
+  automation.Register("focus", [](Engine& e, const json& req) {
+    const json& focused = Need(req, "focused");
+    if (!focused.is_boolean()) throw AutomationError("\"focused\" is true or false");
+    e.SetFocused(focused.get<bool>());
+    return json::object();
+  });
+  automation.Register("window", [](Engine& e, const json&) {
+    return json{{"focused", e.Focused()}, {"cursorHidden", e.CursorHidden()}};
   });
   automation.Register("click", [](Engine& e, const json& req) {
     return json{{"pressed", NeedButton(e, NeedText(req, "path")).Press()}};

@@ -1,24 +1,26 @@
 #pragma once
-// The game's persistent map from text keys to 32-bit integers or texts, in a SQLite file
-// (flapclimb.db in the data directory). Reads come from memory; a write is seen at once by every
+// The game's persistent map from text keys to 32-bit integers or texts, in a SQLite file in the
+// data directory (the game names both). Reads come from memory; a write is seen at once by every
 // later read and is committed with the rest of its frame's writes in one transaction at the end
 // of the frame (and at quit). The file is in WAL mode, so a process killed at any moment keeps
 // whole frames only: the frame that was being committed is either all there or not at all.
 //
 // A file that cannot be used (not a database, another schema, a failed integrity check) is moved
-// aside to flapclimb.db.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
+// aside to <file>.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
 // a fresh store begins. When even a fresh file cannot be made, the values live in memory only.
 //
 // Every other failure is passing and leaves the file as it is. One game at a time saves in a
-// data folder: a second one (or a store that stays busy, locked, on a full disk or in a folder
-// it cannot write) waits a moment, then goes on with the saved values read from the file and
-// says, in one line, that nothing of its session will be saved. A commit that fails once the
-// store is open (a disk that fills up) keeps its writes and tries again at the next frame.
+// data folder: a second one waits a moment, then goes on with the saved values read from the
+// file and says, in one line, that nothing of its session will be saved. A store that cannot be
+// written (a full disk, a folder it cannot write) goes on the same way but tries again every few
+// seconds; once it opens, the session's values are saved from then on. A commit that fails once
+// the store is open (a disk that fills up) keeps its writes and tries again at the next frame.
 //
 // Writes that must never be kept apart (a purchase: the wallet and what it bought) are made
 // inside a Transaction, which commits them at once when it ends:
 //
 //   { SettingsStore::Transaction buy(store); store.SetInt(wallet, ...); store.SetInt(item, ...); }
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -35,7 +37,7 @@ namespace fc {
 
 class SettingsStore : public Service {
  public:
-  static constexpr std::string_view kFileName = "flapclimb.db";
+  static constexpr std::string_view kDefaultFileName = "settings.db";
   enum class Kind { Absent, Int, Text };
 
   // While one is open nothing is committed, not even at the end of a frame; when the outermost
@@ -51,14 +53,14 @@ class SettingsStore : public Service {
     SettingsStore& store_;
   };
 
-  // Opens (or begins) `directory`/flapclimb.db, creating the directory when needed.
-  explicit SettingsStore(std::string directory);
+  // Opens (or begins) `directory`/`fileName`, creating the directory when needed.
+  explicit SettingsStore(std::string directory, std::string_view fileName = kDefaultFileName);
   ~SettingsStore() override;
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // $XDG_DATA_HOME/flapclimb, else ~/.local/share/flapclimb; empty when neither is known.
-  static std::string DefaultDirectory();
+  // $XDG_DATA_HOME/`folder`, else ~/.local/share/`folder`; empty when neither is known.
+  static std::string DefaultDirectory(std::string_view folder);
 
   // An absent key, or one holding the other kind, reads 0 or the empty text.
   int32_t GetInt(std::string_view key) const;
@@ -80,7 +82,12 @@ class SettingsStore : public Service {
   // Where an unusable file was moved on opening; empty when none was.
   const std::string& MovedAsidePath() const { return movedAside_; }
 
-  void EndFrame(Engine&) override { Commit(); }
+  // Tries now to open a store that could not be written at start; true once it is open. The
+  // frames try it every kReopenInterval by themselves.
+  bool Reopen();
+  static constexpr std::chrono::seconds kReopenInterval{5};
+
+  void EndFrame(Engine&) override;
   void Shutdown(Engine&) override { Commit(); }
 
  private:
@@ -95,7 +102,9 @@ class SettingsStore : public Service {
   // Reads every well-formed row into values_, skipping (and counting) the others.
   bool LoadRows(sqlite3* db, std::string& problem);
   // The file is kept but not written: its values are read once, and the session stays in memory.
-  void RunOnWithoutSaving(const std::string& why);
+  // `retry`: try to open it again later (not when another game holds the folder).
+  void RunOnWithoutSaving(const std::string& why, bool retry);
+  void ScheduleReopening();
   bool Prepare();
   void Close();
   void MoveAside(const std::string& problem);
@@ -113,6 +122,8 @@ class SettingsStore : public Service {
   std::set<std::string, std::less<>> dirty_;
   bool commitFailureLogged_ = false;
   int openTransactions_ = 0;
+  bool reopenable_ = false;
+  std::chrono::steady_clock::time_point nextReopening_;
 };
 
 }  // namespace fc
