@@ -64,6 +64,7 @@ class UiSystem : public Service {
     PixelRect rect;
     float pixelScale;
     Vec2 scale;
+    std::optional<PixelRect> clip;  // the window of the masks above it, in target pixels
   };
   // Every active object under every active canvas, canvases in drawing order, parents before
   // their children.
