@@ -1,4 +1,4 @@
-// The UI toolkit: layout, fills, hit testing through the window's letterbox, button bindings.
+// The UI toolkit: layout, fills, outlined text, hit testing through the window's letterbox, button bindings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace fc {
 
@@ -162,6 +163,39 @@ TEST_F(UiTest, HorizontalFillShowsTheLeftPart) {
   EXPECT_LT(px.At(480, 640).r, 0.5f);
 }
 
+TEST_F(UiTest, AnOutlineRimsTheGlyphsWhereTheyStandAndFadesWithThem) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& o = Box(canvas, "Label", 160, 440, 560, 840);
+  auto& label = o.Add<UiText>();
+  label.text = "I";
+  label.fontSize = 300;
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {1, 0, 0, 1};
+  engine_.GetScene().Activate(o);
+  // The first pixel from the left along the middle row that the label lights.
+  auto leftEdge = [&](const Pixels& px) {
+    for (int x = 0; x < px.width; ++x)
+      if (px.At(x, 640).r > 0.5f) return x;
+    return -1;
+  };
+  Frame();
+  const int glyph = leftEdge(renderer_->ReadPixels());
+  ASSERT_GT(glyph, 160);
+
+  label.outline = 8;
+  Frame();
+  Pixels px = renderer_->ReadPixels();
+  EXPECT_NEAR(leftEdge(px), glyph - 8, 1) << "the rim grows outwards; the glyphs stay where they were";
+  EXPECT_GT(px.At(glyph - 4, 640).r, 0.9f);
+  EXPECT_LT(px.At(glyph - 4, 640).g, 0.1f) << "the rim has its own colour";
+  EXPECT_GT(px.At(glyph + 4, 640).g, 0.9f) << "the glyphs keep the text's";
+
+  label.color.a = 0.5f;
+  Frame();
+  px = renderer_->ReadPixels();
+  EXPECT_NEAR(px.At(glyph - 4, 640).r, 0.5f, 0.05f) << "the rim fades with the text";
+}
+
 TEST_F(UiTest, LayoutFollowsAnchorsPivotAndScale) {
   SceneObject& canvas = MakeCanvas();
   SceneObject& panel = engine_.GetScene().Create("Panel");
@@ -257,8 +291,8 @@ TEST_F(UiTest, ClickHitsTheButtonThroughTheLetterboxAtSeveralWindowSizes) {
   };
   // 1440 x 1280: bars left and right, 1:1; 360 x 1000: half size, bars above and below; and a
   // canvas of half the reference resolution, drawn at twice its scale.
-  const Case cases[] = {{720, 1280, {720, 1280}}, {1440, 1280, {720, 1280}}, {360, 1000, {720, 1280}},
-                        {360, 1000, {360, 640}}};
+  const Case cases[] = {
+      {720, 1280, {720, 1280}}, {1440, 1280, {720, 1280}}, {360, 1000, {720, 1280}}, {360, 1000, {360, 640}}};
   for (const Case& c : cases) {
     SDL_SetWindowSize(renderer_->Window(), c.windowW, c.windowH);
     SceneObject& canvas = MakeCanvas(c.reference);
@@ -309,6 +343,51 @@ TEST_F(UiTest, TopmostInteractableButtonTakesTheTap) {
   EXPECT_EQ(ui_->ButtonAt(popup), &under);
   EXPECT_EQ(ui_->ButtonAt({500, 500}), nullptr);
   (void)top;
+}
+
+TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
+  // Canvas y grows upwards: Play is the big button in the middle, a row of two below it, and a
+  // popup over the right-hand one.
+  SceneObject& menu = MakeCanvas();
+  MakeButton(menu, "Play", 160, 600, 560, 800);
+  MakeButton(menu, "Shop", 100, 300, 300, 400);
+  MakeButton(menu, "Settings", 420, 300, 620, 400);
+  SceneObject& popups = MakeCanvas({720, 1280}, 5);
+  SceneObject& popup = MakeButton(popups, "Popup", 400, 280, 640, 420).Object();
+  popup.SetActive(false);
+  const auto press = [&](Key key) {
+    engine_.GetInput().SetKey(key, true);
+    Frame();
+    engine_.GetInput().SetKey(key, false);
+    Frame();
+  };
+  const auto focused = [&] { return ui_->FocusedButton() ? ui_->FocusedButton()->Object().Name() : "(none)"; };
+  Frame();
+  EXPECT_EQ(focused(), "(none)") << "a pointer player never sees it";
+
+  struct Step {
+    Key key;
+    std::string focus;
+  };
+  const Step steps[] = {{Key::Left, "Play"},     {Key::Down, "Shop"},  {Key::Right, "Settings"},
+                        {Key::Right, "Settings"}, {Key::Up, "Play"},   {Key::Up, "Play"},
+                        {Key::Down, "Shop"}};
+  for (const Step& s : steps) {
+    press(s.key);
+    EXPECT_EQ(focused(), s.focus) << "after key " << static_cast<int>(s.key);
+  }
+  press(Key::Enter);
+  EXPECT_EQ(counter_->hits, 1) << "Enter presses the focused button";
+
+  popup.SetActive(true);
+  press(Key::Right);
+  EXPECT_EQ(focused(), "Popup") << "the button under the popup cannot take the focus";
+  popup.SetActive(false);
+  Frame();
+  EXPECT_EQ(focused(), "Play") << "a focus whose button went away moves to the main one";
+
+  ClickAt(10, 10);
+  EXPECT_EQ(focused(), "(none)") << "a pointer press hides the focus";
 }
 
 TEST_F(UiTest, SceneBindingsCallByNameWithArguments) {
