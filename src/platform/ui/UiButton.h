@@ -49,6 +49,8 @@ class UiButton : public Component {
   ComponentRef<UiImage> targetImage;  // empty: the UiImage on the button's own object
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   std::vector<ButtonCall> onClick;
+  // While focused it keeps the left and right arrows for itself: a strip that they step through.
+  bool keepsSideArrows = false;
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;
@@ -61,6 +63,8 @@ class UiButton : public Component {
   void SetInteractable(bool on) { interactable = on; }
   // Game code's own reaction to a press, called after the bindings.
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  // A press does something: a binding or a listener. An unbound button only keeps taps off what lies beneath it.
+  bool IsBound() const { return !onClick.empty() || !listeners_.empty(); }
 
  private:
   void PressMessage() { Press(); }
