@@ -20,6 +20,7 @@
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
 #include "game/shop/ShopTable.h"
+#include "game/shop/StoreSystem.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<MenuManager>();
   r.Register<BackKey>();
   r.Register<AudioManager>();
+  r.Register<StoreSystem>();
   r.Register<IPCheck>();
   r.Register<RollingBox>();
   GameManager::RegisterStatics();
