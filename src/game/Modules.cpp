@@ -6,6 +6,14 @@
 #include "game/core/CharacterCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/Startup.h"
+#include "game/creatures/Bird1.h"
+#include "game/creatures/BirdPoo.h"
+#include "game/creatures/BirdShit.h"
+#include "game/creatures/BirdWalk.h"
+#include "game/creatures/Box.h"
+#include "game/creatures/Cat.h"
+#include "game/creatures/Dog.h"
+#include "game/creatures/Piston.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/CameraFollow.h"
@@ -15,6 +23,7 @@
 #include "game/player/PowerUpLevels.h"
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
+#include "game/world/FxManager.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -41,6 +50,15 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<MenuManager>();
   r.Register<BackKey>();
   r.Register<AudioManager>();
+  r.Register<FxManager>();
+  r.Register<Dog>();
+  r.Register<Cat>();
+  r.Register<Bird1>();
+  r.Register<BirdPoo>();
+  r.Register<BirdShit>();
+  r.Register<BirdWalk>();
+  r.Register<Piston>();
+  r.Register<Box>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
