@@ -32,27 +32,30 @@ struct ObjectRef {
 struct ComponentRefBase {
   ObjectRef object;
   Component* component = nullptr;
-  virtual ~ComponentRefBase() = default;
-  // Finds the component of the referenced type on `target`; false when it has none.
-  virtual bool Bind(SceneObject* target) = 0;
-  virtual std::string_view TypeName() const = 0;
   Component* GetBase() const { return object.Get() ? component : nullptr; }
+};
+
+// A component reference as visitors see it. FieldVisitor makes it inside a component's Fields,
+// where the referenced class is complete, so that a header may hold a ComponentRef of a class
+// it only declares.
+struct ComponentRefField {
+  ComponentRefBase& ref;
+  bool (*bind)(ComponentRefBase&, SceneObject*);  // finds the component on the target; false if none
+  std::string_view typeName;
+  bool Bind(SceneObject* target) const { return bind(ref, target); }
 };
 
 // A reference to the component of type T on an object; it reads null once the object is gone.
 template <class T>
 struct ComponentRef : ComponentRefBase {
-  ComponentRef() = default;
-  ComponentRef(const ComponentRef& o) : ComponentRefBase(o) {}
-  ComponentRef& operator=(const ComponentRef& o) {
-    ComponentRefBase::operator=(o);
-    return *this;
-  }
+  using Target = T;
   T* Get() const { return static_cast<T*>(GetBase()); }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
-  bool Bind(SceneObject* target) override;
-  std::string_view TypeName() const override { return T::kClassName; }
+  bool Bind(SceneObject* target);  // defined with SceneObject
+  static bool BindBase(ComponentRefBase& ref, SceneObject* target) {
+    return static_cast<ComponentRef&>(ref).Bind(target);
+  }
 };
 
 // A file under assets/, written in data as its path relative to assets/. What it holds is
@@ -91,7 +94,7 @@ class FieldVisitor {
   virtual void Field(std::string_view name, Vec3& v) = 0;
   virtual void Field(std::string_view name, Color& v) = 0;
   virtual void Field(std::string_view name, ObjectRef& v) = 0;
-  virtual void Field(std::string_view name, ComponentRefBase& v) = 0;
+  virtual void Field(std::string_view name, const ComponentRefField& v) = 0;
   virtual void Field(std::string_view name, AssetPath& v) = 0;
   virtual void Field(std::string_view name, TemplateRef& v) = 0;
   // A nested record; its fields are visited between the two calls.
@@ -108,6 +111,8 @@ class FieldVisitor {
       BeginRecord(name);
       value.Fields(*this);
       EndRecord();
+    } else if constexpr (std::derived_from<T, ComponentRefBase>) {
+      Field(name, ComponentRefField{value, &T::BindBase, T::Target::kClassName});
     } else if constexpr (std::is_enum_v<T>) {
       int raw = static_cast<int>(value);
       Field(name, raw);

@@ -70,7 +70,7 @@ class JsonReader final : public FieldVisitor {
   void Field(std::string_view n, ObjectRef& v) override {
     if (auto* j = Take(n)) v.Set(ResolvePath(n, *j));
   }
-  void Field(std::string_view n, ComponentRefBase& v) override {
+  void Field(std::string_view n, const ComponentRefField& v) override {
     auto* j = Take(n);
     if (!j) return;
     SceneObject* target = ResolvePath(n, *j);
@@ -79,7 +79,7 @@ class JsonReader final : public FieldVisitor {
       return;
     }
     if (!v.Bind(target))
-      Fail(n, fmt::format("object \"{}\" has no {} component", j->get<std::string>(), v.TypeName()));
+      Fail(n, fmt::format("object \"{}\" has no {} component", j->get<std::string>(), v.typeName));
   }
   void Field(std::string_view n, AssetPath& v) override {
     if (auto* j = Take(n)) v.path = ExistingFile(n, *j);
@@ -219,8 +219,8 @@ class JsonWriter final : public FieldVisitor {
   void Field(std::string_view n, Vec3& v) override { Put(n, json::array({v.x, v.y, v.z})); }
   void Field(std::string_view n, Color& v) override { Put(n, json::array({v.r, v.g, v.b, v.a})); }
   void Field(std::string_view n, ObjectRef& v) override { PutObject(n, v.Get()); }
-  void Field(std::string_view n, ComponentRefBase& v) override {
-    PutObject(n, v.GetBase() ? &v.GetBase()->Object() : nullptr);
+  void Field(std::string_view n, const ComponentRefField& v) override {
+    PutObject(n, v.ref.GetBase() ? &v.ref.GetBase()->Object() : nullptr);
   }
   void Field(std::string_view n, AssetPath& v) override { Put(n, v.path); }
   void Field(std::string_view n, TemplateRef& v) override { Put(n, v.path); }
@@ -263,7 +263,7 @@ class TapeRecorder final : public FieldVisitor {
   void Field(std::string_view, Vec3& v) override { tape_.emplace_back(v); }
   void Field(std::string_view, Color& v) override { tape_.emplace_back(v); }
   void Field(std::string_view, ObjectRef& v) override { tape_.emplace_back(v.handle); }
-  void Field(std::string_view, ComponentRefBase& v) override { tape_.emplace_back(v.object.handle); }
+  void Field(std::string_view, const ComponentRefField& v) override { tape_.emplace_back(v.ref.object.handle); }
   void Field(std::string_view, AssetPath& v) override { tape_.emplace_back(v.path); }
   void Field(std::string_view, TemplateRef& v) override { tape_.emplace_back(v.path); }
   void BeginRecord(std::string_view) override {}
@@ -291,7 +291,7 @@ class TapePlayer final : public FieldVisitor {
   void Field(std::string_view, Vec3& v) override { v = Next<Vec3>(); }
   void Field(std::string_view, Color& v) override { v = Next<Color>(); }
   void Field(std::string_view, ObjectRef& v) override { v.Set(scene_.Get(remap_(Next<ObjectHandle>()))); }
-  void Field(std::string_view, ComponentRefBase& v) override {
+  void Field(std::string_view, const ComponentRefField& v) override {
     v.Bind(scene_.Get(remap_(Next<ObjectHandle>())));
   }
   void Field(std::string_view, AssetPath& v) override { v.path = Next<std::string>(); }

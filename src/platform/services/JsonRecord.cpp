@@ -35,7 +35,7 @@ class JsonRecordReader : public FieldVisitor {
   void Field(std::string_view, Vec3&) override { Skip(); }
   void Field(std::string_view, Color&) override { Skip(); }
   void Field(std::string_view, ObjectRef&) override { Skip(); }
-  void Field(std::string_view, ComponentRefBase&) override { Skip(); }
+  void Field(std::string_view, const ComponentRefField&) override { Skip(); }
 
   void BeginRecord(std::string_view name) override {
     stack_.push_back({Member(name, "an object", &json::is_object), false, 0, std::string(name)});
