@@ -16,10 +16,6 @@ void SwitchOffOwnShape(const Contact& contact) {
   if (auto* own = dynamic_cast<Collider2D*>(contact.ownShape)) own->SetEnabled(false);
 }
 
-void BindByTag(Component& self, std::string_view tag, ComponentRefBase& ref) {
-  ref.Bind(self.GetScene().FindByTag(tag));
-}
-
 float HeightGap(const SceneObject& self, const ObjectRef& player) {
   const SceneObject* p = player.Get();
   if (!p) return std::numeric_limits<float>::infinity();

@@ -7,17 +7,19 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Contact.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
 
 namespace fc {
-
-class Component;
 
 bool IsKillArea(const Contact& contact);
 void SwitchOffOwnShape(const Contact& contact);
 
 // Binds `ref` to the component of its type on the first active object tagged `tag`; the
 // reference reads null when the scene has none, and every caller then simply does without.
-void BindByTag(Component& self, std::string_view tag, ComponentRefBase& ref);
+template <class T>
+void BindByTag(Component& self, std::string_view tag, ComponentRef<T>& ref) {
+  ref.Bind(self.GetScene().FindByTag(tag));
+}
 
 // How far above or below the character `self` is; with no character about, farther than anything.
 float HeightGap(const SceneObject& self, const ObjectRef& player);
