@@ -12,7 +12,7 @@
 #include "app/Install.h"
 #include "app/Options.h"
 #include "game/Modules.h"
-#include "game/core/GameManager.h"
+#include "game/run/GameManager.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

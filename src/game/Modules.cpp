@@ -4,7 +4,8 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/core/CharacterCatalogue.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunTuning.h"
+#include "game/run/GameManager.h"
 #include "game/core/Startup.h"
 #include "game/creatures/Bird1.h"
 #include "game/creatures/BirdPoo.h"
@@ -16,13 +17,15 @@
 #include "game/creatures/Piston.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/Tips.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PowerTrail.h"
-#include "game/player/PowerUpLevels.h"
+#include "game/player/PowerUpTuning.h"
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
+#include "game/shop/ShopTable.h"
 #include "game/world/FxManager.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
@@ -74,7 +77,10 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
                characters->At(n).style);
   engine.AddService(std::move(characters));
   engine.AddService(std::move(styles));
-  engine.AddService(std::make_unique<PowerUpLevels>(PowerUpLevels::Load(directory + "/powerups.json")));
+  engine.AddService(std::make_unique<PowerUpTuning>(PowerUpTuning::Load(directory + "/powerups.json")));
+  engine.AddService(std::make_unique<ShopTable>(ShopTable::Load(directory + "/shop.json")));
+  engine.AddService(std::make_unique<RunTuning>(RunTuning::Load(directory + "/run.json")));
+  engine.AddService(std::make_unique<Tips>(Tips::Load(directory + "/tips.json")));
 }
 
 }  // namespace fc

@@ -7,6 +7,6 @@ namespace fc {
 class Engine;
 void RegisterGameComponents(Engine& engine);
 // Reads the tables under `directory` (the assets' data/ folder): the character catalogue, the
-// world styles and the power-up levels. Problems are logged; the game then runs on the defaults.
+// world styles, the power-up and run tuning and the tips. Problems are logged; the game then runs on the defaults.
 void LoadGameContent(Engine& engine, const std::string& directory);
 }  // namespace fc

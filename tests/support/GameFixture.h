@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/Modules.h"
-#include "game/core/GameManager.h"
+#include "game/run/GameManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/world/ModeManager.h"
 #include "platform/anim/AnimationService.h"

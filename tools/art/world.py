@@ -918,6 +918,99 @@ def deco_candle():
     return s
 
 
+def deco_cuckoo_clock():
+    s = Svg(150, 150)
+    wood, dark = "#a0643a", "#6e3f22"
+    # chains and pine-cone weights hang below the case
+    for x, top, bottom in ((58, 96, 124), (92, 96, 112)):
+        s.add(line(x, top, x, bottom, stroke=P["gold"], sw=2.5))
+        s.add(ellipse(x, bottom + 9, 6, 10, fill=dark, sw=3))
+    s.add(line(75, 96, 75, 130, stroke=INK, sw=3), circle(75, 134, 7, fill=P["gold"], sw=3))
+    s.add(rect(42, 44, 66, 54, rx=5, fill=wood, sw=OUTLINE))
+    s.add(polygon([(30, 50), (75, 12), (120, 50)], fill=dark, sw=OUTLINE),
+          polyline([(44, 44), (75, 20), (106, 44)], stroke=shade(dark, 0.35), sw=3))
+    # the bird's door under the ridge, and the bird looking out
+    s.add(rect(67, 28, 16, 14, rx=3, fill=P["coal"], sw=3), circle(75, 35, 4.5, fill=P["yellow"], sw=2),
+          polygon([(79, 34), (85, 35), (79, 37)], fill=P["orange"], stroke=None))
+    s.add(circle(75, 71, 19, fill=P["cream"], sw=3.5), line(75, 71, 75, 58, sw=3.5), line(75, 71, 84, 74, sw=3.5),
+          circle(75, 71, 2.5, fill=INK, stroke=None))
+    for a in range(0, 360, 90):
+        r = math.radians(a)
+        s.add(circle(75 + 15 * math.cos(r), 71 + 15 * math.sin(r), 1.6, fill=INK, stroke=None))
+    # carved leaves at the case's corners
+    for x, k in ((44, -1), (106, 1)):
+        s.add(ellipse(x + k * 4, 96, 9, 5, fill=P["forest"], sw=2.5, transform="rotate(%d %d 96)" % (k * 30, x + k * 4)))
+    return s
+
+
+def deco_sampler():
+    s = Svg(150, 150)
+    frame = "#c9973a"
+    s.add(rect(16, 12, 118, 126, rx=10, fill=frame, sw=OUTLINE),
+          rect(28, 24, 94, 102, rx=4, fill="#fbf1e1", sw=3.5))
+    # a stitched border, then a heart worked in crosses
+    for x in range(36, 118, 8):
+        for y in (32, 118):
+            s.add(line(x - 2.5, y - 2.5, x + 2.5, y + 2.5, stroke=P["forest"], sw=2),
+                  line(x - 2.5, y + 2.5, x + 2.5, y - 2.5, stroke=P["forest"], sw=2))
+    heart = ["0110110", "1111111", "1111111", "0111110", "0011100", "0001000"]
+    for row, cells in enumerate(heart):
+        for col, cell in enumerate(cells):
+            if cell == "1":
+                x, y = 51 + col * 8, 50 + row * 8
+                s.add(line(x - 3, y - 3, x + 3, y + 3, stroke=P["crimson"], sw=2.6),
+                      line(x - 3, y + 3, x + 3, y - 3, stroke=P["crimson"], sw=2.6))
+    for x in (44, 106):
+        s.add(circle(x, 102, 5, fill=P["pink"], sw=2), line(x, 107, x, 113, stroke=P["forest"], sw=2))
+    for x in range(58, 94, 8):
+        s.add(line(x, 102, x + 4, 102, stroke=P["navy"], sw=2.5))
+    return s
+
+
+def deco_yarn_basket():
+    s = Svg(150, 150)
+    # the needles stand out of the yarn, crossed
+    s.add(line(52, 20, 88, 92, stroke=INK, sw=8), line(52, 20, 88, 92, stroke=P["silver"], sw=4),
+          line(104, 18, 70, 92, stroke=INK, sw=8), line(104, 18, 70, 92, stroke=P["silver"], sw=4),
+          circle(52, 20, 6, fill=P["red"], sw=3), circle(104, 18, 6, fill=P["blue"], sw=3))
+    for cx, cy, r, col in ((58, 84, 24, P["pink"]), (94, 82, 22, P["purple"])):
+        s.add(circle(cx, cy, r, fill=col, sw=OUTLINE))
+        for k in (-0.5, 0, 0.5):
+            s.add(path("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (cx - r * 0.8, cy + k * r, cx, cy + k * r - r * 0.5,
+                                                            cx + r * 0.8, cy + k * r),
+                       stroke=shade(col, -0.3), sw=2.5))
+    basket = "#d9a45b"
+    s.add(path("M24,94 L126,94 L114,138 L36,138 Z", fill=basket, sw=OUTLINE))
+    for y in (106, 118, 130):
+        s.add(line(30 + (y - 94) * 0.27, y, 120 - (y - 94) * 0.27, y, stroke=shade(basket, -0.3), sw=2.5))
+    for x in (48, 64, 80, 96, 110):
+        s.add(line(x, 96, x - (x - 75) * 0.12, 136, stroke=shade(basket, -0.3), sw=2.5))
+    s.add(rect(20, 88, 110, 12, rx=6, fill=shade(basket, -0.12), sw=OUTLINE))
+    # a loose thread falling over the rim
+    s.add(path("M40,90 Q26,104 34,120 Q40,134 28,146", stroke=P["pink"], sw=3))
+    return s
+
+
+def deco_teapot():
+    s = Svg(150, 150)
+    cosy = P["pink"]
+    s.add(path("M112,78 Q140,64 134,44", stroke=INK, sw=11), path("M112,78 Q140,64 134,44", stroke=P["cream"], sw=5))
+    s.add(path("M36,92 Q14,90 16,70 Q18,56 30,62", stroke=INK, sw=11),
+          path("M36,92 Q14,90 16,70 Q18,56 30,62", stroke=P["cream"], sw=5))
+    # the knitted cosy over the pot, striped, with a pompom
+    s.add(path("M30,112 Q28,40 75,34 Q122,40 120,112 Z", fill=cosy, sw=OUTLINE))
+    for k, y in enumerate((58, 74, 90)):
+        s.add(path("M%.1f,%d Q75,%d %.1f,%d" % (32 + (3 - k) * 2, y, y - 8, 118 - (3 - k) * 2, y),
+                   stroke=P["cream"] if k % 2 == 0 else P["magenta"], sw=6))
+    s.add(circle(75, 30, 10, fill=P["cream"], sw=3.5))
+    s.add(rect(22, 108, 106, 14, rx=7, fill=P["cream"], sw=OUTLINE))
+    # the cup and saucer beside it
+    s.add(ellipse(118, 136, 24, 6, fill=P["white"], sw=3.5),
+          path("M102,118 L134,118 Q132,134 118,134 Q104,134 102,118 Z", fill=P["white"], sw=3.5),
+          line(106, 124, 130, 124, stroke=P["pink"], sw=3))
+    return s
+
+
 DECO = {
     "plain": (deco_window, deco_pipe, deco_poster),
     "festive": (deco_wreath, deco_lights, deco_present),
@@ -925,6 +1018,7 @@ DECO = {
     "retro": (deco_neon, deco_boombox, deco_arcade),
     "desert": (deco_tablet, deco_cactus, deco_torch),
     "ghost": (deco_cobweb, deco_portrait, deco_candle),
+    "granny": (deco_cuckoo_clock, deco_sampler, deco_yarn_basket, deco_teapot),
 }
 
 

@@ -711,6 +711,7 @@ def check(block, leads_on=True):
 
 DARK = "#9598aacc"
 SPACE_BLUE = "#6f86d8cc"
+GRANNY_ROSE = "#d8a7b0b8"
 
 
 def deco(name, pieces, color=DARK):
@@ -739,12 +740,18 @@ def decorations():
         [(window, -1.5, -4, 1.1), (window, 1.5, -4, 1.1), (poster, -1.45, 5, 1.0)],
         [(pipe, -1.6, -7, 1.1), (poster, 1.45, -1, 1.0), (window, -1.5, 3, 1.1), (window, 1.5, 8, 1.1)],
     ]
-    winter_window, icicles, tree = "deco_winter_0", "deco_winter_1", "deco_winter_2"
+    winter_window, tree = "deco_winter_0", "deco_winter_2"
+    # a granny's parlour, hung closer together than the other sets so that a screenful tells it apart
+    clock, sampler, yarn, teapot = "deco_granny_0", "deco_granny_1", "deco_granny_2", "deco_granny_3"
     d["naked"] = [
-        [(winter_window, -1.5, -6, 1.1), (window, 1.5, 1, 1.1), (icicles, -1.5, 7.5, 1.2)],
-        [(poster, 1.45, -6.5, 1.0), (winter_window, -1.5, -1, 1.1), (pipe, 1.6, 5, 1.1)],
-        [(icicles, 1.5, -7.5, 1.2), (window, -1.5, -2, 1.1), (winter_window, 1.5, 4, 1.1)],
-        [(winter_window, -1.5, -4.5, 1.1), (winter_window, 1.5, 3.5, 1.1), (tree, -1.55, 8, 1.1)],
+        [(clock, -1.5, -7.5, 1.4), (sampler, 1.5, -3.5, 1.2), (yarn, -1.5, 0.5, 1.2), (teapot, 1.5, 4.5, 1.2),
+         (sampler, -1.5, 8, 1.2)],
+        [(sampler, 1.5, -8, 1.2), (teapot, -1.5, -4, 1.2), (clock, 1.5, 0, 1.4), (yarn, -1.5, 4, 1.2),
+         (clock, 1.5, 8, 1.4)],
+        [(yarn, -1.5, -8, 1.2), (clock, 1.5, -4, 1.4), (sampler, -1.5, 0.5, 1.2), (clock, 1.5, 4.5, 1.4),
+         (teapot, -1.5, 8.2, 1.2)],
+        [(teapot, 1.5, -8, 1.2), (sampler, -1.5, -4, 1.2), (yarn, 1.5, 0, 1.2), (clock, -1.5, 4, 1.4),
+         (sampler, 1.5, 8.2, 1.2)],
     ]
     wreath, lights, gifts = "deco_festive_0", "deco_festive_1", "deco_festive_2"
     d["festive"] = [
@@ -769,7 +776,7 @@ def decorations():
         [(pixel, -1.5, -4.5, 1.1), (star, 1.2, 0, 0.5, pale), (neon, 1.5, 6, 1.1)],
         [(star, 1.3, -8, 0.35, faint), (portrait, -1.5, -3, 1.1), (star, 1.1, 2.5, 0.45, pale), (star, -1.2, 8, 0.3, pale)],
     ]
-    colours = {"space": SPACE_BLUE}
+    colours = {"space": SPACE_BLUE, "naked": GRANNY_ROSE}
     out = {}
     for kind, layouts in d.items():
         out[kind] = [deco(f"{kind.capitalize()}Deco{i + 1}", pieces, colours.get(kind, DARK))

@@ -18,7 +18,7 @@ from autoplay import Game
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # style number: the character whose look is shown for it
 CHARACTER_OF_STYLE = {0: 0, 1: 2, 2: 5, 3: 16, 4: 14, 6: 9, 7: 10, 8: 11, 9: 4, 10: 3, 11: 1, 12: 26}
-FLOOR = 12  # high enough for two blocks' background decorations to be in view
+FLOOR = 30  # past the opening blocks, which carry no background decorations, so a screenful shows them
 
 exe = sys.argv[1] if len(sys.argv) > 1 else "build/flapclimb"
 sheet = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "doc", "styles.png")

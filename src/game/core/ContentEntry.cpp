@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/core/JsonInput.h"
@@ -18,21 +19,29 @@ std::string WholeNumber(int min, int max) {
   return max == INT_MAX ? fmt::format("a whole number of {} or more", min)
                         : fmt::format("a whole number from {} to {}", min, max);
 }
+
+// The document of a content file, or null after one line saying why it is not of `wanted` type.
+json ReadContent(const std::string& file, json::value_t wanted, std::string_view what) {
+  std::string error;
+  json doc = ParseJsonFile(file, &error);
+  if (doc.is_discarded()) {
+    LogError("{}: {}; built-in defaults used", file, error);
+    return nullptr;
+  }
+  if (doc.type() != wanted) {
+    LogError("{}: holds a JSON {}, not {}; built-in defaults used", file, doc.type_name(), what);
+    return nullptr;
+  }
+  return doc;
+}
 }  // namespace
 
 std::vector<json> ReadContentList(const std::string& file) {
-  std::string error;
-  const json doc = ParseJsonFile(file, &error);
-  if (doc.is_discarded()) {
-    LogError("{}: {}; built-in defaults used", file, error);
-    return {};
-  }
-  if (!doc.is_array()) {
-    LogError("{}: holds a JSON {}, not a list of entries; built-in defaults used", file, doc.type_name());
-    return {};
-  }
-  return doc.get<std::vector<json>>();
+  const json doc = ReadContent(file, json::value_t::array, "a list of entries");
+  return doc.is_null() ? std::vector<json>{} : doc.get<std::vector<json>>();
 }
+
+json ReadContentObject(const std::string& file) { return ReadContent(file, json::value_t::object, "an object"); }
 
 ContentEntry::ContentEntry(std::string_view file, std::string entry, const json& value)
     : file_(file), entry_(std::move(entry)), value_(value) {
@@ -126,6 +135,28 @@ std::vector<int> ContentEntry::Ints(std::string_view member, int min, int max) {
       out.push_back(e.get<int>());
     else
       Problem(fmt::format("\"{}\"[{}] is {}, not {}; left out", member, i, e.dump(), WholeNumber(min, max)));
+  }
+  return out;
+}
+
+std::vector<float> ContentEntry::Floats(std::string_view member, const std::vector<float>& fallback, float min,
+                                       float max, size_t maxCount) {
+  const json* j = Find(member);
+  if (!value_.is_object()) return fallback;
+  if (!j || !j->is_array() || j->empty() || j->size() > maxCount) {
+    Wrong(member, fmt::format("a list of 1 to {} numbers", maxCount), fmt::format("[{}]", fmt::join(fallback, ", ")));
+    return fallback;
+  }
+  std::vector<float> out;
+  for (size_t i = 0; i < j->size(); ++i) {
+    const json& e = (*j)[i];
+    if (e.is_number() && e.get<double>() >= min && e.get<double>() <= max) {
+      out.push_back(e.get<float>());
+      continue;
+    }
+    const float kept = fallback.empty() ? min : fallback[std::min(i, fallback.size() - 1)];
+    Problem(fmt::format("\"{}\"[{}] is {}, not a number from {} to {}; {} used", member, i, e.dump(), min, max, kept));
+    out.push_back(kept);
   }
   return out;
 }

@@ -14,6 +14,9 @@ namespace fc {
 // The entries of a file that holds a JSON array; a file that cannot be read, or holds anything
 // else, logs one line and gives none.
 std::vector<nlohmann::json> ReadContentList(const std::string& file);
+// The object a file of single values holds; a file that cannot be read, or holds anything else,
+// logs one line and gives null.
+nlohmann::json ReadContentObject(const std::string& file);
 
 class ContentEntry {
  public:
@@ -35,6 +38,11 @@ class ContentEntry {
   std::string Text(std::string_view member, std::string fallback);
   // Elements outside [min, max] are dropped, each with its line.
   std::vector<int> Ints(std::string_view member, int min, int max);
+  // One number per place, at least one and at most `maxCount`. A broken element keeps the
+  // fallback's value at its place (or the fallback's last value past its end), so the places after
+  // it keep their meaning; a member that is no such list gives the whole fallback.
+  std::vector<float> Floats(std::string_view member, const std::vector<float>& fallback, float min, float max,
+                            size_t maxCount);
   // The index of the member's text in `choices`; absent or unknown gives `fallback`.
   size_t Choice(std::string_view member, const std::vector<std::string_view>& choices, size_t fallback);
   // Null: none; otherwise one of `choices`.

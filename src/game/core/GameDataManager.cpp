@@ -24,6 +24,21 @@ void GameDataManager::GiveBurgar(int num) { AddData(keys::kWallet, num); }
 
 void GameDataManager::TakeBurgar(int num) { SetSaturated(keys::kWallet, static_cast<int64_t>(GetBurgar()) - num); }
 
+void GameDataManager::Together(const std::function<void()>& writes) {
+  if (!store_) return writes();
+  const SettingsStore::Transaction transaction(*store_);
+  writes();
+}
+
+bool GameDataManager::Spend(int price, const std::function<void()>& deliver) {
+  if (GetBurgar() < price) return false;
+  Together([&] {
+    TakeBurgar(price);
+    deliver();
+  });
+  return true;
+}
+
 void GameDataManager::AddData(std::string_view name, int num) {
   SetSaturated(name, static_cast<int64_t>(GetData(name)) + num);
 }

@@ -25,6 +25,11 @@ inline constexpr std::string_view kTap = "Tap";
 inline constexpr std::string_view kEarnBurger = "EarnBurger";
 // The reward a rewarded video is playing for.
 inline constexpr std::string_view kReward = "Reward";
+// Its values, passed with a rewarded-video request: the burger video, the game-over screen's
+// "watch a video" offer, the video revive.
+inline constexpr int kRewardBurgers = 0;
+inline constexpr int kRewardReviveOffer = 1;
+inline constexpr int kRewardRevive = 2;
 // Menus: the rating prompt, the free gift's timer, the volumes.
 inline constexpr std::string_view kRateClick = "RateClick";
 inline constexpr std::string_view kCharacterGift = "CharacterGift";

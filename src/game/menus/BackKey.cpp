@@ -1,6 +1,6 @@
 #include "game/menus/BackKey.h"
 
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/menus/MenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -12,8 +12,8 @@ void BackKey::Update() {
   SceneObject* holder = MenuManager.Get();
   fc::MenuManager* menu = holder ? holder->Get<fc::MenuManager>() : nullptr;
   if (!menu) return;
-  if (GameManager::Enable) {
-    if (!GameManager::InGameOver) menu->Pause();
+  if (RunState::Enable) {
+    if (!RunState::InGameOver) menu->Pause();
   } else if (!menu->CloseSidePanel()) {
     menu->SettingEnter(fc::MenuManager::kExitTab);
   }

@@ -1,7 +1,9 @@
 #include "game/menus/MenuManager.h"
 
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
+#include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
+#include "game/shop/ShopTable.h"
 #include "game/player/MyPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -119,7 +121,7 @@ Sequence MenuManager::Activation() {
 }
 
 void MenuManager::ScoreUpdate() {
-  SetText(ScoreText.Get(), "FLOOR: " + std::to_string(GameManager::Score));
+  SetText(ScoreText.Get(), "FLOOR: " + std::to_string(RunState::Score));
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
 }
 
@@ -179,7 +181,7 @@ void MenuManager::RestartMainMenuAnimate() { PlayOn(MainMenuAnimator, "Idle"); }
 
 void MenuManager::Pause() {
   GetEngine().SetTimeScale(0);
-  GameManager::InMenu = true;
+  RunState::InMenu = true;
   SetActive(PauseMenu, true);
   SendSound("ButtonClick");
 }
@@ -188,7 +190,7 @@ Sequence MenuManager::Resume() {
   GetEngine().SetTimeScale(1);
   SetActive(PauseMenu, false);
   co_await NextFrame();
-  GameManager::InMenu = false;
+  RunState::InMenu = false;
   SendSound("ButtonClick");
 }
 
@@ -210,21 +212,22 @@ Sequence MenuManager::GameOver() {
   // A revive that came after the last countdown ended (a late video) must not cancel this one.
   CancelRevive = false;
   HidePuwerUps();
-  GameManager::InGameOver = true;
+  RunState::InGameOver = true;
   SetActive(GameOverMenuHolder, true);
-  SetText(FinalScoreText.Get(), std::to_string(GameManager::Score));
-  if (GameManager::ReviveNumber < GameManager::kMaxBurgerRevivePrice) {
-    SetText(ReviveNumberText.Get(), std::to_string(GameManager::ReviveNumber));
+  SetText(FinalScoreText.Get(), std::to_string(RunState::Score));
+  if (RunState::ReviveNumber < RunTuning::Of(GetEngine()).revivePriceLimit) {
+    SetText(ReviveNumberText.Get(), std::to_string(RunState::ReviveNumber));
   } else {
     if (UiButton* b = BurgerReviveBTN.Get()) b->SetInteractable(false);
     SetText(ReviveNumberText.Get(), "");
   }
-  if (GameManager::ReviveVideo >= 7)
+  if (RunState::ReviveVideo >= RunTuning::Of(GetEngine()).videoRevivesPerRun)
     if (UiButton* b = VideoReviveBTN.Get()) b->SetInteractable(false);
   const int wallet = DataManager.GetBurgar();
-  if (wallet < kSpinPrice) {
+  const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
+  if (wallet < spinPrice) {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(false);
-    SetText(WinPrizeText.Get(), std::to_string(int64_t{kSpinPrice} - wallet) + " BURGER \nTO GO");
+    SetText(WinPrizeText.Get(), std::to_string(int64_t{spinPrice} - wallet) + " BURGER \nTO GO");
   } else {
     if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(true);
     SetText(WinPrizeText.Get(), "WIN A PRIZE");
@@ -236,7 +239,7 @@ Sequence MenuManager::GameOver() {
   co_await Wait(0.5f);
   SendSound("GameOver");
   co_await Wait(0.5f);
-  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) NewRecordRegister = true;
+  if (DataManager.GetData(keys::kBestScore) < RunState::Score) NewRecordRegister = true;
   SaveGameData();
   UiImage* ring = ReviveCircle.Get();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
@@ -284,8 +287,8 @@ void MenuManager::HideNewRecord() {
 }
 
 void MenuManager::SaveGameData() {
-  DataManager.SetData(keys::kLastScore, GameManager::Score);
-  if (DataManager.GetData(keys::kBestScore) < GameManager::Score) DataManager.SetData(keys::kBestScore, GameManager::Score);
+  DataManager.SetData(keys::kLastScore, RunState::Score);
+  if (DataManager.GetData(keys::kBestScore) < RunState::Score) DataManager.SetData(keys::kBestScore, RunState::Score);
   if (SceneObject* social = GetScene().FindByName("TeskSocial"))
     SendMessage(*social, "PostLeaderboardScore", DataManager.GetData(keys::kBestScore));
 }
@@ -295,7 +298,7 @@ Sequence MenuManager::Revive() {
   // A late video can revive from the final view, where the banner may already be up.
   HideNewRecord();
   CancelRevive = true;
-  GameManager::InGameOver = false;
+  RunState::InGameOver = false;
   PlayOn(GameOverMenuAnimator, "Out");
   if (UiImage* ring = ReviveCircle.Get()) ring->fillAmount = 0;
   co_await Wait(0.7f);

@@ -101,7 +101,6 @@ class MenuManager : public Component {
   // false when neither is.
   bool CloseSidePanel();
 
-  static constexpr int kSpinPrice = 100;
   static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
 
  private:

@@ -2,52 +2,22 @@
 // the settings panel and its tabs, rating, quitting, the gift buttons and the tip line.
 #include "game/menus/MenuManager.h"
 
-#include <array>
-
 #include "game/core/SettingsKeys.h"
 #include "game/menus/GiftTimer.h"
+#include "game/menus/Tips.h"
+#include "game/shop/ShopTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
 #include "platform/services/System.h"
 #include "platform/ui/UiText.h"
 
 namespace fc {
-namespace {
-
-const std::array<const char*, 27> kTips = {
-    "An apple a day",
-    "Eat your food while staring into a mirror…. totally naked!",
-    "See what you eat",
-    "Weigh yourself with only one foot on the scale.",
-    "Shrink your servings",
-    "Ditch beer, drink red wine",
-    "When eating donuts – only eat the center part.",
-    "Ditch cola, drink fizzy water",
-    "Eating late makes you fat",
-    "DON’T STARVE YOURSELF! IT WON'T HELP YOU LOSE FAT",
-    "Keep Exercise Sessions Short and Sweet",
-    "Think lifestyle change, not short-term diet",
-    "COLOR YOUR PLATE",
-    "CUT OUT FAST FOOD - IT'S AN ABSOLUTE MUST FOR HAVING A FLAT TUMMY",
-    "Wait until your stomach rumbles before you reach for food",
-    "Eat in front of mirrors and you’ll lose weight",
-    "Walk five minutes for at least every two hours",
-    "Put your fork or spoon down between every bite",
-    "Close the kitchen for 12 hours",
-    "Don’t eat your evening meal before breakfast.",
-    "Running to the refrigerator is not considered exercise",
-    "Forget Liposuction – Try Lip Obstruction!",
-    "Instead of carrying your laptop around – start carrying your desktop PC.",
-    "Use Superglue As Lip Gloss",
-    "Only eat food that you can catch & kill with a toothpick.",
-    "Cut back on your food intake if you weigh more than your refrigerator.",
-    "If you can’t pronounce the ingredients…. you probably shouldn’t eat it.",
-};
-
-}  // namespace
 
 int MenuManager::CalculateGiftTime() {
-  return FreeGiftDue(DataManager.GetData(keys::kCharacterGift), DataManager.GetText(keys::kLastTimePlayed), LocalNow()) ? 1 : 0;
+  return FreeGiftDue(ShopTable::Of(GetEngine()), DataManager.GetData(keys::kCharacterGift),
+                     DataManager.GetText(keys::kLastTimePlayed), LocalNow())
+             ? 1
+             : 0;
 }
 
 void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
@@ -136,7 +106,8 @@ void MenuManager::RateUs() {
 }
 
 void MenuManager::setTip() {
-  SetText(Tip.Get(), kTips[GetEngine().Rng().Range(0, static_cast<int>(kTips.size()))]);
+  const std::vector<std::string>& tips = Tips::Of(GetEngine()).All();
+  if (!tips.empty()) SetText(Tip.Get(), tips[GetEngine().Rng().Range(0, static_cast<int>(tips.size()))]);
 }
 
 }  // namespace fc

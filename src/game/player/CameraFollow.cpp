@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
@@ -68,7 +68,7 @@ Sequence CameraFollow::OffsetSetup() {
 }
 
 void CameraFollow::FixedUpdate() {
-  if (!GameManager::Enable) return;
+  if (!RunState::Enable) return;
   if (!SetOffset) StartSequence(OffsetSetup());
   SceneObject* followed = target.Get();
   if (!followed) return;

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "game/core/CharacterCatalogue.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
-#include "game/menus/MenuManager.h"
-#include "game/player/PowerUpLevels.h"
 #include "game/world/MapGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -99,14 +97,14 @@ void MyPlayer::SetMagnet() {
   SceneObject* area = Magnet.Get();
   if (!area || DataManager.GetData(keys::kMagnetNumber) <= 0) return;
   area->SetActive(true);
-  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kMagnetUpgrade)))
-    area->SetLocalScale({level->magnetScale, level->magnetScale, level->magnetScale});
+  if (const std::optional<float> scale = PowerUpTuning::Of(GetEngine()).MagnetScale(DataManager.GetData(keys::kMagnetUpgrade)))
+    area->SetLocalScale({*scale, *scale, *scale});
 }
 
 Sequence MyPlayer::GameStart() {
   co_await Wait(0.2f);
   Direction = 1;
-  GameManager::Enable = true;
+  RunState::Enable = true;
   if (Body) {
     Body->SetGravityScale(GravityS);
     SetVelocityY(Velocity * 2.5f);
@@ -121,7 +119,7 @@ Sequence MyPlayer::GameStart() {
 }
 
 void MyPlayer::Update() {
-  if (PlayerDisable || isDead || !GameManager::Enable) return;
+  if (PlayerDisable || isDead || !RunState::Enable) return;
   const Vec3 position = Object().Position();
   // A shield keeps the dead zone off, so falling out of the view has to end the run by itself.
   if (BelowTheView(position)) {
@@ -130,13 +128,13 @@ void MyPlayer::Update() {
   }
 
   const float h = (position.y - FirsPos) / 3.0f;
-  if (h > GameManager::Score) GameManager::Score = static_cast<int>(h);
+  if (h > RunState::Score) RunState::Score = static_cast<int>(h);
 
   const int floor = static_cast<int>(std::floor(h));
   if (floor % 10 == 0 && h >= FloorTextNumber) {
     FloorTextNumber += 10;
     SendFx("FloorText", {0, position.y + 30.5f, h + 10});
-    if (GameManager::Score != 0 && GameManager::Score % 100 == 0)
+    if (RunState::Score != 0 && RunState::Score % 100 == 0)
       if (MapGenerator* map = Map.Get()) map->StartSequence(map->SkyChange());
   }
 
@@ -145,7 +143,7 @@ void MyPlayer::Update() {
     Body->SetVelocity({DirectionVelocity * Direction * 4, Velocity * 1.5f});
   } else if (Jet) {
     SetVelocityY(Velocity * 2);
-  } else if (GetEngine().GetInput().PrimaryDown() && !GameManager::InMenu) {
+  } else if (GetEngine().GetInput().PrimaryDown() && !RunState::InMenu) {
     Flap();
   }
 }
@@ -249,10 +247,10 @@ Sequence MyPlayer::Die(int) {
     Body->SetType(Rigidbody2D::BodyType::Kinematic);
     Body->SetSimulated(false);
   }
-  if (fc::GameManager* controller = GameManager.Get()) controller->GameOver();
+  if (RunController* controller = GameManager.Get()) controller->GameOver();
   Shield = false;
   SetTriggers(false, false);
-  if (SpriteRenderer* shield = ShieldEffect.Get()) shield->Object().SetActive(false);
+  ShowShield(false);
   ShowTrail(false);
   Object().SetLayer(kNormalLayer);
   co_await Wait(0.45f);
@@ -296,65 +294,62 @@ Sequence MyPlayer::ReviveBlink() {
   sprite->color.a = 1;
 }
 
-Sequence MyPlayer::TurboStart() {
-  if (Turbo || Shield || Jet) co_return;
-  Turbo = true;
-  SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData(keys::kTurboNumber);
-  if (stock >= 1) DataManager.SetData(keys::kTurboNumber, stock - 1);
-  ShowTrail(true);
-  if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
-  Object().SetLayer(kPoweredLayer);
-  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kTurboUpgrade)))
-    co_await Wait(level->turboSeconds);
-  Turbo = false;
-  if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
-  co_await Wait(0.2f);
-  SetTriggers(false, false);
-  Object().SetLayer(kNormalLayer);
-  ShowTrail(false);
+const MyPlayer::PowerUpDefinition& MyPlayer::Definition(PowerUp powerUp) {
+  static const PowerUpDefinition kTurbo{
+      PowerUp::Turbo, &MyPlayer::Turbo, keys::kTurboNumber, keys::kTurboUpgrade, true, true, false, false};
+  static const PowerUpDefinition kShield{
+      PowerUp::Shield, &MyPlayer::Shield, keys::kShieldNumber, keys::kShieldUpgrade, true, false, true, false};
+  static const PowerUpDefinition kJet{PowerUp::Jet, &MyPlayer::Jet, {}, {}, false, true, false, true};
+  switch (powerUp) {
+    case PowerUp::Turbo: return kTurbo;
+    case PowerUp::Shield: return kShield;
+    case PowerUp::Jet: return kJet;
+  }
+  return kTurbo;
 }
 
-Sequence MyPlayer::ShieldStart() {
+Sequence MyPlayer::TurboStart() { return RunPowerUp(Definition(PowerUp::Turbo)); }
+Sequence MyPlayer::ShieldStart() { return RunPowerUp(Definition(PowerUp::Shield)); }
+Sequence MyPlayer::JetStart() { return RunPowerUp(Definition(PowerUp::Jet)); }
+
+Sequence MyPlayer::RunPowerUp(const PowerUpDefinition& definition) {
   if (Turbo || Shield || Jet) co_return;
-  Shield = true;
-  SpriteRenderer* visual = ShieldEffect.Get();
-  if (visual) visual->color = {1, 1, 1, 1};
-  SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
-  const int stock = DataManager.GetData(keys::kShieldNumber);
-  if (stock >= 1) DataManager.SetData(keys::kShieldNumber, stock - 1);
-  if (visual) visual->Object().SetActive(true);
+  this->*definition.active = true;
+  const int run = ++powerUpRuns_;
+  if (definition.announced) SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
+  if (!definition.stockKey.empty()) {
+    const int stock = DataManager.GetData(definition.stockKey);
+    if (stock >= 1) DataManager.SetData(definition.stockKey, stock - 1);
+  }
+  ShowPowerUp(&definition);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
   Object().SetLayer(kPoweredLayer);
-  if (const PowerUpLevel* level = PowerUpLevels::Of(GetEngine()).At(DataManager.GetData(keys::kShieldUpgrade)))
-    co_await Wait(level->shieldSeconds);
-  if ((visual = ShieldEffect.Get())) visual->color = {1, 0, 0, 1};
-  co_await Wait(2);
-  if (Object().Layer() == kPoweredLayer) {
-    Shield = false;
+
+  const PowerUpTiming& timing = PowerUpTuning::Of(GetEngine()).Timing(definition.kind);
+  const int level = definition.upgradeKey.empty() ? 0 : DataManager.GetData(definition.upgradeKey);
+  if (const std::optional<float> seconds = timing.Seconds(level)) co_await Wait(*seconds);
+  if (timing.warningSeconds > 0) {
+    if (SpriteRenderer* visual = ShieldEffect.Get(); visual && definition.shieldVisual) visual->color = {1, 0, 0, 1};
+    co_await Wait(timing.warningSeconds);
+  }
+  // A death in the meantime has already taken the shield away, and its protection with it.
+  if (this->*definition.active) {
+    this->*definition.active = false;
     if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
   }
-  co_await Wait(0.2f);
+  co_await Wait(timing.clearingSeconds);
+  // A power-up may start while this one clears the way; then the layer, the kill areas and the
+  // look are the newer one's.
+  if (run != powerUpRuns_) co_return;
   SetTriggers(false, false);
-  if ((visual = ShieldEffect.Get())) visual->Object().SetActive(false);
   Object().SetLayer(kNormalLayer);
+  ShowPowerUp(nullptr);
 }
 
-Sequence MyPlayer::JetStart() {
-  if (Turbo || Shield || Jet) co_return;
-  Jet = true;
-  if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
-  Object().SetLayer(kPoweredLayer);
-  ShowTrail(true);
-  if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, "JetOn");
-  co_await Wait(3);
-  Jet = false;
-  if (Collider2D* big = KillTriggerBig.Get()) big->SetEnabled(true);
-  co_await Wait(0.2f);
-  SetTriggers(false, false);
-  Object().SetLayer(kNormalLayer);
-  ShowTrail(false);
-  if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, "JetOff");
+void MyPlayer::ShowPowerUp(const PowerUpDefinition* running) {
+  ShowTrail(running && running->trail);
+  ShowShield(running && running->shieldVisual);
+  SetCameraPulse(running && running->cameraPulse);
 }
 
 void MyPlayer::SetVelocityX(float x) {
@@ -375,6 +370,19 @@ void MyPlayer::ShowTrail(bool show) {
   if (!trail) return;
   if (show) trail->SetPosition(Object().Position());
   trail->SetActive(show);
+}
+
+void MyPlayer::ShowShield(bool show) {
+  SpriteRenderer* visual = ShieldEffect.Get();
+  if (!visual) return;
+  if (show) visual->color = {1, 1, 1, 1};
+  visual->Object().SetActive(show);
+}
+
+void MyPlayer::SetCameraPulse(bool on) {
+  if (on == cameraPulse_) return;
+  cameraPulse_ = on;
+  if (SceneObject* camera = _Camera.Get()) SendMessage(*camera, on ? "JetOn" : "JetOff");
 }
 
 void MyPlayer::PlayState(const char* state) {

@@ -1,7 +1,11 @@
 #pragma once
 // The climbing character: hangs at the start, is launched by the play press, flaps on each tap,
 // bounces off walls and boxes, collects burgers, dies on hazards and can be revived.
+#include <string_view>
+
 #include "game/core/GameDataManager.h"
+#include "game/core/RunController.h"
+#include "game/player/PowerUpTuning.h"
 #include "game/world/MapGenerator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
@@ -10,7 +14,6 @@
 
 namespace fc {
 
-class GameManager;
 class Animator;
 class AudioSource;
 class Rigidbody2D;
@@ -29,7 +32,7 @@ class MyPlayer : public Component {
   float DirectionVelocity = 3;
   float DirectionForce = 3;
   ComponentRef<MapGenerator> Map;
-  ComponentRef<fc::GameManager> GameManager;
+  ComponentRef<RunController> GameManager;  // the run controller, told of the death
   ObjectRef FxManager;
   ComponentRef<Collider2D> KillTriggerBig;
   ComponentRef<Collider2D> KillTriggerSmal;
@@ -70,6 +73,21 @@ class MyPlayer : public Component {
   static constexpr float kReviveGraceSeconds = 1.5f;
 
  private:
+  // What sets one timed power-up apart; the rest of turbo, shield and jet is one shared run.
+  struct PowerUpDefinition {
+    PowerUp kind;
+    bool MyPlayer::*active;       // the flag the movement and the exclusive rule read
+    std::string_view stockKey;    // empty: it uses no stock
+    std::string_view upgradeKey;  // empty: it has no upgrades, so level 0
+    bool announced;               // a "StartPowerup" effect where it starts
+    bool trail;
+    bool shieldVisual;
+    bool cameraPulse;
+  };
+  static const PowerUpDefinition& Definition(PowerUp powerUp);
+  Sequence RunPowerUp(const PowerUpDefinition& definition);
+  void ShowPowerUp(const PowerUpDefinition* running);
+
   bool TouchedItself(const Contact& contact) const;
   void Flap();
   bool BelowTheView(Vec3 position) const;
@@ -84,6 +102,8 @@ class MyPlayer : public Component {
   void SendFx(const char* message, Vec3 point);
   void SetTriggers(bool big, bool small);
   void ShowTrail(bool show);
+  void ShowShield(bool show);
+  void SetCameraPulse(bool on);
   int SelectedCharacter() const;
 
   float GravityS = 1;
@@ -97,6 +117,8 @@ class MyPlayer : public Component {
   bool Turbo = false;
   bool Shield = false;
   bool Jet = false;
+  int powerUpRuns_ = 0;  // started so far; a run that is no longer the last leaves the look to the newer one
+  bool cameraPulse_ = false;
   double reviveGraceEnds_ = 0;
   GameDataManager DataManager;
 };

@@ -5,10 +5,9 @@
 #include <algorithm>
 
 #include "game/core/GameDataManager.h"
-#include "game/core/GameManager.h"
+#include "game/core/RunState.h"
+#include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
-#include "game/menus/MenuManager.h"
-#include "game/player/MyPlayer.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
 #include "platform/core/Engine.h"
@@ -46,8 +45,9 @@ void MapGenerator::Start() { StartSequence(StartUp()); }
 Sequence MapGenerator::StartUp() {
   GenerateEmpty();
   if (GameDataManager(GetEngine()).GetData(keys::kGamePlayed) != 0) SkyChangeFirst(GetEngine().Rng().Range(0, 3));
-  while (!GameManager::Enable) co_await NextFrame();
-  JetTime = static_cast<float>(Time().time) + 10 + GetEngine().Rng().Range(0, 5);
+  while (!RunState::Enable) co_await NextFrame();
+  const RunTuning& tuning = RunTuning::Of(GetEngine());
+  JetTime = static_cast<float>(Time().time) + tuning.firstJetSeconds + GetEngine().Rng().Range(0, tuning.firstJetSpreadSeconds);
 }
 
 void MapGenerator::AdvanceHeight() { GeneratePos = static_cast<int>(GeneratePos + BlockSpacing); }
@@ -89,11 +89,13 @@ void MapGenerator::GenerateEmpty() {
 
 void MapGenerator::Generate() {
   AdvanceHeight();
-  if (!GameManager::Enable) {
+  if (!RunState::Enable) {
     Place(StageEmpty, 2);
     return;
   }
-  if (Time().time > JetTime && GenerateNumber > 4 && GenerateNumber > OldGenerateNumber + 4) {
+  const RunTuning& tuning = RunTuning::Of(GetEngine());
+  if (Time().time > JetTime && GenerateNumber > tuning.blocksBetweenJets &&
+      GenerateNumber > OldGenerateNumber + tuning.blocksBetweenJets) {
     OldGenerateNumber = GenerateNumber;
     // Only the first three jet blocks are ever chosen.
     const int choice = GetEngine().Rng().Range(0, 3);
@@ -101,13 +103,13 @@ void MapGenerator::Generate() {
       Place(StageJet[choice], 2);
     else
       LogOnce(LogLevel::Error, "MapGenerator: StageJet holds fewer than three blocks in the scene data");
-    JetTime = static_cast<float>(Time().time) + 80 + GetEngine().Rng().Range(0, 30);
+    JetTime = static_cast<float>(Time().time) + tuning.jetSeconds + GetEngine().Rng().Range(0, tuning.jetSpreadSeconds);
     return;
   }
-  const StageObjects* set = GameManager::Stage != 0 ? SetAt(Stages, GameManager::Stage - 1, "Stages")
+  const StageObjects* set = RunState::Stage != 0 ? SetAt(Stages, RunState::Stage - 1, "Stages")
                                                     : SetAt(FirstStage, FirstStageSelect, "FirstStage");
   const TemplateRef* block = set ? Pick(set->StageTemplates, "a set's StageTemplates") : nullptr;
-  if (GameManager::Stage == 0) ++FirstStageSelect;
+  if (RunState::Stage == 0) ++FirstStageSelect;
   if (!block) return;  // broken scene data: nothing stands at this height, so nothing goes behind it
   Place(*block, 2);
   ++GenerateNumber;

@@ -330,8 +330,14 @@ void SettingsStore::Set(std::string_view key, Value value) {
   if (db_ && !dirty_.contains(key)) dirty_.emplace(key);
 }
 
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { ++store_.openTransactions_; }
+
+SettingsStore::Transaction::~Transaction() {
+  if (--store_.openTransactions_ == 0) store_.Commit();
+}
+
 void SettingsStore::Commit() {
-  if (!db_ || dirty_.empty()) return;
+  if (!db_ || dirty_.empty() || openTransactions_ > 0) return;
   auto fail = [&](bool inTransaction) {
     if (!commitFailureLogged_)
       LogError("settings store {}: changes not saved yet ({}); trying again next frame", path_, sqlite3_errmsg(db_));

@@ -14,6 +14,11 @@
 // it cannot write) waits a moment, then goes on with the saved values read from the file and
 // says, in one line, that nothing of its session will be saved. A commit that fails once the
 // store is open (a disk that fills up) keeps its writes and tries again at the next frame.
+//
+// Writes that must never be kept apart (a purchase: the wallet and what it bought) are made
+// inside a Transaction, which commits them at once when it ends:
+//
+//   { SettingsStore::Transaction buy(store); store.SetInt(wallet, ...); store.SetInt(item, ...); }
 #include <cstdint>
 #include <map>
 #include <set>
@@ -31,6 +36,19 @@ class SettingsStore : public Service {
  public:
   static constexpr std::string_view kFileName = "flapclimb.db";
   enum class Kind { Absent, Int, Text };
+
+  // While one is open nothing is committed, not even at the end of a frame; when the outermost
+  // one ends, every pending write is committed in one transaction before it returns.
+  class Transaction {
+   public:
+    explicit Transaction(SettingsStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
 
   // Opens (or begins) `directory`/flapclimb.db, creating the directory when needed.
   explicit SettingsStore(std::string directory);
@@ -50,7 +68,7 @@ class SettingsStore : public Service {
   void SetText(std::string_view key, std::string_view value);
 
   // Commits the writes made since the last commit, in one transaction. A failed commit keeps
-  // them for the next one.
+  // them for the next one. Waits while a Transaction is open.
   void Commit();
   size_t PendingCount() const { return dirty_.size(); }
 
@@ -91,6 +109,7 @@ class SettingsStore : public Service {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool commitFailureLogged_ = false;
+  int openTransactions_ = 0;
 };
 
 }  // namespace fc

@@ -19,7 +19,9 @@
 #include "game/Modules.h"
 #include "game/core/CharacterCatalogue.h"
 #include "game/player/MyPlayer.h"
-#include "game/player/PowerUpLevels.h"
+#include "game/player/PowerUpTuning.h"
+#include "game/core/RunTuning.h"
+#include "game/menus/Tips.h"
 #include "game/player/PowerupPickup.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
@@ -438,7 +440,7 @@ TEST(Content, EveryAnimationFileLoads) {
   }
 }
 
-// The tables load without a single complaint, the power-up levels ship their built-in values,
+// The tables load without a single complaint, the power-up tuning ships its built-in values,
 // and the catalogue's flags mark the characters the shop and the gift machine treat apart: 1 to
 // 29 can be won, 30 to 33 are silhouettes earning double.
 TEST(Content, CharacterCatalogueAndStylesAreClean) {
@@ -446,16 +448,26 @@ TEST(Content, CharacterCatalogueAndStylesAreClean) {
   testing::internal::CaptureStderr();
   LoadGameContent(engine, kAssets + "/data");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  const PowerUpLevels builtInLevels;
-  for (int level = 0; level <= 5; ++level) {
-    const PowerUpLevel* shipped = PowerUpLevels::Of(engine).At(level);
-    const PowerUpLevel* builtIn = builtInLevels.At(level);
-    ASSERT_EQ(shipped == nullptr, builtIn == nullptr) << "level " << level;
-    if (!shipped) continue;
-    EXPECT_TRUE(shipped->turboSeconds == builtIn->turboSeconds && shipped->shieldSeconds == builtIn->shieldSeconds &&
-                shipped->magnetScale == builtIn->magnetScale)
-        << "level " << level << ": the shipped values are the built-in defaults";
+  const PowerUpTuning builtIn;
+  const PowerUpTuning& shipped = PowerUpTuning::Of(engine);
+  for (const PowerUp p : {PowerUp::Turbo, PowerUp::Shield, PowerUp::Jet}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    EXPECT_EQ(shipped.Timing(p).secondsByLevel, builtIn.Timing(p).secondsByLevel);
+    EXPECT_EQ(shipped.Timing(p).warningSeconds, builtIn.Timing(p).warningSeconds);
+    EXPECT_EQ(shipped.Timing(p).clearingSeconds, builtIn.Timing(p).clearingSeconds);
   }
+  for (int level = 0; level <= 5; ++level) EXPECT_EQ(shipped.MagnetScale(level), builtIn.MagnetScale(level)) << level;
+  const RunTuning builtInRun;
+  const RunTuning& run = RunTuning::Of(engine);
+  EXPECT_TRUE(run.firstRevivePrice == builtInRun.firstRevivePrice && run.revivePriceFactor == builtInRun.revivePriceFactor &&
+              run.revivePriceLimit == builtInRun.revivePriceLimit &&
+              run.videoRevivesPerRun == builtInRun.videoRevivesPerRun && run.videoBurgers == builtInRun.videoBurgers &&
+              run.floorsPerStage == builtInRun.floorsPerStage && run.lastStage == builtInRun.lastStage &&
+              run.firstJetSeconds == builtInRun.firstJetSeconds &&
+              run.firstJetSpreadSeconds == builtInRun.firstJetSpreadSeconds && run.jetSeconds == builtInRun.jetSeconds &&
+              run.jetSpreadSeconds == builtInRun.jetSpreadSeconds && run.blocksBetweenJets == builtInRun.blocksBetweenJets)
+      << "the shipped run tuning is the built-in one";
+  EXPECT_EQ(Tips::Of(engine).All().size(), 27u);
   const CharacterCatalogue& catalogue = CharacterCatalogue::Of(engine);
   ASSERT_EQ(catalogue.Count(), 34);
   for (int n = 0; n < catalogue.Count(); ++n) {

@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "game/core/CharacterCatalogue.h"
-#include "game/player/PowerUpLevels.h"
+#include "game/core/RunTuning.h"
+#include "game/menus/Tips.h"
+#include "game/player/PowerUpTuning.h"
+#include "game/shop/ShopTable.h"
 #include "game/world/StyleTable.h"
 
 namespace fc {
@@ -126,20 +129,96 @@ TEST_F(ContentTablesTest, BrokenStylesLoseOnlyTheBrokenValue) {
 }
 
 TEST_F(ContentTablesTest, ABrokenPowerUpValueKeepsTheShippedOne) {
-  PowerUpLevels table;
+  PowerUpTuning tuning;
   const auto lines = LoadLogged(
-      R"([{"level": 0, "turboSeconds": 4, "shieldSeconds": -1, "magnetScale": 1.1},
-          {"level": 1, "turboSeconds": 5, "shieldSeconds": 7.5, "magnetScale": "big"}])",
-      [&](const std::string& f) { table = PowerUpLevels::Load(f); });
+      R"([{"powerUp": "turbo", "secondsByLevel": [4, -1, 6.5], "warningSeconds": 0, "clearingSeconds": 0.2},
+          {"powerUp": "shield", "secondsByLevel": "long", "warningSeconds": 2},
+          {"powerUp": "turbo", "secondsByLevel": [1], "warningSeconds": 0, "clearingSeconds": 0.2},
+          {"powerUp": "rocket"},
+          {"powerUp": "magnet", "scaleByLevel": [1.1, "big"]}])",
+      [&](const std::string& f) { tuning = PowerUpTuning::Load(f); });
+  const std::vector<std::string> expected = {
+      R"(entry 0 "secondsByLevel"[1] is -1, not a number from 0 to 600; 5 used)",
+      R"(entry 1 "secondsByLevel" is "long", not a list of 1 to 100 numbers; [6, 7.5, 9, 10.5, 12] used)",
+      R"(entry 1 has no "clearingSeconds")",
+      "entry 2 is left out: turbo is given earlier in the file",
+      R"(entry 3 "powerUp" is "rocket", not null or one of turbo, shield, jet, magnet; none used)",
+      "entry 3 is left out: it names no power-up",
+      R"(entry 4 "scaleByLevel"[1] is "big", not a number from 0 to 100; 1.5 used)",
+      "has no entry for the jet; built-in values used",
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+
+  const PowerUpTiming& turbo = tuning.Timing(PowerUp::Turbo);
+  EXPECT_EQ(turbo.secondsByLevel, (std::vector<float>{4, 5, 6.5f})) << "the file gives three levels";
+  EXPECT_EQ(turbo.Seconds(3), std::nullopt);
+  EXPECT_EQ(turbo.Seconds(-1), std::nullopt);
+  EXPECT_EQ(tuning.Timing(PowerUp::Shield).Seconds(4), 12);
+  EXPECT_EQ(tuning.Timing(PowerUp::Jet).Seconds(0), 3);
+  EXPECT_EQ(tuning.MagnetScale(1), 1.5f);
+  EXPECT_EQ(tuning.MagnetScale(2), std::nullopt);
+}
+
+TEST_F(ContentTablesTest, TheShopKeepsItsShippedPricesForWhatIsBroken) {
+  ShopTable table;
+  const auto lines = LoadLogged(
+      R"({"shieldPrice": 40, "shieldCap": 20, "turboPrice": -5, "turboCap": 20, "magnetPrice": 500, "magnetCap": 1,
+          "maxUpgradeLevel": 4, "upgradePrices": [1, 2, 3], "spinPrice": 90, "freeSpinWaits": [60],
+          "burgerPrizes": [], "discount": 3})",
+      [&](const std::string& f) { table = ShopTable::Load(f); });
+  ASSERT_EQ(lines.size(), 4u) << "the turbo's price, the short ladder, the empty prizes, the unknown member";
+  EXPECT_NE(lines[0].find(R"("turboPrice" is -5)"), std::string::npos) << lines[0];
+  const ShopTable builtIn;
+  EXPECT_EQ(table.shield.price, 40);
+  EXPECT_EQ(table.turbo.price, builtIn.turbo.price);
+  EXPECT_EQ(table.upgradePrices, builtIn.upgradePrices) << "a ladder must have a step for every level and one more";
+  EXPECT_EQ(table.spinPrice, 90);
+  EXPECT_EQ(table.FreeSpinWait(1), 60);
+  EXPECT_EQ(table.FreeSpinWait(9), 60) << "the last step holds for every later spin";
+  EXPECT_EQ(table.burgerPrizes, builtIn.burgerPrizes);
+}
+
+TEST_F(ContentTablesTest, TheShippedShopIsTheBuiltInOne) {
+  testing::internal::CaptureStderr();
+  const ShopTable shipped = ShopTable::Load(FLAPCLIMB_SOURCE_ASSETS "/data/shop.json");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const ShopTable builtIn;
+  EXPECT_EQ(shipped.shield.price, builtIn.shield.price);
+  EXPECT_EQ(shipped.magnet.cap, builtIn.magnet.cap);
+  EXPECT_EQ(shipped.upgradePrices, builtIn.upgradePrices);
+  EXPECT_EQ(shipped.freeSpinWaits, builtIn.freeSpinWaits);
+  EXPECT_EQ(shipped.burgerPrizes, builtIn.burgerPrizes);
+}
+
+TEST_F(ContentTablesTest, ABrokenRunValueOrTipIsOneLineAndTheRestStands) {
+  RunTuning run;
+  auto lines = LoadLogged(R"({"firstRevivePrice": 30, "revivePriceFactor": 0, "revivePriceLimit": 2600,
+          "videoRevivesPerRun": 7, "videoBurgers": "many", "floorsPerStage": 50, "lastStage": 6,
+          "firstJetSeconds": 10, "firstJetSpreadSeconds": 5, "jetSeconds": 80, "jetSpreadSeconds": 30,
+          "blocksBetweenJets": 4, "jetSecs": 3})",
+                          [&](const std::string& f) { run = RunTuning::Load(f); });
+  const std::vector<std::string> expected = {
+      R"(the run "revivePriceFactor" is 0, not a whole number from 1 to 10; 2 used)",
+      R"(the run "videoBurgers" is "many", not a whole number from 0 to 1000000; 25 used)",
+      R"(the run has an unknown member "jetSecs"; ignored)",
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+  EXPECT_EQ(run.firstRevivePrice, 30);
+  EXPECT_EQ(run.revivePriceFactor, 2);
+  EXPECT_EQ(run.videoBurgers, 25);
+
+  lines = LoadLogged("[1, 2]", [&](const std::string& f) { run = RunTuning::Load(f); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("holds a JSON array, not an object; built-in defaults used"), std::string::npos) << lines[0];
+  EXPECT_EQ(run.firstRevivePrice, 20);
+
+  Tips tips;
+  lines = LoadLogged(R"(["Flap often", 7, "", "Mind the spikes"])", [&](const std::string& f) { tips = Tips::Load(f); });
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find(R"(level 0 "shieldSeconds" is -1, not a number from 0 to 600; 6 used)"), std::string::npos)
-      << lines[0];
-  EXPECT_NE(lines[1].find(R"(level 1 "magnetScale" is "big")"), std::string::npos) << lines[1];
-  EXPECT_EQ(table.At(0)->turboSeconds, 4);
-  EXPECT_EQ(table.At(0)->shieldSeconds, 6);
-  EXPECT_EQ(table.At(1)->magnetScale, 1.5f);
-  EXPECT_EQ(table.At(2), nullptr) << "the file gives two levels";
-  EXPECT_EQ(table.At(-1), nullptr);
+  EXPECT_NE(lines[0].find("tip 1 is 7, not a text; left out"), std::string::npos) << lines[0];
+  EXPECT_EQ(tips.All(), (std::vector<std::string>{"Flap often", "Mind the spikes"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "support/GameFixture.h"
@@ -102,6 +103,27 @@ TEST_F(GameManagerTest, ReviveCostsTheCurrentPriceAndDoublesIt) {
     Seconds(1.2f);
     EXPECT_EQ(MyPlayer::isDead, !c.revives);
   }
+}
+
+TEST_F(GameManagerTest, RevivePricesAndTheVideoRewardFollowTheRunTuning) {
+  RunTuning tuning;
+  tuning.firstRevivePrice = 30;
+  tuning.revivePriceFactor = 3;
+  tuning.revivePriceLimit = 100;
+  tuning.videoBurgers = 40;
+  engine_->AddService(std::make_unique<RunTuning>(tuning));
+  Store().SetInt(keys::kWallet, 1000);
+  MakeController();
+  EXPECT_EQ(GameManager::ReviveNumber, 30);
+  for (const int price : {30, 90, 270}) {
+    SCOPED_TRACE(price);
+    EXPECT_EQ(GameManager::ReviveNumber, price);
+    const int before = Saved(keys::kWallet);
+    controller_->Revive();
+    EXPECT_EQ(Saved(keys::kWallet), price < 100 ? before - price : before) << "none sold at the limit or above";
+  }
+  controller_->VideoBurgar();
+  EXPECT_EQ(Saved(keys::kWallet), 1000 - 30 - 90 + 40);
 }
 
 TEST_F(GameManagerTest, RunsPlayedAndTheWalletNeverWrap) {

@@ -9,6 +9,7 @@
 #include "game/menus/BackKey.h"
 #include "game/menus/GiftTimer.h"
 #include "game/menus/MenuManager.h"
+#include "game/shop/ShopTable.h"
 #include "support/GameFixture.h"
 
 namespace fc::gametest {
@@ -265,7 +266,7 @@ TEST(GiftTimer, AFreeGiftIsDueAfterTheWaitOfItsStep) {
       {3, "12/23/2026 6:00:00 PM", true},   {4, "12/23/2026 6:00:00 PM", false},  // an hour ahead counts as an hour
       {-1, "10/10/2010 12:10:10 AM", false}, {1, "", false}, {1, "13/45/2026 9:00:00 PM", false},
   };
-  for (auto& c : cases) EXPECT_EQ(FreeGiftDue(c.gifts, c.last, now), c.due) << c.gifts << " gifts, last " << c.last;
+  for (auto& c : cases) EXPECT_EQ(FreeGiftDue(ShopTable(), c.gifts, c.last, now), c.due) << c.gifts << " gifts, last " << c.last;
 }
 
 }  // namespace

@@ -157,6 +157,29 @@ TEST_F(PowerupTest, AStartWhileAnotherRunsIsRefusedAndUsesNoStock) {
   EXPECT_EQ(Store().GetInt("ShieldNumber"), 3);
 }
 
+// A start is allowed while the last power-up clears the way; that ending must not take the new
+// one's protection, nor leave its flag set for good.
+TEST_F(PowerupTest, APowerUpStartedWhileTheLastOneClearsTheWayKeepsItsProtection) {
+  Store().SetInt("TurboUpgrade", 0);
+  Store().SetInt("ShieldUpgrade", 0);
+  MakeCharacter();
+  Start("TurboStart");
+  Seconds(3.5f + 0.1f);
+  Start("ShieldStart");
+  ASSERT_TRUE(player_->IsShield());
+  Seconds(0.2f);
+  EXPECT_TRUE(Protected()) << "the turbo's end came in the shield's time";
+  EXPECT_TRUE(small_->Enabled());
+  EXPECT_TRUE(player_->ShieldEffect.Get()->Object().ActiveSelf());
+  EXPECT_FALSE(trail_->ActiveSelf()) << "the shield leaves no trail";
+  Seconds(6 + 2);
+  EXPECT_FALSE(player_->IsShield());
+  Seconds(0.2f);
+  EXPECT_FALSE(Protected());
+  Start("JetStart");
+  EXPECT_TRUE(player_->IsJet()) << "a later power-up starts";
+}
+
 TEST_F(PowerupTest, PickupsStartTheirPowerUpWithOrWithoutStock) {
   const struct {
     bool shield;

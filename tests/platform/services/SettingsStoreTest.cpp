@@ -136,6 +136,27 @@ TEST_F(SettingsStoreTest, CommitsAFramesWritesTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(CountRows(DbPath()), 3) << "quitting commits what the last frame wrote";
 }
 
+TEST_F(SettingsStoreTest, ATransactionHoldsItsWritesBackUntilTheOutermostEndsThenCommitsAtOnce) {
+  EngineSettings s;
+  s.fixedFrameTime = true;
+  Engine engine(s);
+  SettingsStore& store = engine.AddService(std::make_unique<SettingsStore>(dir_.string()));
+  {
+    const SettingsStore::Transaction purchase(store);
+    store.SetInt("currency_burgar", 50);
+    engine.RunFrame(0);
+    store.Commit();
+    EXPECT_EQ(CountRows(DbPath()), 0) << "neither a frame's end nor a commit splits an open transaction";
+    {
+      const SettingsStore::Transaction inner(store);
+      store.SetInt("ShieldNumber", 2);
+    }
+    EXPECT_EQ(CountRows(DbPath()), 0) << "an inner transaction's end commits nothing";
+  }
+  EXPECT_EQ(CountRows(DbPath()), 2) << "the outermost end commits at once, before the frame ends";
+  EXPECT_EQ(store.PendingCount(), 0u);
+}
+
 TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfinishedFrame) {
   int report[2];
   ASSERT_EQ(pipe(report), 0);

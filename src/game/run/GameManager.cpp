@@ -1,5 +1,6 @@
-#include "game/core/GameManager.h"
+#include "game/run/GameManager.h"
 
+#include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/MyPlayer.h"
@@ -15,13 +16,6 @@ GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 GameManager* GameManager::instance = nullptr;
-int GameManager::Score = 0;
-int GameManager::Stage = 0;
-bool GameManager::Enable = false;
-bool GameManager::InMenu = false;
-int GameManager::ReviveNumber = 20;
-int GameManager::ReviveVideo = 0;
-bool GameManager::InGameOver = false;
 
 void GameManager::RegisterStatics() {
   StaticValues& s = StaticValues::Instance();
@@ -75,13 +69,16 @@ void GameManager::Start() {
   Stage = 0;
   Enable = false;
   InMenu = false;
-  ReviveNumber = 20;
+  ReviveNumber = RunTuning::Of(GetEngine()).firstRevivePrice;
   ReviveVideo = 0;
   InGameOver = false;
   DataManager = GameDataManager(GetEngine());
 }
 
-void GameManager::Update() { Stage = std::min(Score / 50, 6); }
+void GameManager::Update() {
+  const RunTuning& tuning = RunTuning::Of(GetEngine());
+  Stage = std::min(Score / tuning.floorsPerStage, tuning.lastStage);
+}
 
 void GameManager::GameStart() {
   if (PlayBtnDisable) return;
@@ -103,9 +100,10 @@ Sequence GameManager::SceneDeactive() {
 
 void GameManager::Revive() {
   if (DataManager.GetBurgar() < ReviveNumber) return;
-  if (ReviveNumber >= kMaxBurgerRevivePrice) return;
+  const RunTuning& tuning = RunTuning::Of(GetEngine());
+  if (ReviveNumber >= tuning.revivePriceLimit) return;
   DataManager.TakeBurgar(ReviveNumber);
-  ReviveNumber *= 2;
+  ReviveNumber *= tuning.revivePriceFactor;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
 }
@@ -120,7 +118,7 @@ void GameManager::VideoRevive() {
 }
 
 void GameManager::VideoBurgar() {
-  DataManager.GiveBurgar(25);
+  DataManager.GiveBurgar(RunTuning::Of(GetEngine()).videoBurgers);
   LogInfo("give burger");
 }
 
@@ -163,9 +161,9 @@ void GameManager::SetShield() {
 
 void GameManager::RevivePlayer() { ++ReviveVideo; }
 
-void GameManager::WatchVideoBurgar() { RequestRewardedVideo(0); }
-void GameManager::WatchVideoRevive() { RequestRewardedVideo(1); }
-void GameManager::ReviveViedo() { RequestRewardedVideo(2); }
+void GameManager::WatchVideoBurgar() { RequestRewardedVideo(keys::kRewardBurgers); }
+void GameManager::WatchVideoRevive() { RequestRewardedVideo(keys::kRewardReviveOffer); }
+void GameManager::ReviveViedo() { RequestRewardedVideo(keys::kRewardRevive); }
 
 void GameManager::ShowLeaderboard() {
   if (SceneObject* social = GetScene().FindByName("TeskSocial")) SendMessage(*social, "ShowLeaderboard");
@@ -193,7 +191,7 @@ void GameManager::RequestRewardedVideo(int rewardType) {
     GameDataManager data(engine);
     const int reward = data.GetData(keys::kReward);
     if (GameManager* controller = GameManager::instance) {
-      if (reward == 2)
+      if (reward == keys::kRewardRevive)
         controller->VideoRevive();
       else
         controller->VideoBurgar();

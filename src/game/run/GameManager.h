@@ -1,8 +1,11 @@
 #pragma once
-// The run controller: the run's shared state, and the buttons of the play menu and the game-over
-// screen. It starts the character's and the menus' sequences; it does little itself.
+// The run controller, at the top of the game: it resets the run's shared state (RunState) when
+// the scene starts, and carries out the buttons of the play menu and the game-over screen. It
+// starts the character's and the menus' sequences; it does little itself. Nothing below it
+// includes this header: the character reports its death through RunController.
 #include "game/core/GameDataManager.h"
-#include "platform/core/Component.h"
+#include "game/core/RunController.h"
+#include "game/core/RunState.h"
 #include "platform/core/Sequence.h"
 
 namespace fc {
@@ -10,21 +13,16 @@ namespace fc {
 class MyPlayer;
 class MenuManager;
 
-class GameManager : public Component {
+class GameManager : public RunController, public RunState {
  public:
   FC_COMPONENT(GameManager)
   GameManager();
   ~GameManager() override;
 
-  // The run's state, shared by every component of the game scene; reset when the scene starts.
+  // The controller of the running scene, for callers without a scene reference (the rewarded
+  // videos' callback).
   static GameManager* instance;
-  static int Score;
-  static int Stage;
-  static bool Enable;
-  static bool InMenu;
-  static int ReviveNumber;
-  static int ReviveVideo;
-  static bool InGameOver;
+  // Makes the run's state readable as "GameManager.<name>" through the automation protocol.
   static void RegisterStatics();
 
   ComponentRef<fc::MyPlayer> Player;
@@ -47,7 +45,7 @@ class GameManager : public Component {
   virtual void Pause();
   virtual void Resume();
   virtual void Restart();
-  virtual void GameOver();
+  void GameOver() override;
   virtual void OpenURL(int type);
   virtual void Share() {}
   virtual void SetTurbo();
@@ -62,8 +60,6 @@ class GameManager : public Component {
   void VideoBurgar();
   void RevivePlayer();
   void ReviveViedo();
-
-  static constexpr int kMaxBurgerRevivePrice = 2600;
 
  private:
   void RequestRewardedVideo(int rewardType);
