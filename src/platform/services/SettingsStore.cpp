@@ -119,7 +119,7 @@ SettingsStore::SettingsStore(std::string directory) {
 
   folderLock_ = LockFolder(directory);
   if (folderLock_ == -1) {
-    RunOnWithoutSaving("another running game is using it");
+    RunOnWithoutSaving("another running game is using it", false);
     return;
   }
   std::string problem;
@@ -127,14 +127,17 @@ SettingsStore::SettingsStore(std::string directory) {
   if (OpenAndLoad(problem, damaged)) return;
   values_.clear();
   if (!damaged && Exists(path_)) {
-    RunOnWithoutSaving(problem);
+    RunOnWithoutSaving(problem, true);
     return;
   }
   if (!Exists(path_)) {
-    LogError("settings store {} cannot be created ({}); changes will not be saved", path_, problem);
+    LogError(
+        "settings store {} cannot be created ({}); changes will not be saved until it can be (tried again every {} s)",
+        path_, problem, kReopenInterval.count());
+    ScheduleReopening();
     return;
   }
-  MoveAside(problem);
+MoveAside(problem);
   if (movedAside_.empty()) return;
   if (!OpenAndLoad(problem, damaged)) {
     values_.clear();
@@ -148,7 +151,7 @@ SettingsStore::~SettingsStore() {
   if (folderLock_ >= 0) close(folderLock_);
 }
 
-void SettingsStore::RunOnWithoutSaving(const std::string& why) {
+void SettingsStore::RunOnWithoutSaving(const std::string& why, bool retry) {
   // A folder where nothing can be written cannot hold the write-ahead log's index either; the
   // file read as immutable still gives every frame committed before the last clean quit.
   bool read = false;
@@ -163,9 +166,47 @@ void SettingsStore::RunOnWithoutSaving(const std::string& why) {
     if (read) break;
   }
   if (!read) values_.clear();
-  LogError("settings store {} cannot be written ({}); the game goes on with {}, but nothing of this session will be "
-           "saved",
-           path_, why, read ? "the saved progress" : "no saved progress (it cannot be read either)");
+  // Writing the session over a file it could not read would replace the player's progress.
+  const bool reopen = retry && read;
+  LogError("settings store {} cannot be written ({}); the game goes on with {}, {}", path_, why,
+           read ? "the saved progress" : "no saved progress (it cannot be read either)",
+           reopen ? fmt::format("and saves nothing until it can be written (tried again every {} s)",
+                                kReopenInterval.count())
+                  : "but nothing of this session will be saved");
+  if (reopen) ScheduleReopening();
+}
+
+void SettingsStore::ScheduleReopening() {
+  reopenable_ = true;
+  nextReopening_ = std::chrono::steady_clock::now() + kReopenInterval;
+}
+
+bool SettingsStore::Reopen() {
+  if (db_ || !reopenable_) return db_ != nullptr;
+  // The session began from the file's values and no other game saved since (the folder is held),
+  // so what is in memory is the newest of everything.
+  auto session = std::move(values_);
+  values_.clear();
+  std::string problem;
+  bool damaged = false;
+  const bool opened = OpenAndLoad(problem, damaged);
+  values_ = std::move(session);
+  if (!opened) {
+    if (damaged) reopenable_ = false;
+    return false;
+  }
+  reopenable_ = false;
+  for (const auto& [key, value] : values_) dirty_.insert(key);
+  LogInfo("settings store {} can be written again; this session's progress is saved from now on", path_);
+  return true;
+}
+
+void SettingsStore::EndFrame(Engine&) {
+  if (reopenable_ && std::chrono::steady_clock::now() >= nextReopening_) {
+    nextReopening_ = std::chrono::steady_clock::now() + kReopenInterval;
+    Reopen();
+  }
+  Commit();
 }
 
 bool SettingsStore::OpenAndLoad(std::string& problem, bool& damaged) {

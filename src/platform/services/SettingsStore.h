@@ -10,15 +10,17 @@
 // a fresh store begins. When even a fresh file cannot be made, the values live in memory only.
 //
 // Every other failure is passing and leaves the file as it is. One game at a time saves in a
-// data folder: a second one (or a store that stays busy, locked, on a full disk or in a folder
-// it cannot write) waits a moment, then goes on with the saved values read from the file and
-// says, in one line, that nothing of its session will be saved. A commit that fails once the
-// store is open (a disk that fills up) keeps its writes and tries again at the next frame.
+// data folder: a second one waits a moment, then goes on with the saved values read from the
+// file and says, in one line, that nothing of its session will be saved. A store that cannot be
+// written (a full disk, a folder it cannot write) goes on the same way but tries again every few
+// seconds; once it opens, the session's values are saved from then on. A commit that fails once
+// the store is open (a disk that fills up) keeps its writes and tries again at the next frame.
 //
 // Writes that must never be kept apart (a purchase: the wallet and what it bought) are made
 // inside a Transaction, which commits them at once when it ends:
 //
 //   { SettingsStore::Transaction buy(store); store.SetInt(wallet, ...); store.SetInt(item, ...); }
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -77,7 +79,12 @@ class SettingsStore : public Service {
   // Where an unusable file was moved on opening; empty when none was.
   const std::string& MovedAsidePath() const { return movedAside_; }
 
-  void EndFrame(Engine&) override { Commit(); }
+  // Tries now to open a store that could not be written at start; true once it is open. The
+  // frames try it every kReopenInterval by themselves.
+  bool Reopen();
+  static constexpr std::chrono::seconds kReopenInterval{5};
+
+  void EndFrame(Engine&) override;
   void Shutdown(Engine&) override { Commit(); }
 
  private:
@@ -92,7 +99,9 @@ class SettingsStore : public Service {
   // Reads every well-formed row into values_, skipping (and counting) the others.
   bool LoadRows(sqlite3* db, std::string& problem);
   // The file is kept but not written: its values are read once, and the session stays in memory.
-  void RunOnWithoutSaving(const std::string& why);
+  // `retry`: try to open it again later (not when another game holds the folder).
+  void RunOnWithoutSaving(const std::string& why, bool retry);
+  void ScheduleReopening();
   bool Prepare();
   void Close();
   void MoveAside(const std::string& problem);
@@ -110,6 +119,8 @@ class SettingsStore : public Service {
   std::set<std::string, std::less<>> dirty_;
   bool commitFailureLogged_ = false;
   int openTransactions_ = 0;
+  bool reopenable_ = false;
+  std::chrono::steady_clock::time_point nextReopening_;
 };
 
 }  // namespace fc

@@ -374,6 +374,37 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAndItsProgress) {
   }
 }
 
+TEST_F(SettingsStoreTest, AStoreOpenedOnAFullDiskSavesTheSessionOnceTheDiskHasRoom) {
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 42);
+    store.SetInt("Coins", 3);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SetLogQuiet(true);
+    SettingsStore store(dir_.string());
+    store.SetInt("Coins", 7);
+    const bool waiting = !store.IsPersistent() && !store.Reopen();
+    limit.rlim_cur = RLIM_INFINITY;  // room again
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool reopened = store.Reopen();
+    store.SetInt("Tap", 1);
+    store.Commit();
+    _exit(waiting && reopened ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store did not wait, or did not reopen";
+  SettingsStore store(dir_.string());
+  EXPECT_EQ(store.GetInt("BestScore"), 42);
+  EXPECT_EQ(store.GetInt("Coins"), 7) << "a write made while the disk was full was lost";
+  EXPECT_EQ(store.GetInt("Tap"), 1);
+}
+
 TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsTheStoreAndItsProgress) {
   if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   {
@@ -388,7 +419,7 @@ TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsTheStoreAndItsProgress) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store.MovedAsidePath().empty()) << log;
     EXPECT_EQ(store.GetInt("BestScore"), 42) << log;
-    EXPECT_NE(log.find("nothing of this session will be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("saves nothing until it can be written"), std::string::npos) << log;
   }
   fs::permissions(dir_, fs::perms::owner_all);
   fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::owner_write);
@@ -420,13 +451,15 @@ TEST_F(SettingsStoreTest, TheGameSavesAtQuitIntoTheUserDataDirectory) {
   {
     test::GameProcess game(args, {xdg});
     EXPECT_EQ(game.Send({{"cmd", "settings.set"}, {"key", "currency_burgar"}, {"value", 125}}), json({{"ok", true}}));
-    EXPECT_TRUE(game.Send({{"cmd", "settings.set"}, {"key", "LastTimePlayed"}, {"value", "10/10/2010 12:10:10 AM"}})["ok"]);
+    EXPECT_TRUE(
+        game.Send({{"cmd", "settings.set"}, {"key", "LastTimePlayed"}, {"value", "10/10/2010 12:10:10 AM"}})["ok"]);
     EXPECT_TRUE(game.Send({{"cmd", "settings.set"}, {"key", "Digits"}, {"value", "7"}})["ok"]);
     json r = game.Send({{"cmd", "settings.set"}, {"key", "TooBig"}, {"value", 4294967296LL}});
     EXPECT_FALSE(r["ok"]) << r;
     r = game.Send({{"cmd", "settings.set"}, {"key", "Half"}, {"value", 1.5}});
     EXPECT_FALSE(r["ok"]) << r;
-    EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "currency_burgar"}})["value"], 125) << "seen before any frame";
+    EXPECT_EQ(game.Send({{"cmd", "settings.get"}, {"key", "currency_burgar"}})["value"], 125)
+        << "seen before any frame";
     EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"]);
     EXPECT_EQ(game.Wait(), 0);
   }
