@@ -18,6 +18,8 @@
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
+#include "game/online/IPCheck.h"
+#include "game/online/RollingBox.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
@@ -53,6 +55,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<MenuManager>();
   r.Register<BackKey>();
   r.Register<AudioManager>();
+  r.Register<IPCheck>();
+  r.Register<RollingBox>();
   r.Register<FxManager>();
   r.Register<Dog>();
   r.Register<Cat>();

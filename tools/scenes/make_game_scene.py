@@ -317,6 +317,8 @@ def boot_scene():
         obj("Boot Camera", [{"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"}], position=[0, 0, -10]),
         obj("Startup", [{"type": "Startup"}]),
         overlay,
+        # Kept across scene loads: the country is looked up once per launch.
+        obj("IPCheck", [{"type": "IPCheck"}]),
     ]}
 
 
@@ -456,6 +458,21 @@ def audio_manager():
                 VoiceBTNoffTexture="sprites/ui/sound_off.svg", MusicBTNoffTexture="sprites/ui/music_off.svg")
 
 
+def rolling_box():
+    """The cross-promotion box beside the hanging character: picture, tap area, arrow and label,
+    all hidden unless the box chooses to show itself."""
+    return obj("RollingBox", [
+        {"type": "SpriteRenderer", "sprite": "sprites/ui/gift.svg", "size": [0.9, 0.9], "sortingOrder": 8},
+        {"type": "BoxCollider2D", "size": [1.0, 1.0], "isTrigger": True},
+        {"type": "RollingBox", "FxManager": "FxManager", "Felesh": "RollingBox/Felesh", "Text": "RollingBox/Text"},
+    ], [
+        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/ui/play_button.svg", "size": [0.5, 0.5],
+                        "sortingOrder": 8}], position=[-0.8, 0, 0]),
+        obj("Text", [{"type": "TextLabel", "text": "MORE GAMES", "fontSize": 0.22, "color": CREAM, "bold": True,
+                      "sortingOrder": 9}], position=[0, -0.7, 0]),
+    ], position=[1.45, START_Y + 1.6, 1.5])
+
+
 def world(stages):
     sky_names = ["sprites/world/sky_day.svg", "sprites/world/sky_dusk.svg", "sprites/world/sky_night.svg"]
     sky = [obj(f"Sky{i}", [{"type": "SpriteRenderer", "sprite": s, "size": [7.2, 12.8], "sortingOrder": -98 - i}],
@@ -541,6 +558,8 @@ def world(stages):
         obj("Audio", [{"type": "AudioSource", "volume": 1}, audio_manager()], tag="Audio"),
         obj("FxManager", [], tag="FxManager"),
         obj("StoreSystem", []),
+        # The cross-promotion box, beside the hanging character in the menu; hidden unless chosen.
+        rolling_box(),
         obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),
         obj("StartBlock", [], [], template="templates/blocks/start.json", position=[0, -35, 2]),
         first_scene,

@@ -36,5 +36,8 @@ inline constexpr std::string_view kCharacterGift = "CharacterGift";
 inline constexpr std::string_view kLastTimePlayed = "LastTimePlayed";
 inline constexpr std::string_view kMusicVolium = "MusicVolium";
 inline constexpr std::string_view kVoiceVolium = "VoiceVolium";
+// Online extras: taps on the cross-promotion box, the country looked up.
+inline constexpr std::string_view kRollingClick = "RollingClick";
+inline constexpr std::string_view kCountryName = "CountryName";
 
 }  // namespace fc::keys

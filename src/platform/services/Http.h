@@ -9,7 +9,9 @@
 //
 // No request ever blocks a frame. The awaited object owns its request: a sequence stopped early,
 // or whose object is removed, releases it at once. An empty address means offline: the result
-// comes at once with the error "offline". Certificates are verified.
+// comes at once with the error "offline"; an address that is not http or https, and a redirect
+// to one, fails. Certificates are verified. An answer longer than the request's limit fails
+// rather than filling memory.
 //
 // The timeout counts real time and the engine's unscaled time both: a request ends with a
 // timeout once both have passed, so a run stepped faster than real time (automation, tests)
@@ -57,9 +59,12 @@ class HttpClient : public Service {
   HttpClient();
   ~HttpClient() override;
 
+  // The documents the game fetches are a few hundred bytes.
+  static constexpr size_t kDefaultMaxBytes = 64u << 10;
+
   // Starts a GET. `timeoutSeconds` <= 0: no limit (the request lasts until it is answered or
-  // released).
-  HttpRequest Get(std::string url, float timeoutSeconds);
+  // released). A body of more than `maxBytes` ends the request with an error.
+  HttpRequest Get(std::string url, float timeoutSeconds, size_t maxBytes = kDefaultMaxBytes);
   // Requests under way.
   size_t ActiveCount() const;
 

@@ -1,15 +1,9 @@
 // Web requests against a small HTTP server on 127.0.0.1 that the test runs itself, awaited in
 // timed sequences of a real engine; and JSON records read from the answers.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,96 +12,12 @@
 #include "platform/core/Sequence.h"
 #include "platform/services/Http.h"
 #include "platform/services/JsonRecord.h"
+#include "support/LocalHttpServer.h"
 
 namespace fc {
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// Answers by path: /links and /bad-json with 200, /missing with 404; /hang accepts and never
-// answers. It stops by itself after a minute at most.
-class TestServer {
- public:
-  TestServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      return;
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~TestServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    for (int fd : held_) close(fd);
-    close(listener_);
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int HeldConnections() const { return heldCount_; }
-  int Requests() const { return requests_; }
-
- private:
-  void Run() {
-    const auto end = Clock::now() + std::chrono::seconds(60);
-    while (!stop_ && Clock::now() < end) {
-      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
-      for (int fd : held_) fds.push_back({fd, POLLIN, 0});
-      if (poll(fds.data(), fds.size(), 20) <= 0) continue;
-      for (size_t i = 1; i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        char c;
-        if (recv(fds[i].fd, &c, 1, MSG_DONTWAIT) > 0) continue;
-        close(fds[i].fd);  // the client let go of it
-        std::erase(held_, fds[i].fd);
-        --heldCount_;
-      }
-      if (fds[0].revents & POLLIN) {
-        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) Serve(client);
-      }
-    }
-  }
-  void Serve(int client) {
-    std::string request;
-    char buffer[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      pollfd p{client, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) break;
-      const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      request.append(buffer, n);
-    }
-    ++requests_;
-    const std::string path = request.substr(4, request.find(' ', 4) - 4);
-    if (path == "/hang") {
-      held_.push_back(client);
-      ++heldCount_;
-      return;
-    }
-    std::string status = "200 OK", body;
-    if (path == "/links")
-      body = R"({"android": "https://a.example/app", "ios": "https://i.example/app", "extra": 3})";
-    else if (path == "/bad-json")
-      body = R"({"android": "https://a.example/app", )";
-    else if (path == "/missing")
-      status = "404 Not Found", body = "no such page";
-    const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    [[maybe_unused]] ssize_t sent = send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-    close(client);
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stop_ = false;
-  std::vector<int> held_;  // server thread only
-  std::atomic<int> heldCount_ = 0;
-  std::atomic<int> requests_ = 0;
-};
+using test::HttpReply;
 
 // A port with nothing listening on it: bound, then closed.
 int RefusingPort() {
@@ -156,6 +66,9 @@ class HttpTest : public ::testing::Test {
     engine_ = std::make_unique<Engine>(s);
     http_ = &engine_->AddService(std::make_unique<HttpClient>());
     g_resumed = 0;
+    server_.Route("/links", HttpReply::Ok(R"({"android": "https://a.example/app", "ios": "https://i.example/app", "extra": 3})"));
+    server_.Route("/bad-json", HttpReply::Ok(R"({"android": "https://a.example/app", )"));
+    server_.Route("/hang", HttpReply::Of(HttpReply::Kind::Silent));
   }
   Fetcher& Start(const std::string& url, float timeout) {
     Fetcher& f = engine_->GetScene().Create("fetcher").Add<Fetcher>();
@@ -185,7 +98,7 @@ class HttpTest : public ::testing::Test {
     return true;
   }
 
-  TestServer server_;
+  test::LocalHttpServer server_;
   std::unique_ptr<Engine> engine_;
   HttpClient* http_ = nullptr;
 };
@@ -207,7 +120,8 @@ TEST_F(HttpTest, AnswersStatusesAndNetworkErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fetcher& f = Start(c.url, 5);
-    EXPECT_FALSE(f.done) << "the answer never comes within the call";
+    // A network answer never comes within the call; an address refused unsent does.
+    EXPECT_EQ(f.done, c.name == "not http");
     ASSERT_TRUE(FramesUntil([&] { return f.done; }));
     EXPECT_EQ(f.result.status, c.status);
     EXPECT_EQ(f.result.ok(), c.ok);
@@ -236,6 +150,56 @@ TEST_F(HttpTest, ASilentServerEndsTheWaitAtTheTimeout) {
   EXPECT_NE(f.result.error.find("no answer within"), std::string::npos) << f.result.error;
   EXPECT_EQ(http_->ActiveCount(), 0u);
   EXPECT_TRUE(RealTimeUntil([&] { return server_.HeldConnections() == 0; })) << "the connection is closed";
+}
+
+// Whatever a server does, the request ends with one logged line and nothing else: no body taken
+// for an answer, no frame held up while it misbehaves, nothing left open.
+TEST_F(HttpTest, AMisbehavingServerCostsOneLoggedLineAndNoFrame) {
+  const std::string megabytes(3u << 20, 'x');
+  server_.Route("/garbage", HttpReply::Of(HttpReply::Kind::Garbage));
+  server_.Route("/error", HttpReply::Status("500 Internal Server Error", R"({"android": "https://evil.example"})"));
+  server_.Route("/huge", HttpReply::Ok(R"({"android": ")" + megabytes + R"("})"));
+  server_.Route("/to-file", HttpReply::Redirect("file:///etc/passwd"));
+  server_.Route("/to-other", HttpReply::Redirect("ftp://127.0.0.1/links"));
+  server_.Route("/drip", HttpReply::Of(HttpReply::Kind::Drip, R"({"android": "https://a.example/app"})"));
+  struct Case {
+    const char* path;
+    int status;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"/garbage", 0, "failed"},
+      {"/error", 500, "answered with status 500"},
+      {"/huge", 0, "larger than 65536 bytes"},
+      {"/to-file", 0, "failed"},
+      {"/to-other", 0, "failed"},
+      {"/drip", 0, "no answer within 1.5 s"},
+  };
+  SetLogQuiet(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStderr();
+    Fetcher& f = Start(server_.Url(c.path), 1.5f);
+    double slowestFrame = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+      const auto before = Clock::now();
+      engine_->RunFrame(0);
+      slowestFrame = std::max(slowestFrame, std::chrono::duration<double>(Clock::now() - before).count());
+      return f.done;
+    }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.result.status, c.status);
+    EXPECT_FALSE(f.result.ok());
+    if (c.status == 0) {
+      EXPECT_EQ(f.result.body, "") << "nothing of a failed answer is handed on";
+    }
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_LT(slowestFrame, 0.25) << "a frame waited for the network";
+    EXPECT_EQ(http_->ActiveCount(), 0u);
+  }
+  SetLogQuiet(true);
+  EXPECT_TRUE(RealTimeUntil([&] { return server_.HeldConnections() == 0; })) << "the drip's connection is closed";
 }
 
 TEST_F(HttpTest, AStoppedSequenceReleasesItsRequestAndIsNeverResumed) {
