@@ -30,7 +30,7 @@ void InstallAudio(Engine& engine, const Options& options, Automation& automation
       const AudioPlayRecord& p = plays[i];
       list.push_back({{"path", p.path}, {"volume", p.volume}, {"loop", p.loop}, {"music", p.music}, {"time", p.time}});
     }
-    return json{{"device", audio->HasDevice()}, {"plays", list}};
+    return json{{"device", audio->HasDevice()}, {"muted", audio->Muted()}, {"plays", list}};
   });
 }
 

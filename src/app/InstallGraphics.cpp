@@ -71,6 +71,16 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
     if (!renderer->SaveScreenshot(file)) throw AutomationError(fmt::format("\"{}\" not saved (the log says why)", file));
     return json{{"file", file}, {"width", renderer->TargetWidth()}, {"height", renderer->TargetHeight()}};
   });
+  // {"cmd":"focus","focused":false}: as if the window lost the player (or got them back).
+  automation.Register("focus", [](Engine& e, const json& req) {
+    const json& focused = Need(req, "focused");
+    if (!focused.is_boolean()) throw AutomationError("\"focused\" is true or false");
+    e.SetFocused(focused.get<bool>());
+    return json::object();
+  });
+  automation.Register("window", [](Engine& e, const json&) {
+    return json{{"focused", e.Focused()}, {"cursorHidden", e.CursorHidden()}};
+  });
   automation.Register("click", [](Engine& e, const json& req) {
     return json{{"pressed", NeedButton(e, NeedText(req, "path")).Press()}};
   });

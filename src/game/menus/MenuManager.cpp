@@ -179,6 +179,10 @@ void MenuManager::HidePuwerUps() {
 
 void MenuManager::RestartMainMenuAnimate() { PlayOn(MainMenuAnimator, "Idle"); }
 
+void MenuManager::OnApplicationFocus(bool focused) {
+  if (!focused && RunState::Enable && !RunState::InGameOver && !RunState::InMenu) Pause();
+}
+
 void MenuManager::Pause() {
   GetEngine().SetTimeScale(0);
   RunState::InMenu = true;

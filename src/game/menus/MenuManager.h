@@ -60,6 +60,8 @@ class MenuManager : public Component {
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;
   void OnActivate() override;
+  // A run the player leaves (another window, or minimised) pauses, as the back key would.
+  void OnApplicationFocus(bool focused) override;
 
   virtual void ScoreUpdate();
   virtual Sequence MainMenuGoUp();

@@ -23,6 +23,7 @@ constexpr float kTurboSpin = 650;
 // character's height, so that the dead zone under the camera, where it can, is what kills.
 constexpr float kBelowViewMargin = 1.5f;
 constexpr float kBlinkSeconds = 0.1f;
+constexpr float kSettleAfterSeconds = 6;
 }  // namespace
 
 MyPlayer::MyPlayer() = default;
@@ -119,6 +120,7 @@ Sequence MyPlayer::GameStart() {
 }
 
 void MyPlayer::Update() {
+  SettleWhenLeftAlone();
   if (PlayerDisable || isDead || !RunState::Enable) return;
   const Vec3 position = Object().Position();
   // A shield keeps the dead zone off, so falling out of the view has to end the run by itself.
@@ -386,7 +388,25 @@ void MyPlayer::SetCameraPulse(bool on) {
 }
 
 void MyPlayer::PlayState(const char* state) {
-  if (animator) animator->Play(state);
+  if (!animator) return;
+  animator->SetEnabled(true);
+  leftAloneFor_ = 0;
+  animator->Play(state);
+}
+
+// The character breathes on the menu. Left alone a while, it settles at the end of a breath: the
+// picture then stands still and an idle window draws next to nothing. Any press wakes it.
+void MyPlayer::SettleWhenLeftAlone() {
+  if (!animator || RunState::Enable) return;
+  if (GetEngine().GetInput().AnythingPressed()) {
+    leftAloneFor_ = 0;
+    animator->SetEnabled(true);
+    return;
+  }
+  leftAloneFor_ += Time().unscaledDeltaTime;
+  const float breath = animator->NormalizedTime();
+  if (leftAloneFor_ > kSettleAfterSeconds && breath < lastBreath_) animator->SetEnabled(false);
+  lastBreath_ = breath;
 }
 
 void MyPlayer::PlaySound(const AssetPath& clip, float volume) {

@@ -98,6 +98,7 @@ class MyPlayer : public Component {
   void SetVelocityX(float x);
   void SetVelocityY(float y);
   void PlayState(const char* state);
+  void SettleWhenLeftAlone();
   void PlaySound(const AssetPath& clip, float volume);
   void SendFx(const char* message, Vec3 point);
   void SetTriggers(bool big, bool small);
@@ -109,6 +110,8 @@ class MyPlayer : public Component {
   float GravityS = 1;
   bool PlayerDisable = true;
   Animator* animator = nullptr;
+  float leftAloneFor_ = 0;  // seconds on the menu since the player last pressed anything
+  float lastBreath_ = 0;    // how far into its loop the menu animation was last frame
   float FirsPos = 0;
   Rigidbody2D* Body = nullptr;
   AudioSource* audioS = nullptr;

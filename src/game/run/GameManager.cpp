@@ -78,6 +78,8 @@ void GameManager::Start() {
 void GameManager::Update() {
   const RunTuning& tuning = RunTuning::Of(GetEngine());
   Stage = std::min(Score / tuning.floorsPerStage, tuning.lastStage);
+  // While the run takes every click as a flap, the pointer has nothing to point at.
+  GetEngine().SetCursorHidden(Enable && !InMenu && !InGameOver);
 }
 
 void GameManager::GameStart() {

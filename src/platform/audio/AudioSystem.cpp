@@ -76,6 +76,7 @@ void AudioSystem::Open() {
     return;
   }
   Mix_AllocateChannels(kChannels);
+  Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
   open_ = true;
 }
 
@@ -92,6 +93,12 @@ void AudioSystem::Close() {
 }
 
 void AudioSystem::Shutdown(Engine&) { Close(); }
+
+void AudioSystem::FocusChanged(Engine&, bool focused) {
+  muted_ = !focused;
+  // Every sound, the music loop included, plays on a mixer channel: the master volume holds them all.
+  if (open_) Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
+}
 
 const AudioClip* AudioSystem::Clip(const std::string& path) {
   if (!open_) return nullptr;

@@ -56,6 +56,10 @@ class AudioSystem : public Service {
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   bool HasDevice() const { return open_; }
+  // Everything is silent while the window does not have the player, and sounds again when it
+  // does; what plays meanwhile still plays (and is logged), unheard.
+  bool Muted() const { return muted_; }
+  void FocusChanged(Engine&, bool focused) override;
 
   // Loads a clip (a path under assets/) once; null without a device.
   const AudioClip* Clip(const std::string& path);
@@ -80,6 +84,7 @@ class AudioSystem : public Service {
 
   Engine& engine_;
   bool open_ = false;
+  bool muted_ = false;
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
   std::array<uint64_t, kChannels> channelVoice_{};  // id of the voice each channel last started
   uint64_t nextVoice_ = 1;

@@ -11,6 +11,8 @@
 //   OnTapped     when a tap lands on the object's contact shape (input phase of the frame)
 //   OnDisable    when it becomes inactive or disabled; its sequences end then
 //   OnRemoved    when its object is removed, at the end of the frame
+//   OnApplicationFocus  when the window loses the player (another window took the focus, or it
+//                was minimised) and when it gets them back; between frames
 //
 // Components are created only by SceneObject::Add or the loaders, never on their own.
 #include <string>
@@ -52,6 +54,7 @@ class Component {
   virtual void OnTapped() {}
   virtual void OnDisable() {}
   virtual void OnRemoved() {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
 
   SceneObject& Object() const { return *object_; }
   Scene& GetScene() const;

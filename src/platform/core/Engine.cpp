@@ -24,6 +24,13 @@ void Engine::Shutdown() {
   for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->Shutdown(*this);
 }
 
+void Engine::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  for (auto& s : services_) s->FocusChanged(*this, focused);
+  scene_->ForEachActiveComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
 void Engine::SetFixedDeltaTime(float step) {
   if (step > 0) clock_.fixedDeltaTime = step;
 }

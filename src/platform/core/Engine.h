@@ -69,6 +69,13 @@ class Engine {
   // Vertical sync: a request the window honours when it has one.
   void SetVSync(bool on) { vsync_ = on; }
   bool VSync() const { return vsync_; }
+  // Whether the window has the player (focused and not minimised). A change tells the services,
+  // then every active component (OnApplicationFocus).
+  void SetFocused(bool focused);
+  bool Focused() const { return focused_; }
+  // The mouse cursor over the window: game code hides it while it plays.
+  void SetCursorHidden(bool hidden) { cursorHidden_ = hidden; }
+  bool CursorHidden() const { return cursorHidden_; }
 
   // Path of a file under the assets directory.
   std::string AssetFile(std::string_view relative) const;
@@ -129,6 +136,8 @@ class Engine {
   int sceneIndex_ = -1;
   std::string sceneName_;
   bool vsync_ = true;
+  bool focused_ = true;
+  bool cursorHidden_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
 };

@@ -34,6 +34,12 @@ void Input::EndTick(float seconds) {
   }
 }
 
+bool Input::AnythingPressed() const {
+  const auto down = [](bool b) { return b; };
+  return primaryDown_ || primaryHeld_ || !touches_.empty() || std::ranges::any_of(keys_, down) ||
+         std::ranges::any_of(keysDown_, down);
+}
+
 float Input::Horizontal() const {
   return (KeyHeld(Key::Right) ? 1.0f : 0.0f) - (KeyHeld(Key::Left) ? 1.0f : 0.0f);
 }

@@ -37,6 +37,8 @@ class Input {
   bool KeyDown(Key k) const { return keysDown_[size_t(k)]; }
   // -1 to 1 from the arrow keys.
   float Horizontal() const;
+  // Something is held, or went down this frame: the player is there.
+  bool AnythingPressed() const;
   const std::vector<Touch>& Touches() const { return touches_; }
   // Where the primary action went down this frame, in reference canvas pixels; valid only when
   // it came from a pointer.

@@ -18,6 +18,7 @@ class Service {
   virtual void LateUpdate(Engine&) {}   // each tick, after Update, timers and sequences
   virtual void Draw(Engine&) {}         // each displayed frame, after its ticks
   virtual void EndFrame(Engine&) {}     // each displayed frame, after drawing; the store commits here
+  virtual void FocusChanged(Engine&, bool /*focused*/) {}  // the window lost or regained the player
   virtual void Shutdown(Engine&) {}     // at quit, before the scene is torn down
 };
 

@@ -266,12 +266,20 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(texture.sdl, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture.sdl, 255);
+    SDL_SetTextureBlendMode(texture.sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl_, texture.sdl, v, 4, indices, 6);
     return;
   }
   SDL_SetTextureColorMod(texture.sdl, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture.sdl, c.a);
-  const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+  // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
+  SDL_SetTextureBlendMode(texture.sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A raster made for this size is drawn at exactly its size, which is a plain copy, however
+  // the float arithmetic of its placement came out.
+  const bool atRasterSize = !src && std::abs(w - texture.width) < 0.01f && std::abs(h - texture.height) < 0.01f;
+  const float dw = atRasterSize ? static_cast<float>(texture.width) : w;
+  const float dh = atRasterSize ? static_cast<float>(texture.height) : h;
+  const SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};
   double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
   int flip = SDL_FLIP_NONE;
   if (xAxis.x * down.y - xAxis.y * down.x < 0) {
@@ -436,6 +444,15 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         placement_.width = e.window.data1;
         placement_.height = e.window.data2;
       }
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: windowFocused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: windowFocused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        default: break;
+      }
+      engine_.SetFocused(windowFocused_ && !minimized_);
       break;
     case SDL_RENDER_TARGETS_RESET:
       picture_.MustShow();
@@ -502,12 +519,20 @@ void Renderer::DrawWorld(const View& view) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.sequence < b.sequence;
   });
-  for (const DrawItem& item : items_) item.drawable->Draw(*this, view, item);
-  drawnLastFrame_ = items_.size();
+  // What lies under the topmost drawer that paints the whole view would be painted over.
+  size_t first = items_.size();
+  while (first > 0 && !items_[first - 1].drawable->CoversView(view, items_[first - 1])) --first;
+  if (first > 0) --first;
+  for (size_t i = first; i < items_.size(); ++i) items_[i].drawable->Draw(*this, view, items_[i]);
+  drawnLastFrame_ = items_.size() - first;
 }
 
-void Renderer::EndFrame(Engine&) {
+void Renderer::EndFrame(Engine& engine) {
   if (!sdl_) return;
+  if (!settings_.headless && engine.CursorHidden() != cursorHidden_) {
+    cursorHidden_ = engine.CursorHidden();
+    SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
+  }
   const bool drawn = std::exchange(drawnThisFrame_, false);
   if (fps_.shown && drawn) fps_.Draw(*this);
   texts_->EndFrame();

@@ -171,6 +171,9 @@ class Renderer : public Service {
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool mouseDown_ = false;
+  bool windowFocused_ = true;
+  bool minimized_ = false;
+  bool cursorHidden_ = false;
 };
 
 }  // namespace fc

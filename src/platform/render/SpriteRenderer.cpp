@@ -78,6 +78,7 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
     texturePath_ = path;
     textureScale_ = scale;
     textureGeneration_ = renderer.Textures().Generation();
+    exact_ = nullptr;
     if (texture_) naturalSize_ = {texture_->naturalWidth / ppu, texture_->naturalHeight / ppu};
   }
   if (!texture_) return false;
@@ -86,6 +87,8 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
   const Vec2 half{(std::abs(w.a) * drawnSize_.x + std::abs(w.c) * drawnSize_.y) * 0.5f,
                   (std::abs(w.b) * drawnSize_.x + std::abs(w.d) * drawnSize_.y) * 0.5f};
   if (!view.Sees(w.origin.XY(), half)) return false;
+  drawn_ = m ? texture_ : Raster(renderer, view, w);
+  plain_ = !m;
   item.world = w;
   item.sortingOrder = sortingOrder;
   item.depth = w.origin.z;
@@ -97,7 +100,31 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view, const DrawItem& 
     DrawTiled(renderer, view, item, *m);
     return;
   }
-  renderer.DrawWorldQuad(*texture_, view, item.world, {0, 0}, drawnSize_, color);
+  renderer.DrawWorldQuad(*drawn_, view, item.world, {0, 0}, drawnSize_, color);
+}
+
+const Texture* SpriteRenderer::Raster(Renderer& renderer, const View& view, const WorldTransform& w) {
+  // Drawers whose scale moves keep the stepped rasters, which spare them a new raster each frame.
+  if (std::abs(w.a) != 1 || std::abs(w.d) != 1 || w.b != 0 || w.c != 0) return texture_;
+  const int width = static_cast<int>(std::lround(drawnSize_.x * view.pixelsPerUnit));
+  const int height = static_cast<int>(std::lround(drawnSize_.y * view.pixelsPerUnit));
+  if (width == texture_->width && height == texture_->height) return texture_;
+  if (!exact_ || width != exactWidth_ || height != exactHeight_) {
+    exact_ = renderer.Textures().GetSized(texturePath_, width, height);
+    exactWidth_ = width;
+    exactHeight_ = height;
+  }
+  return exact_ ? exact_ : texture_;
+}
+
+bool SpriteRenderer::CoversView(const View& view, const DrawItem& item) const {
+  const WorldTransform& w = item.world;
+  if (!plain_ || !drawn_ || !drawn_->opaque || color.a < 1 || w.b != 0 || w.c != 0) return false;
+  const Vec2 center = view.ToScreen(w.origin.XY());
+  const float halfW = std::abs(w.a) * drawnSize_.x * view.pixelsPerUnit * 0.5f;
+  const float halfH = std::abs(w.d) * drawnSize_.y * view.pixelsPerUnit * 0.5f;
+  return center.x - halfW <= 0 && center.x + halfW >= view.width && center.y - halfH <= 0 &&
+         center.y + halfH >= view.height;
 }
 
 void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawItem& item, const Material& m) {
@@ -174,6 +201,7 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
   if (vertices.empty()) return;
   SDL_SetTextureColorMod(texture_->sdl, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture_->sdl, 255);
+  SDL_SetTextureBlendMode(texture_->sdl, SDL_BLENDMODE_BLEND);
   renderer.DrawGeometry(texture_->sdl, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                         static_cast<int>(indices.size()));
 }

@@ -40,11 +40,19 @@ class SpriteRenderer : public Component, public WorldDrawable, public AnimatedVi
 
   bool Prepare(Renderer& renderer, const View& view, DrawItem& item) override;
   void Draw(Renderer& renderer, const View& view, const DrawItem& item) override;
+  bool CoversView(const View& view, const DrawItem& item) const override;
 
  private:
   void DrawTiled(Renderer& renderer, const View& view, const DrawItem& item, const Material& m);
+  // The raster it draws this frame: one of exactly its drawn size when it stands upright at its
+  // own scale, else the stepped one.
+  const Texture* Raster(Renderer& renderer, const View& view, const WorldTransform& world);
 
-  const Texture* texture_ = nullptr;
+  const Texture* texture_ = nullptr;  // at the stepped scale: gives the natural size
+  const Texture* drawn_ = nullptr;
+  const Texture* exact_ = nullptr;
+  int exactWidth_ = 0, exactHeight_ = 0;
+  bool plain_ = false;  // no material: one copy of one raster
   std::string texturePath_;
   float textureScale_ = 0;
   uint32_t textureGeneration_ = 0;

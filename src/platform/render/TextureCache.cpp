@@ -49,6 +49,24 @@ void SealTileBorder(SDL_Surface* s) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
+
+bool EveryPixelOpaque(SDL_Surface* s) {
+  if (s->format->Amask == 0) return true;
+  if (s->format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const Uint32 amask = s->format->Amask;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
@@ -68,7 +86,15 @@ const Texture* TextureCache::Find(const std::string& assetPath, float scale, boo
   return it->second.get();
 }
 
-std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step, bool tile) {
+const Texture* TextureCache::GetSized(const std::string& assetPath, int width, int height) {
+  if (!IsSvg(assetPath) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Get(assetPath, 1);
+  auto key = std::make_tuple(assetPath, width, height);
+  auto it = sized_.find(key);
+  if (it == sized_.end()) it = sized_.emplace(std::move(key), Load(assetPath, 0, false, width, height)).first;
+  return it->second.get();
+}
+
+std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step, bool tile, int width, int height) {
   const std::string file = assetsDir_ + "/" + assetPath;
   SDL_Surface* surface = nullptr;
   float naturalW = 0, naturalH = 0;
@@ -81,13 +107,13 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     if (natural) {
       naturalW = static_cast<float>(natural->w);
       naturalH = static_cast<float>(natural->h);
-      if (step == 0) {
+      const float s = StepScale(step);
+      const int w = width > 0 ? width : std::clamp(static_cast<int>(std::lround(naturalW * s)), 1, kMaxSide);
+      const int h = height > 0 ? height : std::clamp(static_cast<int>(std::lround(naturalH * s)), 1, kMaxSide);
+      if (w == natural->w && h == natural->h) {
         surface = natural;
       } else {
         SDL_FreeSurface(natural);
-        const float s = StepScale(step);
-        const int w = std::clamp(static_cast<int>(std::lround(naturalW * s)), 1, kMaxSide);
-        const int h = std::clamp(static_cast<int>(std::lround(naturalH * s)), 1, kMaxSide);
         rw = SDL_RWFromFile(file.c_str(), "rb");
         surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
@@ -126,6 +152,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   texture->height = surface->h;
   texture->naturalWidth = naturalW;
   texture->naturalHeight = naturalH;
+  texture->opaque = EveryPixelOpaque(surface);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));
@@ -140,7 +167,10 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
 void TextureCache::Clear() {
   for (auto& [key, texture] : textures_)
     if (texture && texture->sdl) SDL_DestroyTexture(texture->sdl);
+  for (auto& [key, texture] : sized_)
+    if (texture && texture->sdl) SDL_DestroyTexture(texture->sdl);
   textures_.clear();
+  sized_.clear();
   ++generation_;
 }
 

@@ -16,6 +16,7 @@ struct Texture {
   SDL_Texture* sdl = nullptr;
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
+  bool opaque = false;                        // every pixel fully opaque: copied, not blended
 };
 
 class TextureCache {
@@ -31,22 +32,27 @@ class TextureCache {
   // The same for a texture drawn tiled: an SVG's art that is solid up to the tile's border
   // stays solid in its border pixels, which the rasteriser can leave a little short of opaque.
   const Texture* GetTile(const std::string& assetPath, float scale) { return Find(assetPath, scale, true); }
+  // An SVG rasterised at exactly `width` x `height` pixels, for a sprite drawn at that size: it
+  // is then copied as it is instead of filtered each frame. A PNG is its own size.
+  const Texture* GetSized(const std::string& assetPath, int width, int height);
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
   // Frees every texture (the renderer lost its device, or shuts down).
   void Clear();
-  size_t Size() const { return textures_.size(); }
+  size_t Size() const { return textures_.size() + sized_.size(); }
   // Bumped by Clear, so that drawers holding texture pointers look them up again.
   uint32_t Generation() const { return generation_; }
 
  private:
   const Texture* Find(const std::string& assetPath, float scale, bool tile);
-  std::unique_ptr<Texture> Load(const std::string& assetPath, int step, bool tile);
+  // At the raster step, or at exactly width x height when those are given.
+  std::unique_ptr<Texture> Load(const std::string& assetPath, int step, bool tile, int width = 0, int height = 0);
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   // By file, raster step and whether it is a tile; null: unreadable.
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Texture>, std::less<>> textures_;
+  std::map<std::tuple<std::string, int, int>, std::unique_ptr<Texture>, std::less<>> sized_;  // by file and size
   uint32_t generation_ = 1;
 };
 

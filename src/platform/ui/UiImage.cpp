@@ -47,6 +47,7 @@ void DrawRadial(Renderer& renderer, const Texture* texture, const SDL_FRect& r, 
   if (texture) {
     SDL_SetTextureColorMod(texture->sdl, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture->sdl, 255);
+    SDL_SetTextureBlendMode(texture->sdl, SDL_BLENDMODE_BLEND);
   } else {
     SDL_SetRenderDrawBlendMode(renderer.Sdl(), SDL_BLENDMODE_BLEND);
   }

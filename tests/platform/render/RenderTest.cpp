@@ -178,6 +178,22 @@ TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
   EXPECT_EQ(renderer.ReadPixels().At(360, 640).r, 1.0f);
 }
 
+// An opaque sprite over the whole view hides what lies under it; a faded one hides nothing.
+TEST_F(RenderTest, WhatAnOpaqueSpriteOverTheWholeViewHidesIsNotDrawn) {
+  Sprite("Under", "sprites/red.svg", {0, 0, 0}).sortingOrder = -2;
+  SpriteRenderer& cover = Sprite("Cover", "sprites/blue.svg", {0, 0, 0});
+  cover.sortingOrder = -1;
+  cover.size = {7.2f, 12.8f};
+  Sprite("Over", "sprites/red.svg", {1, 1, 0});
+  const Pixels px = Frame();
+  EXPECT_EQ(renderer_->DrawnLastFrame(), 2u);
+  EXPECT_EQ(Hue(px.At(360, 640)), 'b');
+  EXPECT_EQ(Hue(px.At(460, 540)), 'r');
+  cover.color.a = 0.5f;
+  Frame();
+  EXPECT_EQ(renderer_->DrawnLastFrame(), 3u);
+}
+
 TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
   Sprite("In", "sprites/red.svg", {2, 3, 0});
   Sprite("Edge", "sprites/red.svg", {4, 0, 0});  // 3.6 is the view's edge: half of it shows

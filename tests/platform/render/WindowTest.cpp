@@ -1,11 +1,12 @@
 // The window's side of the loop: frames that would show nothing new are skipped, and the
-// window's placement is kept between runs.
+// window's focus reaches the services and the game, and its placement is kept between runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -15,12 +16,20 @@
 
 namespace fc {
 
+class FocusProbe : public Component {
+ public:
+  FC_COMPONENT(FocusProbe)
+  std::vector<bool> seen;
+  void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+};
+
 namespace {
 
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() : engine_(Settings()) {
     SetLogQuiet(true);
+    audio_ = &engine_.AddService(std::make_unique<AudioSystem>(engine_, false));
     RendererSettings settings = RendererSettings::Headless();
     settings.skipStillFrames = true;
     renderer_ = &AddGraphics(engine_, settings);
@@ -44,6 +53,7 @@ class WindowTest : public ::testing::Test {
   float MiddleRed() { return renderer_->ReadPixels().At(360, 640).r; }
 
   Engine engine_;
+  AudioSystem* audio_;
   Renderer* renderer_;
 };
 
@@ -73,6 +83,25 @@ TEST_F(WindowTest, AStillPictureIsNeitherDrawnNorPresentedAndAChangeIsShownOneFr
   WindowEvent(SDL_WINDOWEVENT_EXPOSED);
   engine_.RunFrame(0);
   EXPECT_FALSE(renderer_->PictureStill()) << "a window that lost its picture is drawn again";
+}
+
+TEST_F(WindowTest, TheWindowHasThePlayerWhenFocusedAndNotMinimised) {
+  SceneObject& o = engine_.GetScene().Create("probe");
+  auto& probe = o.Add<FocusProbe>();
+  engine_.GetScene().Activate(o);
+  struct Step {
+    SDL_WindowEventID event;
+    bool focused;
+  };
+  const Step steps[] = {{SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+                        {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                        {SDL_WINDOWEVENT_RESTORED, true}};
+  for (const Step& s : steps) {
+    WindowEvent(s.event);
+    EXPECT_EQ(engine_.Focused(), s.focused) << "after window event " << s.event;
+    EXPECT_EQ(audio_->Muted(), !s.focused) << "after window event " << s.event;
+  }
+  EXPECT_EQ(probe.seen, (std::vector<bool>{false, true, false, true})) << "told of changes only";
 }
 
 TEST(WindowPlacementTest, AKeptPlacementComesBackAndAnOddOneGivesTheFirstWindow) {
