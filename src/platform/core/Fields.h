@@ -128,6 +128,20 @@ class FieldVisitor {
     for (auto& v : values) (*this)(std::string_view{}, v);
     EndArray();
   }
+  // A reference that data may leave empty on purpose (an optional material, say). Readers of a
+  // scene report every other reference the data leaves empty.
+  template <class T>
+  void Optional(std::string_view name, T& reference) {
+    optional_ = true;
+    (*this)(name, reference);
+    optional_ = false;
+  }
+
+ protected:
+  bool InOptional() const { return optional_; }
+
+ private:
+  bool optional_ = false;
 };
 
 }  // namespace fc

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonInput.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -28,8 +29,10 @@ struct DataError : std::runtime_error {
 class JsonReader final : public FieldVisitor {
  public:
   using Resolver = std::function<SceneObject*(const std::string&)>;
-  JsonReader(const json& fields, Resolver resolve, const Engine& engine, std::string where)
-      : resolve_(std::move(resolve)), engine_(engine), where_(std::move(where)) {
+  // `reportEmpty`: the fields are a whole component's, so a reference they leave out is one the
+  // scene forgot; when only some fields are written, the others are left alone.
+  JsonReader(const json& fields, Resolver resolve, const Engine& engine, std::string where, bool reportEmpty)
+      : resolve_(std::move(resolve)), engine_(engine), where_(std::move(where)), reportEmpty_(reportEmpty) {
     stack_.push_back({&fields, false, 0, {}, {}});
     stack_.back().seen.push_back("type");
   }
@@ -68,10 +71,13 @@ class JsonReader final : public FieldVisitor {
     if (auto* j = Take(n)) v = ParseColor(n, *j);
   }
   void Field(std::string_view n, ObjectRef& v) override {
-    if (auto* j = Take(n)) v.Set(ResolvePath(n, *j));
+    const json* j = Take(n);
+    if (!j || j->is_null()) ReportEmpty(n);
+    if (j) v.Set(ResolvePath(n, *j));
   }
   void Field(std::string_view n, const ComponentRefField& v) override {
-    auto* j = Take(n);
+    const json* j = Take(n);
+    if (!j || j->is_null()) ReportEmpty(n);
     if (!j) return;
     SceneObject* target = ResolvePath(n, *j);
     if (!target) {
@@ -140,12 +146,22 @@ class JsonReader final : public FieldVisitor {
         Fail(it.key(), "unknown field");
   }
 
-  [[noreturn]] void Fail(std::string_view n, const std::string& message) const {
+  std::string FieldLabel(std::string_view n) const {
     const Frame& top = stack_.back();
-    std::string label;
-    if (top.array) label = fmt::format("{}[{}]", top.label, top.next == 0 ? 0 : top.next - 1);
-    else label = top.label.empty() ? std::string(n) : fmt::format("{}.{}", top.label, n);
-    throw DataError(fmt::format("{}, field \"{}\": {}", where_, label, message));
+    if (top.array) return fmt::format("{}[{}]", top.label, top.next == 0 ? 0 : top.next - 1);
+    return top.label.empty() ? std::string(n) : fmt::format("{}.{}", top.label, n);
+  }
+
+  [[noreturn]] void Fail(std::string_view n, const std::string& message) const {
+    throw DataError(fmt::format("{}, field \"{}\": {}", where_, FieldLabel(n), message));
+  }
+
+  // Once per scene file, object and field, however often a template holding it is cloned: what
+  // uses the reference would otherwise do nothing, silently, at every use.
+  void ReportEmpty(std::string_view n) const {
+    if (reportEmpty_ && !InOptional() && stack_.back().node)
+      LogOnce(LogLevel::Error, fmt::format("{}, field \"{}\": no object is set; what uses it does nothing",
+                                           where_, FieldLabel(n)));
   }
 
   const json& Expect(std::string_view n, bool ok, const char* what, const json& j) const {
@@ -202,6 +218,7 @@ class JsonReader final : public FieldVisitor {
   Resolver resolve_;
   const Engine& engine_;
   std::string where_;
+  bool reportEmpty_;
 };
 
 // ---------------------------------------------------------------- writing fields to JSON
@@ -406,7 +423,7 @@ class Builder {
 
   void ReadFields(const JsonReader::Resolver& resolve) {
     for (auto& p : pending_) {
-      JsonReader reader(*p.fields, resolve, scene_.GetEngine(), p.where);
+      JsonReader reader(*p.fields, resolve, scene_.GetEngine(), p.where, true);
       p.component->Fields(reader);
       reader.Finish();
     }
@@ -539,7 +556,8 @@ std::string WriteField(Component& component, std::string_view name, const json& 
   try {
     JsonReader reader(fields, [&](const std::string& path) { return scene.FindByPath(path); },
                       scene.GetEngine(),
-                      fmt::format("object \"{}\", component {}", component.Object().Path(), component.ClassName()));
+                      fmt::format("object \"{}\", component {}", component.Object().Path(), component.ClassName()),
+                      false);
     component.Fields(reader);
     reader.Finish();
   } catch (const DataError& e) {

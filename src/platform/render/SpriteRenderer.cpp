@@ -44,7 +44,7 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
   v("pixelsPerUnit", pixelsPerUnit);
   v("size", size);
   v("material", material);
-  v("sharedMaterial", sharedMaterial);
+  v.Optional("sharedMaterial", sharedMaterial);
 }
 
 void SpriteRenderer::OnEnable() {

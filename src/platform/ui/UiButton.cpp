@@ -28,7 +28,7 @@ std::string ButtonCall::Describe() const {
 
 void UiButton::Fields(FieldVisitor& v) {
   v("interactable", interactable);
-  v("targetImage", targetImage);
+  v.Optional("targetImage", targetImage);
   v("disabledTint", disabledTint);
   v("onClick", onClick);
 }

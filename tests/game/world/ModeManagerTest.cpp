@@ -55,9 +55,10 @@ TEST_F(ModeManagerTest, EachCharacterSwitchesOnOnlyItsStylesEffects) {
     std::vector<int> filters, particles;
     const char* sky;
   } cases[] = {
-      {0, 0, {}, {}, ""},          {7, 0, {}, {}, ""},           {1, 11, {}, {3}, "sky4.svg"},
-      {4, 9, {1}, {}, ""},         {16, 3, {2}, {1}, ""},        {11, 8, {}, {}, "sky2.svg"},
-      {26, 12, {}, {}, "sky3.svg"}, {40, 0, {}, {}, ""},         {-3, 0, {}, {}, ""},
+      {0, 0, {}, {}, ""},           {7, 0, {}, {}, ""},   {1, 11, {}, {3}, "sky4.svg"},
+      {16, 3, {2}, {1}, ""},        {4, 9, {1}, {}, ""},  {4, 9, {1}, {}, ""},  // the same twice is once
+      {11, 8, {}, {}, "sky2.svg"},  {26, 12, {}, {}, "sky3.svg"},
+      {40, 0, {}, {}, ""},          {-3, 0, {}, {}, ""},  // a damaged save reads as character 0
   };
   MakeModes();
   // Each row starts from the previous one's effects, so every row also checks that they go off.

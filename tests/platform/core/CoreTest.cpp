@@ -37,6 +37,7 @@ class Probe : public Component {
   int count = 0;
   ObjectRef target;
   ComponentRef<Probe> buddy;
+  ObjectRef spare;  // data may leave it empty
   AssetPath sprite;
   std::vector<StageSet> stages;
   int received = 0;
@@ -50,6 +51,7 @@ class Probe : public Component {
     v("count", count);
     v("target", target);
     v("buddy", buddy);
+    v.Optional("spare", spare);
     v("sprite", sprite);
     v("stages", stages);
   }
@@ -411,6 +413,20 @@ TEST_F(CoreTest, BrokenSceneDataStopsLoadingWithAMessageNamingFileObjectAndField
     EXPECT_EQ(engine->GetScene().ObjectCount(), 0u) << c.file << ": nothing of a broken file stays";
   }
   EXPECT_TRUE(g_events.empty()) << "no callback runs for objects of a broken file";
+}
+
+// A reference left empty would make what uses it do nothing, silently, at every use.
+TEST_F(CoreTest, AReferenceTheDataLeavesEmptyIsReportedOnceNamingFileObjectAndField) {
+  testing::internal::CaptureStderr();
+  SceneObject* first = engine->GetScene().Clone("templates/empty_refs.json", {});
+  ASSERT_NE(engine->GetScene().Clone("templates/empty_refs.json", {}), nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(WriteField(*first->Get<Probe>(), "count", 2), "") << "writing one field leaves the others alone";
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string where = "templates/empty_refs.json: object \"Loose\", component Probe, field ";
+  EXPECT_EQ(log, "error: " + where + "\"target\": no object is set; what uses it does nothing\n" +
+                     "error: " + where + "\"buddy\": no object is set; what uses it does nothing\n")
+      << "once each however often the template is cloned; nothing for the optional one";
 }
 
 TEST_F(CoreTest, FieldsReadAndWriteAsJson) {
