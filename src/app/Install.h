@@ -1,6 +1,8 @@
 #pragma once
 // Each platform subsystem installs its services, component classes and automation commands
 // here; main calls them in this order.
+#include <string>
+
 namespace fc {
 
 class Engine;
@@ -13,6 +15,10 @@ void InstallPhysics(Engine& engine, const Options& options, Automation& automati
 void InstallGraphics(Engine& engine, const Options& options, Automation& automation);   // window, drawing, UI, input
 void InstallAnimation(Engine& engine, const Options& options, Automation& automation);
 void InstallAudio(Engine& engine, const Options& options, Automation& automation);
+
+// Where the saved data goes: --data-dir, else the folder assets/config/app.json names under the
+// user's data directory. Needs the configuration InstallServices reads first.
+std::string DataDirectory(const Engine& engine, const Options& options);
 
 // Whether the graphics installed above could open their window (or offscreen target).
 bool HasWindow(Engine& engine);

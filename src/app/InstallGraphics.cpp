@@ -10,7 +10,6 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Config.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/services/HouseAds.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/HouseAdScreen.h"
@@ -50,8 +49,11 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   settings.headless = options.headless;
   settings.skipStillFrames = !options.headless;
   settings.windowIcon = "sprites/ui/app_icon.svg";
-  settings.placementFile = (options.dataDir.empty() ? SettingsStore::DefaultDirectory() : options.dataDir) + "/window.json";
-  if (const Config* config = engine.GetService<Config>()) settings.vsync = config->GetBool("display.vsync", true);
+  settings.placementFile = DataDirectory(engine, options) + "/window.json";
+  if (const Config* config = engine.GetService<Config>()) {
+    settings.vsync = config->GetBool("display.vsync", true);
+    settings.windowTitle = config->GetText("app.name", "Flap Climb");
+  }
   settings.fpsOverlay = options.fps;
   settings.screenshotFile = options.screenshot;
   AddGraphics(engine, settings);

@@ -145,6 +145,12 @@ void RegisterCommands(Automation& automation) {
 
 }  // namespace
 
+std::string DataDirectory(const Engine& engine, const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  const Config* config = engine.GetService<Config>();
+  return SettingsStore::DefaultDirectory(config ? config->GetText("app.dataFolder", "flapclimb") : "flapclimb");
+}
+
 void InstallServices(Engine& engine, const Options& options, Automation& automation) {
   Config& config = engine.AddService(std::make_unique<Config>());
   config.LoadDirectory(engine.AssetFile("config"));
@@ -153,8 +159,8 @@ void InstallServices(Engine& engine, const Options& options, Automation& automat
     config.Override(key, value);
   }
 
-  engine.AddService(std::make_unique<SettingsStore>(options.dataDir.empty() ? SettingsStore::DefaultDirectory()
-                                                                             : options.dataDir));
+  engine.AddService(std::make_unique<SettingsStore>(DataDirectory(engine, options),
+                                                    config.GetText("app.storeFile", "flapclimb.db")));
   engine.AddService(std::make_unique<HttpClient>());
 
   const std::string platformName = config.GetText("platform.name", "desktop");

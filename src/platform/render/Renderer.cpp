@@ -109,7 +109,7 @@ Renderer::~Renderer() { Release(); }
 void Renderer::OpenWindow() {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.headless) {
-    window_ = SDL_CreateWindow("Flap Climb", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kReferenceWidth,
+    window_ = SDL_CreateWindow(settings_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kReferenceWidth,
                                kReferenceHeight, flags | SDL_WINDOW_HIDDEN);
     return;
   }
@@ -125,7 +125,7 @@ void Renderer::OpenWindow() {
     placement_ = *kept;
     if (!shown) placement_.x = placement_.y = SDL_WINDOWPOS_CENTERED;
   }
-  window_ = SDL_CreateWindow("Flap Climb", placement_.x, placement_.y, placement_.width, placement_.height, flags);
+  window_ = SDL_CreateWindow(settings_.windowTitle.c_str(), placement_.x, placement_.y, placement_.width, placement_.height, flags);
   if (!window_) return;
   if (placement_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (settings_.windowIcon.empty()) return;

@@ -36,6 +36,7 @@ struct RendererSettings {
   std::string screenshotFile;   // saved from the last frame at shutdown, when given
   int windowWidth = 450, windowHeight = 800;  // first window size, in window points
   std::string placementFile;    // where the window's size and place are kept between runs; empty: nowhere
+  std::string windowTitle;      // the game's name
   std::string windowIcon;       // an image under assets/ for the window's icon; empty: none
   bool vsync = true;            // wait for the display's refresh (a window only)
   // Frames that would draw the picture on screen again draw nothing (a window only by default).

@@ -100,22 +100,22 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-std::string SettingsStore::DefaultDirectory() {
+std::string SettingsStore::DefaultDirectory(std::string_view folder) {
   // The XDG rules ignore a relative XDG_DATA_HOME.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/flapclimb";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fmt::format("{}/{}", xdg, folder);
   if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
-    return std::string(home) + "/.local/share/flapclimb";
+    return fmt::format("{}/.local/share/{}", home, folder);
   return {};
 }
 
-SettingsStore::SettingsStore(std::string directory) {
+SettingsStore::SettingsStore(std::string directory, std::string_view fileName) {
   if (directory.empty()) {
     LogError("settings store: no data directory is known (no HOME); changes will not be saved");
     return;
   }
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
-  path_ = directory + "/" + std::string(kFileName);
+  path_ = fmt::format("{}/{}", directory, fileName);
 
   folderLock_ = LockFolder(directory);
   if (folderLock_ == -1) {

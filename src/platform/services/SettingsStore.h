@@ -1,12 +1,12 @@
 #pragma once
-// The game's persistent map from text keys to 32-bit integers or texts, in a SQLite file
-// (flapclimb.db in the data directory). Reads come from memory; a write is seen at once by every
+// The game's persistent map from text keys to 32-bit integers or texts, in a SQLite file in the
+// data directory (the game names both). Reads come from memory; a write is seen at once by every
 // later read and is committed with the rest of its frame's writes in one transaction at the end
 // of the frame (and at quit). The file is in WAL mode, so a process killed at any moment keeps
 // whole frames only: the frame that was being committed is either all there or not at all.
 //
 // A file that cannot be used (not a database, another schema, a failed integrity check) is moved
-// aside to flapclimb.db.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
+// aside to <file>.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
 // a fresh store begins. When even a fresh file cannot be made, the values live in memory only.
 //
 // Every other failure is passing and leaves the file as it is. One game at a time saves in a
@@ -36,7 +36,7 @@ namespace fc {
 
 class SettingsStore : public Service {
  public:
-  static constexpr std::string_view kFileName = "flapclimb.db";
+  static constexpr std::string_view kDefaultFileName = "settings.db";
   enum class Kind { Absent, Int, Text };
 
   // While one is open nothing is committed, not even at the end of a frame; when the outermost
@@ -52,14 +52,14 @@ class SettingsStore : public Service {
     SettingsStore& store_;
   };
 
-  // Opens (or begins) `directory`/flapclimb.db, creating the directory when needed.
-  explicit SettingsStore(std::string directory);
+  // Opens (or begins) `directory`/`fileName`, creating the directory when needed.
+  explicit SettingsStore(std::string directory, std::string_view fileName = kDefaultFileName);
   ~SettingsStore() override;
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // $XDG_DATA_HOME/flapclimb, else ~/.local/share/flapclimb; empty when neither is known.
-  static std::string DefaultDirectory();
+  // $XDG_DATA_HOME/`folder`, else ~/.local/share/`folder`; empty when neither is known.
+  static std::string DefaultDirectory(std::string_view folder);
 
   // An absent key, or one holding the other kind, reads 0 or the empty text.
   int32_t GetInt(std::string_view key) const;

@@ -58,7 +58,7 @@ class SettingsStoreTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   ~SettingsStoreTest() override { fs::remove_all(dir_); }
-  fs::path DbPath() const { return dir_ / "flapclimb.db"; }
+  fs::path DbPath() const { return dir_ / SettingsStore::kDefaultFileName; }
 
   // Forks a child that runs `body` with an engine holding a store on dir_, reporting on `fd`.
   template <class F>
@@ -243,10 +243,10 @@ void MakeDamagedStore(const fs::path& dir) {
     for (int i = 0; i < 400; ++i) store.SetText("key" + std::to_string(i), std::string(100, 'v'));
     store.Commit();
   }
-  std::string bytes = ReadFile(dir / "flapclimb.db");
+  std::string bytes = ReadFile(dir / SettingsStore::kDefaultFileName);
   ASSERT_GT(bytes.size(), 4u * 4096);
   for (size_t i = 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(0x5a);
-  WriteFile(dir / "flapclimb.db", bytes);
+  WriteFile(dir / SettingsStore::kDefaultFileName, bytes);
 }
 
 TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideWithItsCompanionsAndReported) {
@@ -255,8 +255,8 @@ TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideWithItsCompanionsAndReported
     std::function<void(const fs::path& dir)> make;
   };
   const Case cases[] = {
-      {"garbage", [](const fs::path& d) { WriteFile(d / "flapclimb.db", std::string(3000, 'x') + "not a database"); }},
-      {"another schema", [](const fs::path& d) { MakeForeignDatabase(d / "flapclimb.db"); }},
+      {"garbage", [](const fs::path& d) { WriteFile(d / SettingsStore::kDefaultFileName, std::string(3000, 'x') + "not a database"); }},
+      {"another schema", [](const fs::path& d) { MakeForeignDatabase(d / SettingsStore::kDefaultFileName); }},
       {"damaged pages", [](const fs::path& d) { MakeDamagedStore(d); }},
   };
   for (const Case& c : cases) {
@@ -264,7 +264,7 @@ TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideWithItsCompanionsAndReported
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     c.make(dir_);
-    WriteFile(dir_ / "flapclimb.db-wal", "stale log");
+    WriteFile(DbPath().string() + "-wal", "stale log");
     const std::string original = ReadFile(DbPath());
 
     testing::internal::CaptureStderr();
@@ -432,13 +432,13 @@ TEST(SettingsStoreDirectory, FollowsXdgDataHomeThenHome) {
   const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
   setenv("XDG_DATA_HOME", "/srv/data", 1);
   setenv("HOME", "/home/player", 1);
-  EXPECT_EQ(SettingsStore::DefaultDirectory(), "/srv/data/flapclimb");
+  EXPECT_EQ(SettingsStore::DefaultDirectory("flapclimb"), "/srv/data/flapclimb");
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(SettingsStore::DefaultDirectory(), "/home/player/.local/share/flapclimb");
+  EXPECT_EQ(SettingsStore::DefaultDirectory("flapclimb"), "/home/player/.local/share/flapclimb");
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(SettingsStore::DefaultDirectory(), "/home/player/.local/share/flapclimb");
+  EXPECT_EQ(SettingsStore::DefaultDirectory("flapclimb"), "/home/player/.local/share/flapclimb");
   unsetenv("HOME");
-  EXPECT_EQ(SettingsStore::DefaultDirectory(), "");
+  EXPECT_EQ(SettingsStore::DefaultDirectory("flapclimb"), "");
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
