@@ -381,7 +381,9 @@ def start_block():
     b.add(placed("Building", 0, (building_top - HALF) / 2, components=[
         sprite(None, (6, building_top + HALF), ORDER_LEDGE, "#c8bcbc", material=WALL_MATERIAL)]))
     b.add(placed("Sign", 1.0, roof + 0.5, components=[sprite(W + "start_sign.svg", (1.2, 0.9), ORDER_LEDGE)]))
-    b.burgers(column(0, 4.5, 7.7), big=(4,))
+    # Above the top of the menu's view, so that no burger shows through the scores or the play
+    # button; the launch reaches the first one.
+    b.burgers(column(0, 10.6, 13.8), big=(4,))
     return b
 
 

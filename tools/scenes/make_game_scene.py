@@ -26,6 +26,7 @@ CREAM = "#fff4dc"
 YELLOW = "#ffd23f"
 ORANGE = "#f7913d"
 RED = "#e8453c"
+RED_INK = "#b8322b"       # red for words on the cream cards: the bright red is too pale there
 TEAL = "#2ec4b6"
 NAVY = "#23356b"
 
@@ -65,8 +66,20 @@ def image(sprite, color="#ffffff", **extra):
     return c
 
 
+def luminance(colour):
+    """WCAG relative luminance of "#rrggbb[aa]"."""
+    def linear(c):
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
 def text(value, size=40, color=CREAM, **extra):
+    """Light letters get an ink rim, so that they read over the brightest sky, a white cloud or a
+    bright button alike; dark letters stand on the cream cards and need none."""
     c = {"type": "UiText", "text": value, "fontSize": size, "color": color}
+    if luminance(color) > 0.3:
+        c.update({"outline": max(3, round(size * 0.07)), "outlineColor": INK})
     c.update(extra)
     return c
 
@@ -143,8 +156,9 @@ def main_menu():
             label("LastScore", "0", (-150, -25), (280, 70), 56),
             label("BestScore", "0", (150, -25), (280, 70), 56),
         ]),
-        obj("TipBox", [rect((0, 250), (660, 130), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
-            obj("Tip", [rect((0, 0), (-40, -20), (0, 0), (1, 1)), text("", 28, CREAM)]),
+        # Between the play button and the character, where it hides none of the roof's scenery.
+        obj("TipBox", [rect((0, 502), (620, 80), (0.5, 0)), image("sprites/ui/pill.svg", "#23356bcc")], [
+            obj("Tip", [rect((0, 0), (-44, -12), (0, 0), (1, 1)), text("", 25, CREAM)]),
         ]),
         button("Shop", "sprites/ui/shop.svg", (-200, 110), (140, 140), [(MENU, "StoreEnter")], (0.5, 0)),
         button("Settings", "sprites/ui/settings.svg", (0, 110), (140, 140), [(MENU, "SettingEnter", 0)], (0.5, 0)),
@@ -167,7 +181,8 @@ def play_menu():
         button("Turbo", "sprites/ui/icon_turbo.svg", (-90, 110), (120, 120), [(GM, "SetTurbo")], (1, 0),
                color="#ffffff00"),
         obj("TurboCount", [rect((-150, 60), (80, 60), (1, 0)), text("0", 38, "#fff4dc00")]),
-        obj("HelpFinger", [rect((0, -120), (420, 160))], [
+        # High in the shaft: while it shows, the character flies in the lower half of the screen.
+        obj("HelpFinger", [rect((0, 200), (420, 160))], [
             label("Hint", "TAP TO FLAP", (0, 30), (420, 70), 46, YELLOW),
             label("Hint2", "bounce off the walls – climb!", (0, -30), (520, 50), 28, CREAM),
         ], active=False),
@@ -210,7 +225,7 @@ def game_over_menu():
     ]
     final_view = obj("FinalView", [stretch()], [
         obj("Card", [rect((0, 80), (600, 560)), image("sprites/ui/panel.svg", CREAM)], [
-            label("Title", "GAME OVER", (0, 200), (520, 90), 60, RED),
+            label("Title", "GAME OVER", (0, 200), (520, 90), 60, RED_INK),
             label("FloorCaption", "FLOOR", (0, 90), (520, 60), 36, INK),
             obj("FinalScore", [rect((0, 0), (520, 120)), text("0", 110, INK)]),
             button("Restart", "sprites/ui/pill.svg", (0, -170), (380, 110), [(GM, "Restart")], label="PLAY AGAIN",
@@ -257,7 +272,7 @@ def sound_toggles(y, x=(-80, 80)):
 CREDITS = [
     ("made by the Flap Climb team", 30, INK),
     ("art, sound and code our own", 26, INK),
-    ("built with", 30, RED),
+    ("built with", 30, RED_INK),
     ("SDL2 with its image, ttf and mixer: zlib", 24, INK),
     ("Box2D: MIT", 24, INK),
     ("SQLite: public domain", 24, INK),
@@ -294,7 +309,7 @@ def settings_panel():
         tab("RateUsFirstTab", "HAVING FUN?", ["Tell us with a rating!", "It takes a second."], [
             pill("RateNow", "RATE", (0, -60), [(MENU, "RateUs")], ORANGE),
             pill("Later", "NOT NOW", (0, -180), [(MENU, "SettingExit")], NAVY)]),
-        tab("PopUpTab", "KEEP CLIMBING!", ["New characters", "wait in the shop."], [
+        tab("PopUpTab", "CLIMB ON!", ["New characters", "wait in the shop."], [
             pill("Ok", "OK", (0, -120), [(MENU, "SettingExit")], TEAL)]),
         credits,
         tab("ExitTab", "LEAVE?", ["Leave the game?", "Your progress is saved."], [

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/FontFile.h"
@@ -11,6 +13,93 @@
 namespace fc {
 namespace {
 constexpr int kMaxPixelSize = 512;
+
+// One byte of coverage a pixel, rows top to bottom.
+struct Coverage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> alpha;
+};
+
+// The rendered text's coverage with `padding` empty pixels on every side.
+Coverage CoverageOf(SDL_Surface* surface, int padding) {
+  Coverage c;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return c;
+  c.width = rgba->w + 2 * padding;
+  c.height = rgba->h + 2 * padding;
+  c.alpha.assign(static_cast<size_t>(c.width) * c.height, 0);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    uint8_t* out = c.alpha.data() + static_cast<size_t>(y + padding) * c.width + padding;
+    for (int x = 0; x < rgba->w; ++x) out[x] = row[x * 4 + 3];
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+// Each pixel takes the strongest coverage within `radius` of it, fading over the last pixel so
+// that the rim's edge is as smooth as the glyphs'.
+Coverage Dilated(const Coverage& c, int radius) {
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const float weight =
+          std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
+      if (weight > 0) taps.push_back({dx, dy, weight});
+    }
+  Coverage out{c.width, c.height, std::vector<uint8_t>(c.alpha.size(), 0)};
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      const uint8_t a = c.alpha[static_cast<size_t>(y) * c.width + x];
+      if (a == 0) continue;
+      for (const Tap& t : taps) {
+        const int tx = x + t.dx, ty = y + t.dy;
+        if (tx < 0 || ty < 0 || tx >= c.width || ty >= c.height) continue;
+        uint8_t& o = out.alpha[static_cast<size_t>(ty) * c.width + tx];
+        o = std::max(o, static_cast<uint8_t>(std::lround(a * t.weight)));
+      }
+    }
+  return out;
+}
+
+// White, with the coverage as its alpha.
+Texture Upload(SDL_Renderer* renderer, const Coverage& c) {
+  Texture t;
+  if (c.alpha.empty()) return t;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return t;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < c.height; ++y) {
+    auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < c.width; ++x) {
+      uint8_t* p = row + x * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = c.alpha[static_cast<size_t>(y) * c.width + x];
+    }
+  }
+  SDL_UnlockSurface(surface);
+  t.sdl = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!t.sdl) return t;
+  t.width = c.width;
+  t.height = c.height;
+  t.naturalWidth = static_cast<float>(c.width);
+  t.naturalHeight = static_cast<float>(c.height);
+  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+  return t;
+}
+
+void Destroy(const TextTexture& t) {
+  if (t.sdl) SDL_DestroyTexture(t.sdl);
+  if (t.outline.sdl) SDL_DestroyTexture(t.outline.sdl);
+}
 }  // namespace
 
 TextAlign ParseTextAlign(const std::string& name, TextAlign fallback) {
@@ -45,11 +134,29 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   return font;
 }
 
-const Texture* TextCache::Get(const std::string& utf8, const TextStyle& style) {
+TextTexture TextCache::Render(const std::string& utf8, TTF_Font* font, int wrap, int outline) {
+  TextTexture t;
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+  if (!surface) {
+    LogOnce(LogLevel::Warning, fmt::format("text \"{}\" cannot be rendered: {}", utf8, TTF_GetError()));
+    return t;
+  }
+  const Coverage glyphs = CoverageOf(surface, outline);
+  SDL_FreeSurface(surface);
+  static_cast<Texture&>(t) = Upload(renderer_, glyphs);
+  if (outline > 0 && t.sdl) t.outline = Upload(renderer_, Dilated(glyphs, outline));
+  t.padding = outline;
+  return t;
+}
+
+const TextTexture* TextCache::Get(const std::string& utf8, const TextStyle& style) {
   if (utf8.empty() || !ttfReady_) return nullptr;
   const int size = std::clamp(style.pixelSize, 1, kMaxPixelSize);
   const int wrap = std::max(style.wrapWidth, 0);
-  Key key{utf8, size, style.bold, wrap, static_cast<int>(style.align)};
+  // A rim wider than a third of the letters would swallow them.
+  const int outline = std::clamp(style.outline, 0, std::max(1, size / 3));
+  Key key{utf8, size, style.bold, wrap, static_cast<int>(style.align), outline};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture.sdl ? &it->second.texture : nullptr;
@@ -57,25 +164,10 @@ const Texture* TextCache::Get(const std::string& utf8, const TextStyle& style) {
   Entry entry;
   entry.lastUsed = frame_;
   if (TTF_Font* font = Font(size, style.bold)) {
-    TTF_SetFontWrappedAlign(font, style.align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_SetFontWrappedAlign(font, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
-    if (surface) {
-      entry.texture.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
-      entry.texture.width = surface->w;
-      entry.texture.height = surface->h;
-      entry.texture.naturalWidth = static_cast<float>(surface->w);
-      entry.texture.naturalHeight = static_cast<float>(surface->h);
-      SDL_FreeSurface(surface);
-      if (entry.texture.sdl) {
-        SDL_SetTextureBlendMode(entry.texture.sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture.sdl, SDL_ScaleModeLinear);
-      }
-    } else {
-      LogOnce(LogLevel::Warning, fmt::format("text \"{}\" cannot be rendered: {}", utf8, TTF_GetError()));
-    }
+    entry.texture = Render(utf8, font, wrap, outline);
   }
   auto it = entries_.emplace(std::move(key), std::move(entry)).first;
   return it->second.texture.sdl ? &it->second.texture : nullptr;
@@ -85,14 +177,13 @@ void TextCache::EndFrame(uint32_t keepFrames) {
   ++frame_;
   std::erase_if(entries_, [&](auto& kv) {
     if (frame_ - kv.second.lastUsed <= keepFrames) return false;
-    if (kv.second.texture.sdl) SDL_DestroyTexture(kv.second.texture.sdl);
+    Destroy(kv.second.texture);
     return true;
   });
 }
 
 void TextCache::Clear() {
-  for (auto& [key, entry] : entries_)
-    if (entry.texture.sdl) SDL_DestroyTexture(entry.texture.sdl);
+  for (auto& [key, entry] : entries_) Destroy(entry.texture);
   entries_.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rendered text textures. Text is rendered white once per (text, pixel size, weight, wrap width,
-// alignment) and tinted when drawn, so an animated colour costs no new texture; entries not
-// drawn for a while are freed. Fonts come from fontconfig (DejaVu Sans, else any sans).
+// alignment, outline) and tinted when drawn, so an animated colour costs no new texture; entries
+// not drawn for a while are freed. Fonts come from fontconfig (DejaVu Sans, else any sans).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +23,14 @@ struct TextStyle {
   bool bold = true;
   int wrapWidth = 0;  // pixels; 0 breaks lines only at "\n"
   TextAlign align = TextAlign::Left;
+  int outline = 0;  // pixels of rim round the glyphs; 0: none
+};
+
+// White glyphs and, for an outlined style, their white rim: both of one size, the glyphs inset by
+// `padding` on every side, so that the rim can be drawn first in a colour of its own.
+struct TextTexture : Texture {
+  Texture outline;
+  int padding = 0;
 };
 
 class TextCache {
@@ -33,7 +41,7 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // Null for empty text or when no font could be found (logged once).
-  const Texture* Get(const std::string& utf8, const TextStyle& style);
+  const TextTexture* Get(const std::string& utf8, const TextStyle& style);
   // Frees what was not drawn in the last `keepFrames` calls.
   void EndFrame(uint32_t keepFrames = 120);
   void Clear();
@@ -41,10 +49,11 @@ class TextCache {
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);
+  TextTexture Render(const std::string& utf8, TTF_Font* font, int wrap, int outline);
 
-  using Key = std::tuple<std::string, int, bool, int, int>;
+  using Key = std::tuple<std::string, int, bool, int, int, int>;
   struct Entry {
-    Texture texture;
+    TextTexture texture;
     uint64_t lastUsed = 0;
   };
   SDL_Renderer* renderer_;

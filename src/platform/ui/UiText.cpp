@@ -14,6 +14,8 @@ void UiText::Fields(FieldVisitor& v) {
   v("alignment", alignment);
   v("verticalAlignment", verticalAlignment);
   v("bold", bold);
+  v("outline", outline, FloatRange{0, kMaxOutline});
+  v("outlineColor", outlineColor);
 }
 
 const MessageTable& UiText::Messages() const {
@@ -30,16 +32,26 @@ void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale,
   style.align = ParseTextAlign(alignment);
   // Wrapped at the unscaled width, so that a pulsing scale does not re-wrap the lines.
   style.wrapWidth = std::max(1, static_cast<int>(rect.w / sx));
-  const Texture* t = renderer.Texts().Get(text, style);
+  style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * pixelScale))) : 0;
+  const TextTexture* t = renderer.Texts().Get(text, style);
   if (!t) return;
-  const float w = t->width * sx, h = t->height * sy;
+  // Placed by its glyphs; the rim spills over the rectangle's edges.
+  const float pad = static_cast<float>(t->padding);
+  const float w = (t->width - 2 * pad) * sx, h = (t->height - 2 * pad) * sy;
   float x = rect.x + (rect.w - w) * 0.5f;
   if (style.align == TextAlign::Left) x = rect.x;
   if (style.align == TextAlign::Right) x = rect.x + rect.w - w;
   float y = rect.y + (rect.h - h) * 0.5f;
   if (verticalAlignment == "top") y = rect.y;
   if (verticalAlignment == "bottom") y = rect.y + rect.h - h;
-  renderer.DrawQuad(*t, {x + w * 0.5f, y + h * 0.5f}, {w, 0}, {0, -h}, color);
+  const Vec2 centre{x + w * 0.5f, y + h * 0.5f};
+  const Vec2 xAxis{t->width * sx, 0}, upAxis{0, -t->height * sy};
+  if (t->outline.sdl) {
+    Color rim = outlineColor;
+    rim.a *= color.a;
+    renderer.DrawQuad(t->outline, centre, xAxis, upAxis, rim);
+  }
+  renderer.DrawQuad(*t, centre, xAxis, upAxis, color);
 }
 
 }  // namespace fc

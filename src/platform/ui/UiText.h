@@ -1,6 +1,8 @@
 #pragma once
 // Text inside its UI rectangle: wrapped at the rectangle's width, "\n" breaks lines, aligned
 // horizontally ("left", "center", "right") and vertically ("top", "middle", "bottom").
+// An outline draws a rim of its own colour round the glyphs first, so that the text reads over
+// any picture behind it; it fades with the text's alpha.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -22,6 +24,9 @@ class UiText : public Component, public AnimatedVisual {
   std::string alignment = "center";
   std::string verticalAlignment = "middle";
   bool bold = true;
+  static constexpr float kMaxOutline = 40;
+  float outline = 0;  // canvas pixels of rim round the glyphs; 0: none
+  Color outlineColor{0, 0, 0, 1};
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;

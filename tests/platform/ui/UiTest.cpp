@@ -1,4 +1,4 @@
-// The UI toolkit: layout, fills, hit testing through the window's letterbox, button bindings.
+// The UI toolkit: layout, fills, outlined text, hit testing through the window's letterbox, button bindings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace fc {
 
@@ -162,6 +163,39 @@ TEST_F(UiTest, HorizontalFillShowsTheLeftPart) {
   EXPECT_LT(px.At(480, 640).r, 0.5f);
 }
 
+TEST_F(UiTest, AnOutlineRimsTheGlyphsWhereTheyStandAndFadesWithThem) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& o = Box(canvas, "Label", 160, 440, 560, 840);
+  auto& label = o.Add<UiText>();
+  label.text = "I";
+  label.fontSize = 300;
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {1, 0, 0, 1};
+  engine_.GetScene().Activate(o);
+  // The first pixel from the left along the middle row that the label lights.
+  auto leftEdge = [&](const Pixels& px) {
+    for (int x = 0; x < px.width; ++x)
+      if (px.At(x, 640).r > 0.5f) return x;
+    return -1;
+  };
+  Frame();
+  const int glyph = leftEdge(renderer_->ReadPixels());
+  ASSERT_GT(glyph, 160);
+
+  label.outline = 8;
+  Frame();
+  Pixels px = renderer_->ReadPixels();
+  EXPECT_NEAR(leftEdge(px), glyph - 8, 1) << "the rim grows outwards; the glyphs stay where they were";
+  EXPECT_GT(px.At(glyph - 4, 640).r, 0.9f);
+  EXPECT_LT(px.At(glyph - 4, 640).g, 0.1f) << "the rim has its own colour";
+  EXPECT_GT(px.At(glyph + 4, 640).g, 0.9f) << "the glyphs keep the text's";
+
+  label.color.a = 0.5f;
+  Frame();
+  px = renderer_->ReadPixels();
+  EXPECT_NEAR(px.At(glyph - 4, 640).r, 0.5f, 0.05f) << "the rim fades with the text";
+}
+
 TEST_F(UiTest, LayoutFollowsAnchorsPivotAndScale) {
   SceneObject& canvas = MakeCanvas();
   SceneObject& panel = engine_.GetScene().Create("Panel");
@@ -257,8 +291,8 @@ TEST_F(UiTest, ClickHitsTheButtonThroughTheLetterboxAtSeveralWindowSizes) {
   };
   // 1440 x 1280: bars left and right, 1:1; 360 x 1000: half size, bars above and below; and a
   // canvas of half the reference resolution, drawn at twice its scale.
-  const Case cases[] = {{720, 1280, {720, 1280}}, {1440, 1280, {720, 1280}}, {360, 1000, {720, 1280}},
-                        {360, 1000, {360, 640}}};
+  const Case cases[] = {
+      {720, 1280, {720, 1280}}, {1440, 1280, {720, 1280}}, {360, 1000, {720, 1280}}, {360, 1000, {360, 640}}};
   for (const Case& c : cases) {
     SDL_SetWindowSize(renderer_->Window(), c.windowW, c.windowH);
     SceneObject& canvas = MakeCanvas(c.reference);
