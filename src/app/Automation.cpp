@@ -76,8 +76,11 @@ Key KeyFromName(const std::string& name) {
   if (name == "escape") return Key::Escape;
   if (name == "left") return Key::Left;
   if (name == "right") return Key::Right;
+  if (name == "up") return Key::Up;
+  if (name == "down") return Key::Down;
   if (name == "space") return Key::Space;
-  throw AutomationError(fmt::format("unknown key \"{}\" (escape, left, right, space)", name));
+  if (name == "enter") return Key::Enter;
+  throw AutomationError(fmt::format("unknown key \"{}\" (escape, left, right, up, down, space, enter)", name));
 }
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace fc {
 
-enum class Key { Left, Right, Up, Down, Escape, Space, F3, Count };
+enum class Key { Left, Right, Up, Down, Escape, Space, Enter, F3, Count };
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

@@ -32,6 +32,8 @@ bool KeyOf(SDL_Keycode code, Key& key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: key = Key::Escape; return true;
     case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = Key::Enter; return true;
     case SDLK_F3: key = Key::F3; return true;
     default: return false;
   }
@@ -429,8 +431,11 @@ void Renderer::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        // A flaps in a run and presses the focused button in a menu.
         input.PressPrimary(e.type == SDL_CONTROLLERBUTTONDOWN);
+        input.SetKey(Key::Enter, e.type == SDL_CONTROLLERBUTTONDOWN);
+      }
       else if (PadKeyOf(e.cbutton.button, key))
         input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;

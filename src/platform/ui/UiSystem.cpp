@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
@@ -85,8 +87,10 @@ UiButton* UiSystem::ButtonAt(Vec2 canvasPoint) {
   const Renderer* renderer = engine_.GetService<Renderer>();
   const float kx = renderer ? static_cast<float>(renderer->TargetWidth()) / Renderer::kReferenceWidth : 1.0f;
   const float ky = renderer ? static_cast<float>(renderer->TargetHeight()) / Renderer::kReferenceHeight : 1.0f;
-  const Vec2 p{canvasPoint.x * kx, canvasPoint.y * ky};
-  const auto& placed = Layout();
+  return TopmostAt(Layout(), {canvasPoint.x * kx, canvasPoint.y * ky});
+}
+
+UiButton* UiSystem::TopmostAt(const std::vector<Placed>& placed, Vec2 p) const {
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     UiButton* button = it->object->Get<UiButton>();
     if (!button || !button->IsActive() || !button->interactable) continue;
@@ -112,18 +116,62 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
+UiButton* UiSystem::FocusedButton() {
+  if (!focusShown_) return nullptr;
+  SceneObject* object = engine_.GetScene().Get(focus_);
+  return object ? object->Get<UiButton>() : nullptr;
+}
+
 void UiSystem::BeginFrame(Engine& engine) {
   consumed_ = false;
-  Input& input = engine.GetInput();
-  if (!input.PrimaryDown() || !input.HasPointer()) return;
-  if (UiButton* button = ButtonAt(input.PointerPosition())) {
+  const Input& input = engine.GetInput();
+  if (input.PrimaryDown() && input.HasPointer()) {
+    focusShown_ = false;
+    Tap(engine, input.PointerPosition());
+    return;
+  }
+  FollowKeys(input);
+}
+
+void UiSystem::FollowKeys(const Input& input) {
+  const std::pair<Key, Vec2> arrows[] = {{Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, -1}}, {Key::Down, {0, 1}}};
+  const auto arrow = std::ranges::find_if(arrows, [&](const auto& a) { return input.KeyDown(a.first); });
+  const bool moved = arrow != std::end(arrows);
+  if (!moved && !focusShown_) return;
+  // Reachable: a tap at its centre would press it, so nothing covers it.
+  const auto& placed = Layout();
+  std::vector<UiButton*> buttons;
+  std::vector<PixelRect> rects;
+  size_t current = SIZE_MAX;
+  for (const Placed& p : placed) {
+    UiButton* b = p.object->Get<UiButton>();
+    if (!b || TopmostAt(placed, {p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f}) != b) continue;
+    if (p.object->Handle() == focus_) current = buttons.size();
+    buttons.push_back(b);
+    rects.push_back(p.rect);
+  }
+  if (buttons.empty()) return;
+  if (current == SIZE_MAX || !focusShown_)
+    current = FirstFocus(rects);
+  else if (moved)
+    current = NextFocus(rects, current, arrow->second);
+  focusShown_ = true;
+  focus_ = buttons[current]->Object().Handle();
+  if (input.KeyDown(Key::Enter)) {
+    consumed_ = true;
+    buttons[current]->Press();
+  }
+}
+
+void UiSystem::Tap(Engine& engine, Vec2 canvasPoint) {
+  if (UiButton* button = ButtonAt(canvasPoint)) {
     consumed_ = true;
     button->Press();
     return;
   }
   if (!worldTap_) return;
   const Renderer* renderer = engine.GetService<Renderer>();
-  if (renderer && renderer->ActiveCamera()) worldTap_(engine, renderer->CanvasToWorld(input.PointerPosition()));
+  if (renderer && renderer->ActiveCamera()) worldTap_(engine, renderer->CanvasToWorld(canvasPoint));
 }
 
 void UiSystem::Draw(Engine& engine) {
@@ -133,6 +181,24 @@ void UiSystem::Draw(Engine& engine) {
     if (auto* image = p.object->Get<UiImage>(); image && image->IsActive()) image->DrawUi(*renderer, p.rect);
     if (auto* text = p.object->Get<UiText>(); text && text->IsActive())
       text->DrawUi(*renderer, p.rect, p.pixelScale, p.scale);
+    if (focusShown_ && p.object->Handle() == focus_) DrawFocus(*renderer, p.rect);
+  }
+}
+
+void UiSystem::DrawFocus(Renderer& renderer, const PixelRect& r) const {
+  // A light frame inside a dark one reads on the bright sky and on the dark panels alike.
+  const float scale = static_cast<float>(renderer.TargetHeight()) / Renderer::kReferenceHeight;
+  const struct {
+    float margin, width;
+    Color color;
+  } frames[] = {{10, 8, {0.08f, 0.07f, 0.16f, 0.85f}}, {7, 4, {1, 1, 1, 1}}};
+  for (const auto& f : frames) {
+    const float m = f.margin * scale, t = f.width * scale;
+    const float x0 = r.x - m, y0 = r.y - m, x1 = r.x + r.w + m, y1 = r.y + r.h + m;
+    renderer.FillRect({x0, y0, x1 - x0, t}, f.color);
+    renderer.FillRect({x0, y1 - t, x1 - x0, t}, f.color);
+    renderer.FillRect({x0, y0 + t, t, y1 - y0 - 2 * t}, f.color);
+    renderer.FillRect({x1 - t, y0 + t, t, y1 - y0 - 2 * t}, f.color);
   }
 }
 

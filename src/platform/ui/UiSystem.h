@@ -7,9 +7,15 @@
 // the world tap handler (physics' tap dispatch) at the world point. Input itself is left as it
 // is, PrimaryDown() included: game code that must not react to a press a button took asks
 // PressConsumed().
+//
+// Keyboard and gamepad: an arrow (or the d-pad) shows a focus on the buttons a tap could reach
+// and moves it to the nearest one that way; Enter (or A) presses the focused button, and that
+// press is consumed like a tap's. The focus stays on screen, on the largest reachable button when
+// its own goes away, until a pointer press hides it.
 #include <functional>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
 #include "platform/ui/UiRect.h"
@@ -18,6 +24,7 @@ namespace fc {
 
 class Canvas;
 class Engine;
+class Input;
 class Renderer;
 class SceneObject;
 class UiButton;
@@ -31,6 +38,8 @@ class UiSystem : public Service {
 
   // The topmost interactable active button at a reference canvas point (y down), or null.
   UiButton* ButtonAt(Vec2 canvasPoint);
+  // The button the keyboard or gamepad focus is on; null while the focus is hidden.
+  UiButton* FocusedButton();
   // This frame's press landed on a button.
   bool PressConsumed() const { return consumed_; }
   // Every active button, in drawing order.
@@ -55,12 +64,19 @@ class UiSystem : public Service {
   // Every active object under every active canvas, canvases in drawing order, parents before
   // their children.
   const std::vector<Placed>& Layout();
+  UiButton* TopmostAt(const std::vector<Placed>& placed, Vec2 targetPoint) const;
+  void Tap(Engine& engine, Vec2 canvasPoint);
+  // Moves the focus on an arrow press and presses it on Enter; keeps it on a reachable button.
+  void FollowKeys(const Input& input);
+  void DrawFocus(Renderer& renderer, const PixelRect& rect) const;
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;
   std::vector<Placed> placed_;
   WorldTap worldTap_;
   bool consumed_ = false;
+  bool focusShown_ = false;
+  ObjectHandle focus_;  // the focused button's object
 };
 
 }  // namespace fc

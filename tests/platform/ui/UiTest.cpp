@@ -345,6 +345,51 @@ TEST_F(UiTest, TopmostInteractableButtonTakesTheTap) {
   (void)top;
 }
 
+TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
+  // Canvas y grows upwards: Play is the big button in the middle, a row of two below it, and a
+  // popup over the right-hand one.
+  SceneObject& menu = MakeCanvas();
+  MakeButton(menu, "Play", 160, 600, 560, 800);
+  MakeButton(menu, "Shop", 100, 300, 300, 400);
+  MakeButton(menu, "Settings", 420, 300, 620, 400);
+  SceneObject& popups = MakeCanvas({720, 1280}, 5);
+  SceneObject& popup = MakeButton(popups, "Popup", 400, 280, 640, 420).Object();
+  popup.SetActive(false);
+  const auto press = [&](Key key) {
+    engine_.GetInput().SetKey(key, true);
+    Frame();
+    engine_.GetInput().SetKey(key, false);
+    Frame();
+  };
+  const auto focused = [&] { return ui_->FocusedButton() ? ui_->FocusedButton()->Object().Name() : "(none)"; };
+  Frame();
+  EXPECT_EQ(focused(), "(none)") << "a pointer player never sees it";
+
+  struct Step {
+    Key key;
+    std::string focus;
+  };
+  const Step steps[] = {{Key::Left, "Play"},     {Key::Down, "Shop"},  {Key::Right, "Settings"},
+                        {Key::Right, "Settings"}, {Key::Up, "Play"},   {Key::Up, "Play"},
+                        {Key::Down, "Shop"}};
+  for (const Step& s : steps) {
+    press(s.key);
+    EXPECT_EQ(focused(), s.focus) << "after key " << static_cast<int>(s.key);
+  }
+  press(Key::Enter);
+  EXPECT_EQ(counter_->hits, 1) << "Enter presses the focused button";
+
+  popup.SetActive(true);
+  press(Key::Right);
+  EXPECT_EQ(focused(), "Popup") << "the button under the popup cannot take the focus";
+  popup.SetActive(false);
+  Frame();
+  EXPECT_EQ(focused(), "Play") << "a focus whose button went away moves to the main one";
+
+  ClickAt(10, 10);
+  EXPECT_EQ(focused(), "(none)") << "a pointer press hides the focus";
+}
+
 TEST_F(UiTest, SceneBindingsCallByNameWithArguments) {
   ASSERT_EQ(engine_.LoadSceneFile("scenes/buttons.json"), "");
   SceneObject* play = engine_.GetScene().FindByPath("Canvas/Panel/Play");
