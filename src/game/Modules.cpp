@@ -28,6 +28,7 @@
 #include "game/player/PowerupPickup.h"
 #include "game/player/Shield.h"
 #include "game/shop/ShopTable.h"
+#include "game/shop/StoreSystem.h"
 #include "game/world/FxManager.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<MenuManager>();
   r.Register<BackKey>();
   r.Register<AudioManager>();
+  r.Register<StoreSystem>();
   r.Register<IPCheck>();
   r.Register<RollingBox>();
   r.Register<FxManager>();

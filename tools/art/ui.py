@@ -154,6 +154,17 @@ def g_music_off(c, cy):
     return g_note(c, cy) + g_struck(c, cy)
 
 
+def g_dice(c, cy):
+    """Two dice, for the random-character switch."""
+    pips = []
+    for (x, y, a), spots in (((c - 16, cy + 6, -12), ((-9, -9), (9, 9), (0, 0))),
+                             ((c + 18, cy - 12, 14), ((-9, -9), (9, -9), (-9, 9), (9, 9)))):
+        t = "rotate(%d %.1f %.1f)" % (a, x, y)
+        pips.append(rect(x - 20, y - 20, 40, 40, rx=9, fill=P["white"], sw=7, transform=t))
+        pips += [circle(x + dx, y + dy, 4.5, fill=INK, stroke=None, transform=t) for dx, dy in spots]
+    return pips
+
+
 BUTTONS = {
     "pause": (P["orange"], g_pause),
     "resume": (P["green"], g_play),
@@ -168,6 +179,8 @@ BUTTONS = {
     "sound_off": (P["grey"], g_sound_off),
     "music_on": (P["purple"], g_note),
     "music_off": (P["grey"], g_music_off),
+    "random_on": (P["green"], g_dice),
+    "random_off": (P["grey"], g_dice),
 }
 
 
@@ -212,6 +225,32 @@ def icon_star():
     s.add(path(smooth_d(star_pts(48, 50, 42, 19), tension=0.12), fill=P["yellow"], sw=6),
           path(smooth_d(star_pts(48, 50, 26, 12), tension=0.12), fill="#ffe680", stroke=None),
           polygon(star_pts(38, 38, 7, 2.5, 4, rot=0), fill=P["white"], stroke=None))
+    return s
+
+
+def slot_machine():
+    """The gift machine around its reel: a red cabinet with a gold rim, bulbs along the top, a dark
+    frame round the window (the reel shows through it, 150 x 200 at the centre, 6 px above the middle)
+    and a lever on the right."""
+    s = Svg(430, 380)
+    body, gold = P["red"], P["gold"]
+    s.add(rect(40, 34, 330, 330, rx=40, fill=shade(body, -0.3), sw=7),
+          rect(46, 28, 318, 320, rx=36, fill=body, sw=7),
+          rect(62, 44, 286, 288, rx=26, fill="none", stroke=gold, sw=8))
+    for i in range(7):
+        x = 90 + i * 38.3
+        s.add(circle(x, 28, 11, fill=P["yellow"] if i % 2 == 0 else P["white"], sw=5))
+    # the window: the reel is drawn beneath, so only its frame is art
+    s.add(rect(128, 79, 174, 224, rx=18, fill="none", stroke=INK, sw=16),
+          rect(128, 79, 174, 224, rx=18, fill="none", stroke=P["coal"], sw=8))
+    for y in (184,):
+        s.add(polygon([(112, y - 12), (126, y), (112, y + 12)], fill=P["yellow"], sw=4),
+              polygon([(318, y - 12), (304, y), (318, y + 12)], fill=P["yellow"], sw=4))
+    s.add(rect(96, 318, 238, 22, rx=11, fill=shade(body, -0.3), sw=5))
+    # lever
+    s.add(rect(366, 150, 22, 90, rx=8, fill=P["silver"], sw=6),
+          line(396, 196, 404, 80, stroke=INK, sw=14), line(396, 196, 404, 80, stroke=P["silver"], sw=7),
+          circle(404, 72, 18, fill=P["red"], sw=6))
     return s
 
 
@@ -339,6 +378,7 @@ def main():
     for name, make in (("icon_burger", icon_burger), ("icon_shield", icon_shield), ("icon_turbo", icon_turbo),
                        ("icon_magnet", icon_magnet), ("icon_star", icon_star), ("banner", banner), ("logo", logo)):
         save(make(), name, centre=True)
+    save(slot_machine(), "slot_machine")
     for name, make in (("panel", panel), ("pill", pill), ("ring", ring), ("white", white)):
         save(make(), name)
     print("ui: done")

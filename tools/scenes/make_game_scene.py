@@ -162,8 +162,15 @@ def main_menu():
         ]),
         button("Shop", "sprites/ui/shop.svg", (-200, 110), (140, 140), [(MENU, "StoreEnter")], (0.5, 0)),
         button("Settings", "sprites/ui/settings.svg", (0, 110), (140, 140), [(MENU, "SettingEnter", 0)], (0.5, 0)),
-        button("Gift", "sprites/ui/gift.svg", (200, 110), (140, 140), [(MENU, "BurgerShopEnter")], (0.5, 0)),
+        gift_button(),
     ])
+
+
+def gift_button():
+    import shop_panels
+    gift = button("Gift", "sprites/ui/gift.svg", (200, 110), (140, 140), [(shop_panels.SHOP, "GiftShopEnter")], (0.5, 0))
+    gift.setdefault("children", []).append(shop_panels.gift_badge())
+    return gift
 
 
 def play_menu():
@@ -218,9 +225,9 @@ def game_over_menu():
     ])
     # The gift buttons wait on the final card, so that a look at the gift machine costs no revive time.
     gift_buttons = [
-        button("WinPrize", "sprites/ui/pill.svg", (0, -330), (420, 120), [(MENU, "BurgerShopEnter")],
+        button("WinPrize", "sprites/ui/pill.svg", (0, -330), (420, 120), [("StoreSystem", "GiftShopEnter")],
                label="WIN A PRIZE", label_size=30, color=RED, label_color=CREAM, label_name="Caption"),
-        button("FreeGift", "sprites/ui/pill.svg", (0, -330), (420, 120), [(MENU, "BurgerShopEnter")],
+        button("FreeGift", "sprites/ui/pill.svg", (0, -330), (420, 120), [("StoreSystem", "GiftShopEnter")],
                label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
     ]
     final_view = obj("FinalView", [stretch()], [
@@ -367,8 +374,8 @@ def canvas():
         "WinPrizeButton": "Canvas/GameOverMenu/FinalView/WinPrize",
         "WinPrizeText": "Canvas/GameOverMenu/FinalView/WinPrize/Caption",
     }
+    import shop_panels
     shop_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "BurgerShopExit")])
-    store_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "StoreExit")])
     return obj("Canvas", [{"type": "Canvas", "sortingOrder": 0}, menu, {"type": "BackKey", "MenuManager": MENU}], [
         main_menu(),
         play_menu(),
@@ -379,10 +386,8 @@ def canvas():
             label("Line1", "or win them with a spin.", (0, 80), (540, 60), 32, INK),
             obj("Icon", [rect((0, -80), (180, 180)), image("sprites/ui/icon_burger.svg")]),
             shop_close], "anim/ui/side_panel.json"),
-        side_panel("StoreMenu", "SHOP", [
-            label("Line0", "New characters arrive soon.", (0, 140), (540, 60), 32, INK),
-            obj("Icon", [rect((0, -40), (180, 180)), image("sprites/ui/icon_star.svg")]),
-            store_close], "anim/ui/side_panel.json"),
+        shop_panels.store_panel(len(shop_panels.load_data("characters.json")), shop_panels.load_data("shop.json")),
+        shop_panels.gift_panel(shop_panels.load_data("shop.json")),
         settings_panel(),
         pause_menu(),
     ])
@@ -572,7 +577,7 @@ def world(stages):
         obj("ModeManager", [mode]),
         obj("Audio", [{"type": "AudioSource", "volume": 1}, audio_manager()], tag="Audio"),
         obj("FxManager", [], tag="FxManager"),
-        obj("StoreSystem", []),
+        obj("StoreSystem", [shop_store_system()]),
         # The cross-promotion box, beside the hanging character in the menu; hidden unless chosen.
         rolling_box(),
         obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),
@@ -582,7 +587,14 @@ def world(stages):
     ]
 
 
+def shop_store_system():
+    import shop_panels
+    return shop_panels.store_system(len(shop_panels.load_data("characters.json")))
+
+
 def main():
+    import shop_panels
+    shop_panels.gift_animation()
     with open(os.path.join(ASSETS, "data", "stages.json"), encoding="utf-8") as f:
         stages = json.load(f)
     ui_animations()

@@ -1,6 +1,7 @@
 #pragma once
 // The names the game saves its values under in the settings store. Players' saved data holds
 // these exact texts (misspellings included), so a key is never renamed.
+#include <string>
 #include <string_view>
 
 namespace fc::keys {
@@ -10,6 +11,14 @@ inline constexpr std::string_view kGameOpen = "GameOpen";  // 1 once the first-r
 inline constexpr std::string_view kWallet = "currency_burgar";
 // The character.
 inline constexpr std::string_view kPlayerSelect = "PlayerSelect";
+// Ownership of character n (1 and up) is under the prefix followed by n in decimal; character 0
+// is always owned and has no key.
+inline constexpr std::string_view kOwnedPrefix = "ch_zo_";
+inline std::string OwnedKey(int character) { return std::string(kOwnedPrefix) + std::to_string(character); }
+// The shop: random-character mode, the mark left by a gift spin, the first opening.
+inline constexpr std::string_view kRandomCharacter = "RandomCharacter";
+inline constexpr std::string_view kGetGift = "GetGift";
+inline constexpr std::string_view kStoreOpen = "StoreOpen";
 // Power-up stock and upgrade levels.
 inline constexpr std::string_view kShieldNumber = "ShieldNumber";
 inline constexpr std::string_view kTurboNumber = "TurboNumber";

@@ -2,6 +2,7 @@
 
 #include "game/core/RunState.h"
 #include "game/menus/MenuManager.h"
+#include "game/shop/StoreSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -12,6 +13,12 @@ void BackKey::Update() {
   SceneObject* holder = MenuManager.Get();
   fc::MenuManager* menu = holder ? holder->Get<fc::MenuManager>() : nullptr;
   if (!menu) return;
+  // The gift machine lies over everything; it cannot be left while the reel turns.
+  SceneObject* shopHolder = menu->StoreSystem.Get();
+  if (fc::StoreSystem* shop = shopHolder ? shopHolder->Get<fc::StoreSystem>() : nullptr; shop && shop->GiftShopUp()) {
+    if (!shop->Spinning()) shop->GiftShopExit();
+    return;
+  }
   if (RunState::Enable) {
     if (!RunState::InGameOver) menu->Pause();
   } else if (!menu->CloseSidePanel()) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -29,6 +30,7 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
   registry.Register<UiImage>();
   registry.Register<UiText>();
   registry.Register<UiButton>();
+  registry.Register<UiMask>();
 }
 
 Renderer& AddGraphics(Engine& engine, const RendererSettings& settings) {

@@ -1,6 +1,10 @@
 #include "platform/ui/UiSystem.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -9,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiText.h"
 
 namespace fc {
@@ -30,8 +35,20 @@ struct CanvasFit {
   }
 };
 
+std::optional<UiBox> Overlap(const std::optional<UiBox>& a, const UiBox& b) {
+  if (!a) return b;
+  UiBox o{std::max(a->x0, b.x0), std::max(a->y0, b.y0), std::min(a->x1, b.x1), std::min(a->y1, b.y1)};
+  o.x1 = std::max(o.x1, o.x0);
+  o.y1 = std::max(o.y1, o.y0);
+  return o;
+}
+
+bool Inside(const PixelRect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+// `clip` is the window the masks above give, in canvas pixels after scaling; none when no mask is above.
 template <class F>
-void Walk(SceneObject& object, const UiBox& parentBox, const BoxMap& parentMap, bool isRoot, F&& visit) {
+void Walk(SceneObject& object, const UiBox& parentBox, const BoxMap& parentMap, bool isRoot,
+          const std::optional<UiBox>& clip, F&& visit) {
   UiBox box = parentBox;
   Vec2 pivot{0.5f, 0.5f};
   if (!isRoot)
@@ -50,10 +67,27 @@ void Walk(SceneObject& object, const UiBox& parentBox, const BoxMap& parentMap, 
   map.scale = {parentMap.scale.x * s.x, parentMap.scale.y * s.y};
   map.offset = {parentMap.scale.x * p.x * (1 - s.x) + parentMap.offset.x,
                 parentMap.scale.y * p.y * (1 - s.y) + parentMap.offset.y};
-  visit(object, map.Apply({box.x0, box.y0}), map.Apply({box.x1, box.y1}), map.scale);
+  const Vec2 a = map.Apply({box.x0, box.y0}), b = map.Apply({box.x1, box.y1});
+  visit(object, a, b, map.scale, clip);
+  std::optional<UiBox> inner = clip;
+  if (const UiMask* mask = object.Get<UiMask>(); mask && mask->Enabled())
+    inner = Overlap(clip, UiBox{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
   for (SceneObject* child : object.Children())
-    if (child->ActiveSelf()) Walk(*child, box, map, false, visit);
+    if (child->ActiveSelf()) Walk(*child, box, map, false, inner, visit);
 }
+void SetClip(Renderer& renderer, const std::optional<PixelRect>& clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer.Sdl(), nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  // SDL reads an empty rectangle as no clip at all; a window shut to nothing shows nothing.
+  const SDL_Rect r{x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+  const SDL_Rect nothing{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer.Sdl(), x1 > x0 && y1 > y0 ? &r : &nothing);
+}
+
 }  // namespace
 
 void UiSystem::AddCanvas(Canvas* canvas) {
@@ -76,9 +110,12 @@ const std::vector<UiSystem::Placed>& UiSystem::Layout() {
     fit.pixelScale = std::min(tw / ref.x, th / ref.y);
     fit.origin = {(tw - ref.x * fit.pixelScale) * 0.5f, (th - ref.y * fit.pixelScale) * 0.5f};
     fit.targetHeight = th;
-    Walk(canvas->Object(), UiBox{0, 0, ref.x, ref.y}, BoxMap{}, true, [&](SceneObject& o, Vec2 a, Vec2 b, Vec2 scale) {
-      placed_.push_back({&o, fit.ToTarget(a, b), fit.pixelScale, scale});
-    });
+    Walk(canvas->Object(), UiBox{0, 0, ref.x, ref.y}, BoxMap{}, true, std::nullopt,
+         [&](SceneObject& o, Vec2 a, Vec2 b, Vec2 scale, const std::optional<UiBox>& clip) {
+           std::optional<PixelRect> window;
+           if (clip) window = fit.ToTarget({clip->x0, clip->y0}, {clip->x1, clip->y1});
+           placed_.push_back({&o, fit.ToTarget(a, b), fit.pixelScale, scale, window});
+         });
   }
   return placed_;
 }
@@ -94,8 +131,8 @@ UiButton* UiSystem::TopmostAt(const std::vector<Placed>& placed, Vec2 p) const {
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     UiButton* button = it->object->Get<UiButton>();
     if (!button || !button->IsActive() || !button->interactable) continue;
-    const PixelRect& r = it->rect;
-    if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) return button;
+    if (it->clip && !Inside(*it->clip, p)) continue;
+    if (Inside(it->rect, p)) return button;
   }
   return nullptr;
 }
@@ -177,12 +214,19 @@ void UiSystem::Tap(Engine& engine, Vec2 canvasPoint) {
 void UiSystem::Draw(Engine& engine) {
   Renderer* renderer = engine.GetService<Renderer>();
   if (!renderer || !renderer->Ready()) return;
+  std::optional<PixelRect> clipped;
   for (const Placed& p : Layout()) {
+    if (p.clip.has_value() != clipped.has_value() ||
+        (p.clip && (p.clip->x != clipped->x || p.clip->y != clipped->y || p.clip->w != clipped->w || p.clip->h != clipped->h))) {
+      clipped = p.clip;
+      SetClip(*renderer, clipped);
+    }
     if (auto* image = p.object->Get<UiImage>(); image && image->IsActive()) image->DrawUi(*renderer, p.rect);
     if (auto* text = p.object->Get<UiText>(); text && text->IsActive())
       text->DrawUi(*renderer, p.rect, p.pixelScale, p.scale);
     if (focusShown_ && p.object->Handle() == focus_) DrawFocus(*renderer, p.rect);
   }
+  if (clipped) SetClip(*renderer, std::nullopt);
 }
 
 void UiSystem::DrawFocus(Renderer& renderer, const PixelRect& r) const {

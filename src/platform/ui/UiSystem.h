@@ -13,6 +13,7 @@
 // press is consumed like a tap's. The focus stays on screen, on the largest reachable button when
 // its own goes away, until a pointer press hides it.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -60,6 +61,7 @@ class UiSystem : public Service {
     PixelRect rect;
     float pixelScale;
     Vec2 scale;
+    std::optional<PixelRect> clip;  // the window of the masks above it, in target pixels
   };
   // Every active object under every active canvas, canvases in drawing order, parents before
   // their children.

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -161,6 +162,30 @@ TEST_F(UiTest, HorizontalFillShowsTheLeftPart) {
   EXPECT_GT(px.At(290, 640).r, 0.5f);
   EXPECT_LT(px.At(310, 640).r, 0.5f);
   EXPECT_LT(px.At(480, 640).r, 0.5f);
+}
+
+// A mask shows its children only inside its own rectangle, and only there can they be pressed;
+// what comes after the mask is drawn whole again.
+TEST_F(UiTest, AMaskShowsAndPressesItsChildrenOnlyInsideItself) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& window = Box(canvas, "Window", 200, 600, 400, 700);
+  window.Add<UiMask>();
+  SceneObject& strip = Box(window, "Strip", -200, 0, 400, 100);  // reaches 200 px past each side
+  strip.Add<UiImage>().color = {1, 1, 1, 1};
+  engine_.GetScene().Activate(strip);
+  UiButton& inside = MakeButton(window, "Inside", 100, 0, 300, 100);  // half in the window
+  SceneObject& after = Box(canvas, "After", 0, 400, 720, 500);
+  after.Add<UiImage>().color = {1, 1, 1, 1};
+  engine_.GetScene().Activate(after);
+  Frame();
+  const Pixels px = renderer_->ReadPixels();
+  EXPECT_GT(px.At(210, 630).r, 0.5f);
+  EXPECT_GT(px.At(390, 630).r, 0.5f);
+  EXPECT_LT(px.At(190, 630).r, 0.5f) << "left of the window";
+  EXPECT_LT(px.At(410, 630).r, 0.5f) << "right of the window";
+  EXPECT_GT(px.At(20, 830).r, 0.5f) << "a sibling after the mask is not clipped";
+  EXPECT_EQ(ui_->ButtonAt({350, 630}), &inside);
+  EXPECT_EQ(ui_->ButtonAt({450, 630}), nullptr) << "the button's half outside the window cannot be pressed";
 }
 
 TEST_F(UiTest, AnOutlineRimsTheGlyphsWhereTheyStandAndFadesWithThem) {
