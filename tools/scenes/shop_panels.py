@@ -5,7 +5,7 @@ import json
 import os
 
 import make_game_scene as scene
-from make_game_scene import (CREAM, INK, NAVY, ORANGE, RED, TEAL, WHITE, YELLOW, button, label, obj, rect,
+from make_game_scene import (CREAM, INK, NAVY, ORANGE, RED, RED_INK, TEAL, WHITE, YELLOW, button, label, obj, rect,
                              image, text, stretch, panel_anim, hold, write)
 
 SHOP = "StoreSystem"
@@ -49,8 +49,6 @@ def power_up_row(name, icon, y, good, shop):
         burger_price("Buy", "+1", shop[f"{good}Price"], (-105, 0), (170, 86), [(SHOP, f"Add{name}")], TEAL, 26),
         obj("LevelCaption", [rect((68, 34), (160, 34)), text("LEVEL", 22, INK)]),
         obj("Levels", [rect((68, 0), (156, 34)), image("sprites/ui/pill.svg", NAVY)], marks),
-        # Behind the upgrade button: seen once the last level is bought and the button is gone.
-        obj("Max", [rect((215, 0), (110, 86)), text("MAX", 28, ORANGE)]),
         obj("Up", [rect((215, 0), (110, 86)), image("sprites/ui/pill.svg", ORANGE),
                    {"type": "UiButton", "onClick": scene.calls((SHOP, "Upgrade", ["Shield", "Turbo", "Magnet"].index(name)))}], [
             obj("Caption", [rect((0, 16), (100, 34)), text("UP", 26, CREAM)]),
@@ -72,21 +70,23 @@ def characters_page(count):
     icons = [obj(f"Icon{n:02d}", [rect((ICON_SPACING * n, 0), (100, 100)), image(icon_of(n), preserveAspect=True)])
              for n in range(count)]
     return obj("Characters", [stretch()], [
-        obj("Window", [rect((0, 110), (600, 210)), image("sprites/ui/pill.svg", NAVY), {"type": "UiMask"}], [
+        # A button only to hold the keyboard focus: focused, the side arrows step the strip.
+        obj("Window", [rect((0, 110), (600, 210)), image("sprites/ui/pill.svg", NAVY), {"type": "UiMask"},
+                       {"type": "UiButton", "onClick": [], "keepsSideArrows": True}], [
             obj("Strip", [rect((0, 0), (ICON_SPACING, 180))], icons),
         ]),
         label("Name", "", (0, -20), (560, 64), 44, INK),
         obj("PriceBurger", [rect((-60, -78), (44, 44)), image("sprites/ui/icon_burger.svg")]),
         obj("Price", [rect((40, -78), (160, 50)), text("0", 36, INK, alignment="left")]),
-        # Behind the two buttons: seen for the character in use, which offers neither.
-        label("InUse", "IN USE", (0, -175), (300, 90), 36, TEAL),
+        # Where the two buttons stand: the character in use offers neither.
+        obj("InUse", [rect((0, -175), (300, 90)), text("IN USE", 36, NAVY)], active=False),
         button("Buy", "sprites/ui/pill.svg", (0, -175), (300, 100), [(SHOP, "BuyPlayer")], label="BUY",
                color=ORANGE, label_color=CREAM, active=False),
         button("Select", "sprites/ui/pill.svg", (0, -175), (300, 100), [(SHOP, "SelectPlayer")], label="SELECT",
                color=TEAL, label_color=CREAM, active=False),
         button("Random", "sprites/ui/random_off.svg", (-120, -300), (90, 90), [(SHOP, "RandomCharacter")]),
         label("RandomCaption", "RANDOM", (20, -300), (180, 50), 30, INK),
-        label("RandomState", "OFF", (140, -300), (100, 50), 30, RED),
+        label("RandomState", "OFF", (140, -300), (100, 50), 30, RED_INK),
     ], active=False)
 
 
@@ -179,10 +179,11 @@ def store_system(count):
         "type": "StoreSystem",
         "StoreItems": [f"{STORE}/PowerUps", f"{STORE}/Characters", f"{STORE}/Burgers"],
         "_Player": "Player", "MenuManager": MENU,
-        "PlayersMenuRect": f"{STORE}/Characters/Window/Strip",
+        "PlayersMenuRect": f"{STORE}/Characters/Window/Strip", "stripWindow": f"{STORE}/Characters/Window",
         "Players": [f"{STORE}/Characters/Window/Strip/Icon{n:02d}" for n in range(count)],
         "PlayersNamesText": f"{STORE}/Characters/Name", "PlayersPrice": f"{STORE}/Characters/Price",
         "PlayersBuyBTN": f"{STORE}/Characters/Buy", "PlayerSelected": f"{STORE}/Characters/Select",
+        "inUseLabel": f"{STORE}/Characters/InUse",
         "NormalMaterial": "#ffffffff", "GrayMaterial": "#6f6f80b0",
         "GiftShopMenu": "Canvas/GiftShopMenu",
         "GiftNames": f"{GIFT}/Machine/Window/Scale/Reel",

@@ -39,6 +39,7 @@ void StoreSystem::RefreshPlayer() {
   const bool selected = DataManager.GetData(keys::kPlayerSelect) == n;
   SetActive(PlayersBuyBTN, !Owned(n));
   SetActive(PlayerSelected, Owned(n) && !selected);
+  SetActive(inUseLabel, Owned(n) && selected);
 }
 
 void StoreSystem::SelectPlayer() {

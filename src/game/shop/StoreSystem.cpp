@@ -10,6 +10,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fc {
 namespace {
@@ -44,10 +46,12 @@ void StoreSystem::Fields(FieldVisitor& v) {
   v("TurboNumberText", TurboNumberText);
   v("MagnetNumberText", MagnetNumberText);
   v("PlayersMenuRect", PlayersMenuRect);
+  v("stripWindow", stripWindow);
   v("Players", Players);
   v("PlayersNamesText", PlayersNamesText);
   v("PlayersBuyBTN", PlayersBuyBTN);
   v("PlayerSelected", PlayerSelected);
+  v("inUseLabel", inUseLabel);
   v("NormalMaterial", NormalMaterial);
   v("GrayMaterial", GrayMaterial);
   v("PlayersPrice", PlayersPrice);
@@ -148,8 +152,11 @@ void StoreSystem::ScrollStrip() {
   const int last = CharacterCatalogue::Of(GetEngine()).Count() - 1;
   const bool fingerDown = FingerDown(input.Touches());
 
-  // The arrow keys and the d-pad step one character per press, repeating while held.
-  const float step = input.Horizontal();
+  // The arrow keys and the d-pad step one character per press, repeating while held, unless they
+  // are moving the menu focus over the page's other buttons.
+  UiSystem* ui = GetEngine().GetService<UiSystem>();
+  const UiButton* focused = ui ? ui->FocusedButton() : nullptr;
+  const float step = !focused || &focused->Object() == stripWindow.Get() ? input.Horizontal() : 0;
   if (step == 0) {
     keyRepeatIn_ = 0;
   } else if ((keyRepeatIn_ -= dt) <= 0) {

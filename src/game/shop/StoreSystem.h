@@ -39,10 +39,13 @@ class StoreSystem : public Component {
   ComponentRef<UiText> TurboNumberText;
   ComponentRef<UiText> MagnetNumberText;
   ComponentRef<UiRect> PlayersMenuRect;
+  // The strip's window: the arrow keys step the strip while the menu focus is on it or hidden.
+  ObjectRef stripWindow;
   std::vector<ComponentRef<UiRect>> Players;  // one icon per character, 120 apart
   ComponentRef<UiText> PlayersNamesText;
   ObjectRef PlayersBuyBTN;
   ObjectRef PlayerSelected;
+  ObjectRef inUseLabel;  // shown instead of both buttons for the character in use
   // Owned and unowned icons are told apart by the image's second colour.
   Color NormalMaterial{1, 1, 1, 1};
   Color GrayMaterial{0.45f, 0.45f, 0.5f, 0.8f};

@@ -31,6 +31,7 @@ void UiButton::Fields(FieldVisitor& v) {
   v.Optional("targetImage", targetImage);
   v("disabledTint", disabledTint);
   v("onClick", onClick);
+  v("keepsSideArrows", keepsSideArrows);
 }
 
 const MessageTable& UiButton::Messages() const {

@@ -49,6 +49,8 @@ class UiButton : public Component {
   ComponentRef<UiImage> targetImage;  // empty: the UiImage on the button's own object
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   std::vector<ButtonCall> onClick;
+  // While focused it keeps the left and right arrows for itself: a strip that they step through.
+  bool keepsSideArrows = false;
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;

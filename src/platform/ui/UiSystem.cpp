@@ -188,9 +188,10 @@ void UiSystem::FollowKeys(const Input& input) {
     rects.push_back(p.rect);
   }
   if (buttons.empty()) return;
+  const bool sideways = moved && arrow->second.y == 0;
   if (current == SIZE_MAX || !focusShown_)
     current = FirstFocus(rects);
-  else if (moved)
+  else if (moved && !(sideways && buttons[current]->keepsSideArrows))
     current = NextFocus(rects, current, arrow->second);
   focusShown_ = true;
   focus_ = buttons[current]->Object().Handle();

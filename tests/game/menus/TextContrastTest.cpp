@@ -155,10 +155,42 @@ TEST_F(TextContrastTest, EveryLabelOfEveryPanelStandsOutFromWhatBordersItsGlyphs
       {"store",
        {"Canvas/StoreMenu"},
        [](test::WholeGame& g) { Menu(g, "BurgerShopExit", 0.4), Menu(g, "StoreEnter"); }},
+      {"store, a character for sale",
+       {"Canvas/StoreMenu"},
+       [](test::WholeGame& g) {
+         g.Find("Canvas/StoreMenu/Card/Characters/InUse")->SetActive(false);
+         g.Find("Canvas/StoreMenu/Card/Characters/Buy")->SetActive(true);
+       }},
+      {"store, an owned character",
+       {"Canvas/StoreMenu"},
+       [](test::WholeGame& g) {
+         g.Find("Canvas/StoreMenu/Card/Characters/Buy")->SetActive(false);
+         g.Find("Canvas/StoreMenu/Card/Characters/Select")->SetActive(true);
+       }},
+      {"store, power-ups", {"Canvas/StoreMenu"}, [](test::WholeGame& g) { g.Send("StoreSystem", "ShowPowerups"); }},
+      {"store, burgers", {"Canvas/StoreMenu"}, [](test::WholeGame& g) { g.Send("StoreSystem", "ShowBurger"); }},
+      {"gift shop, a free spin",
+       {"Canvas/GiftShopMenu"},
+       [](test::WholeGame& g) {
+         g.Send("StoreSystem", "GiftShopEnter");
+         g.Advance(0.5);
+       }},
+      {"gift shop, a paid spin",
+       {"Canvas/GiftShopMenu"},
+       [](test::WholeGame& g) {
+         g.Find("Canvas/GiftShopMenu/Card/FreeSpin")->SetActive(false);
+         g.Find("Canvas/GiftShopMenu/Card/Spin")->SetActive(true);
+       }},
+      {"main menu, a free spin due",
+       {"Canvas/MainMenu"},
+       [](test::WholeGame& g) {
+         g.Send("StoreSystem", "GiftShopExit");
+         Menu(g, "StoreExit", 0.6);
+         g.Find("Canvas/MainMenu/Gift/Badge")->SetActive(true);
+       }},
       {"a run starting",
        {"Canvas/PlayMenu"},
        [](test::WholeGame& g) {
-         Menu(g, "StoreExit", 0.4);
          g.SetSetting("ShieldNumber", 1);
          g.SetSetting("TurboNumber", 1);
          g.Ask({{"cmd", "click"}, {"path", "Canvas/MainMenu/Play"}});
