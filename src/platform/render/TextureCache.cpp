@@ -131,7 +131,9 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
           surface = asked;
         }
       }
-      if (surface && tile) SealTileBorder(surface);
+      // A raster of the drawn size meets its neighbours (and the view's edges) like a tile does;
+      // sealed, a sprite that fills its whole rectangle is known to be opaque.
+      if (surface && (tile || width > 0)) SealTileBorder(surface);
     }
   } else {
     surface = IMG_Load(file.c_str());

@@ -146,7 +146,8 @@ MoveAside(problem);
 }
 
 SettingsStore::~SettingsStore() {
-  Commit();
+  Flush();
+  StopWriter();
   Close();
   if (folderLock_ >= 0) close(folderLock_);
 }
@@ -374,25 +375,97 @@ void SettingsStore::Set(std::string_view key, Value value) {
 SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { ++store_.openTransactions_; }
 
 SettingsStore::Transaction::~Transaction() {
-  if (--store_.openTransactions_ == 0) store_.Commit();
+  if (--store_.openTransactions_ == 0) store_.Flush();
 }
 
 void SettingsStore::Commit() {
   if (!db_ || dirty_.empty() || openTransactions_ > 0) return;
+  if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+  {
+    std::unique_lock lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (tried_ == handed_) unwrittenSince_ = now;
+    for (const std::string& key : dirty_) queued_.insert_or_assign(key, values_.find(key)->second);
+    const uint64_t handed = ++handed_;
+    // Behind a slow disk (or a writer the system has not run for a while) the frame waits, so
+    // that what a kill may lose stays bounded in the game's own time.
+    if (!failing_ && now - unwrittenSince_ > kMaxLag) {
+      wake_.notify_one();
+      written_.wait(lock, [&] { return tried_ >= handed; });
+    }
+  }
+  dirty_.clear();
+  wake_.notify_one();
+}
+
+void SettingsStore::Flush() {
+  Commit();
+  if (!writer_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  const uint64_t handed = handed_;
+  written_.wait(lock, [&] { return tried_ >= handed; });
+}
+
+size_t SettingsStore::PendingCount() {
+  const std::lock_guard lock(mutex_);
+  size_t waiting = dirty_.size();
+  for (const Batch* batch : {&queued_, &inFlight_})
+    for (const auto& [key, value] : *batch) waiting += dirty_.contains(key) || (batch == &inFlight_ && queued_.contains(key)) ? 0 : 1;
+  return waiting;
+}
+
+void SettingsStore::StopWriter() {
+  if (!writer_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+}
+
+void SettingsStore::WriterLoop() {
+  // After a failed transaction the writes wait this long before the next try, so that a full
+  // disk is not hammered.
+  constexpr auto kRetryAfter = std::chrono::milliseconds(100);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+    if (queued_.empty()) return;
+    inFlight_.swap(queued_);
+    const uint64_t taken = handed_;
+    const auto takenAt = std::chrono::steady_clock::now();
+    lock.unlock();
+    const bool written = Write(inFlight_);
+    lock.lock();
+    tried_ = taken;
+    failing_ = !written;
+    if (tried_ != handed_) unwrittenSince_ = takenAt;
+    if (!written) queued_.merge(inFlight_);  // what later frames wrote to the same keys wins
+    inFlight_.clear();
+    written_.notify_all();
+    if (!written) {
+      if (stopping_) return;
+      wake_.wait_for(lock, kRetryAfter, [&] { return stopping_; });
+    }
+  }
+}
+
+bool SettingsStore::Write(const Batch& batch) {
   auto fail = [&](bool inTransaction) {
     if (!commitFailureLogged_)
-      LogError("settings store {}: changes not saved yet ({}); trying again next frame", path_, sqlite3_errmsg(db_));
+      LogError("settings store {}: changes not saved yet ({}); trying again", path_, sqlite3_errmsg(db_));
     commitFailureLogged_ = true;
     if (inTransaction && !sqlite3_get_autocommit(db_)) {
       sqlite3_step(rollback_);
       sqlite3_reset(rollback_);
     }
+    return false;
   };
   const int began = sqlite3_step(begin_);
   sqlite3_reset(begin_);
   if (began != SQLITE_DONE) return fail(false);
-  for (const std::string& key : dirty_) {
-    const Value& v = values_.find(key)->second;
+  for (const auto& [key, v] : batch) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, v.kind == Kind::Int ? kIntKind : kTextKind);
     sqlite3_bind_int(upsert_, 3, v.number);
@@ -405,8 +478,8 @@ void SettingsStore::Commit() {
   const int committed = sqlite3_step(commit_);
   sqlite3_reset(commit_);
   if (committed != SQLITE_DONE) return fail(true);
-  dirty_.clear();
   commitFailureLogged_ = false;
+  return true;
 }
 
 }  // namespace fc

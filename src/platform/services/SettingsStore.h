@@ -1,9 +1,12 @@
 #pragma once
 // The game's persistent map from text keys to 32-bit integers or texts, in a SQLite file in the
 // data directory (the game names both). Reads come from memory; a write is seen at once by every
-// later read and is committed with the rest of its frame's writes in one transaction at the end
-// of the frame (and at quit). The file is in WAL mode, so a process killed at any moment keeps
-// whole frames only: the frame that was being committed is either all there or not at all.
+// later read. At the end of the frame the frame's writes go, together, to a writer thread, which
+// commits them in one transaction, so no frame waits on the disk; frames that queue up behind a
+// slow disk are merged into one transaction. The file is in WAL mode, so a process killed at any
+// moment keeps whole frames only. A frame never ends with writes that were handed to the writer
+// more than kMaxLag before it still unwritten (it waits for the writer then), so a kill loses at
+// most the last tenth of a second of the game's writes. Quitting waits for the writer.
 //
 // A file that cannot be used (not a database, another schema, a failed integrity check) is moved
 // aside to <file>.corrupt-<time>, with its -wal and -shm, never overwritten or deleted, and
@@ -14,18 +17,21 @@
 // file and says, in one line, that nothing of its session will be saved. A store that cannot be
 // written (a full disk, a folder it cannot write) goes on the same way but tries again every few
 // seconds; once it opens, the session's values are saved from then on. A commit that fails once
-// the store is open (a disk that fills up) keeps its writes and tries again at the next frame.
+// the store is open (a disk that fills up) keeps its writes and tries again a moment later.
 //
 // Writes that must never be kept apart (a purchase: the wallet and what it bought) are made
-// inside a Transaction, which commits them at once when it ends:
+// inside a Transaction, which commits them (and waits until they are in the file) when it ends:
 //
 //   { SettingsStore::Transaction buy(store); store.SetInt(wallet, ...); store.SetInt(item, ...); }
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Service.h"
 
@@ -69,10 +75,16 @@ class SettingsStore : public Service {
   void SetInt(std::string_view key, int32_t value);
   void SetText(std::string_view key, std::string_view value);
 
-  // Commits the writes made since the last commit, in one transaction. A failed commit keeps
-  // them for the next one. Waits while a Transaction is open.
+  // Hands the writes made since the last commit to the writer, to be committed in one
+  // transaction; a failed transaction is tried again with later writes. Holds them back while a
+  // Transaction is open.
   void Commit();
-  size_t PendingCount() const { return dirty_.size(); }
+  // Commit, then wait until the writer has tried to put everything in the file.
+  void Flush();
+  // Writes not in the file yet: not handed over, or handed and waiting (or failed).
+  size_t PendingCount();
+  // The oldest unwritten hand-over a frame may leave behind.
+  static constexpr std::chrono::milliseconds kMaxLag{50};
 
   const std::string& Path() const { return path_; }
   bool IsPersistent() const { return db_ != nullptr; }
@@ -85,7 +97,7 @@ class SettingsStore : public Service {
   static constexpr std::chrono::seconds kReopenInterval{5};
 
   void EndFrame(Engine&) override;
-  void Shutdown(Engine&) override { Commit(); }
+  void Shutdown(Engine&) override { Flush(); }
 
  private:
   struct Value {
@@ -106,6 +118,11 @@ class SettingsStore : public Service {
   void Close();
   void MoveAside(const std::string& problem);
   void Set(std::string_view key, Value value);
+  using Batch = std::map<std::string, Value, std::less<>>;
+  void StopWriter();
+  void WriterLoop();
+  // One transaction; false (logged once) when it failed and was rolled back.
+  bool Write(const Batch& batch);
 
   std::string path_;
   std::string movedAside_;
@@ -117,10 +134,23 @@ class SettingsStore : public Service {
   sqlite3_stmt* rollback_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
-  bool commitFailureLogged_ = false;
+  bool commitFailureLogged_ = false;  // the writer's
   int openTransactions_ = 0;
   bool reopenable_ = false;
   std::chrono::steady_clock::time_point nextReopening_;
+
+  // Shared with the writer thread, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable wake_;     // the writer: work, or stop
+  std::condition_variable written_;  // a batch was tried
+  Batch queued_;
+  Batch inFlight_;  // the writer's transaction; it changes it only under mutex_
+  uint64_t handed_ = 0;  // commits handed over so far
+  uint64_t tried_ = 0;   // of those, how many the writer has tried to write
+  std::chrono::steady_clock::time_point unwrittenSince_;  // no later than the oldest untried hand-over
+  bool failing_ = false;  // the last try failed: waiting for the writer would only stall the frames
+  bool stopping_ = false;
+  std::thread writer_;
 };
 
 }  // namespace fc

@@ -63,6 +63,8 @@ class UiButton : public Component {
   void SetInteractable(bool on) { interactable = on; }
   // Game code's own reaction to a press, called after the bindings.
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  // A press does something: a binding or a listener. An unbound button only keeps taps off what lies beneath it.
+  bool IsBound() const { return !onClick.empty() || !listeners_.empty(); }
 
  private:
   void PressMessage() { Press(); }

@@ -183,6 +183,8 @@ void UiSystem::FollowKeys(const Input& input) {
   for (const Placed& p : placed) {
     UiButton* b = p.object->Get<UiButton>();
     if (!b || TopmostAt(placed, {p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f}) != b) continue;
+    // A button bound to nothing only keeps taps off what lies beneath a panel: it is no control.
+    if (!b->IsBound() && !b->keepsSideArrows) continue;
     if (p.object->Handle() == focus_) current = buttons.size();
     buttons.push_back(b);
     rects.push_back(p.rect);

@@ -129,8 +129,12 @@ TEST_F(SettingsStoreTest, CommitsAFramesWritesTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(store.PendingCount(), 2u) << "two keys are waiting, the first one written twice";
   EXPECT_EQ(CountRows(DbPath()), 0) << "nothing reaches the file before the end of the frame";
   engine.RunFrame(0);
-  EXPECT_EQ(store.PendingCount(), 0u);
+  // The writer thread puts them in the file soon after; a store that never does fails here.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (CountRows(DbPath()) != 2 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(CountRows(DbPath()), 2);
+  EXPECT_EQ(store.PendingCount(), 0u);
   store.SetInt("c", 4);
   engine.Shutdown();
   EXPECT_EQ(CountRows(DbPath()), 3) << "quitting commits what the last frame wrote";
@@ -164,6 +168,7 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
     store.SetInt("BestScore", 42);
     store.SetText("LastTimePlayed", "1/2/2024 3:04:05 PM");
     engine.RunFrame(0);
+    store.Flush();                  // in the file
     store.SetInt("BestScore", 99);  // this frame never ends
     [[maybe_unused]] ssize_t n = write(fd, "c", 1);
     pause();
@@ -185,8 +190,16 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
 }
 
 // Each frame adds a pair of new keys (an integer and a text) and moves two counters on together.
-// Killed at any moment, the store must hold every reported frame and no half of any frame.
+// Killed at any moment, the store must hold no half of any frame, and lose no frame that ended a
+// tenth of a second before the last frame began. That bound is in the game's own time (both ends
+// are taken by the child), so a loaded machine that leaves a thread waiting cannot break it.
 TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
+  using Clock = std::chrono::steady_clock;  // the system's monotonic clock, the same in both processes
+  constexpr auto kBound = std::chrono::milliseconds(100);
+  struct Report {
+    int32_t frame;
+    Clock::rep began, ended;
+  };
   std::random_device seed;
   std::mt19937 random(seed());
   for (int round = 0; round < 6; ++round) {
@@ -198,25 +211,32 @@ TEST_F(SettingsStoreTest, AKillAtAnyMomentNeverKeepsHalfAFrame) {
         store.SetInt("x", n);
         store.SetText("pair." + std::to_string(n) + ".b", std::to_string(n));
         store.SetInt("y", n);
+        const Clock::rep began = Clock::now().time_since_epoch().count();
         engine.RunFrame(0);
-        [[maybe_unused]] ssize_t w = write(fd, &n, sizeof n);
+        const Report r{n, began, Clock::now().time_since_epoch().count()};
+        [[maybe_unused]] ssize_t w = write(fd, &r, sizeof r);
       }
     });
     close(report[1]);
-    int32_t first = 0;
-    ASSERT_EQ(read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    std::vector<Report> reports(1);
+    ASSERT_EQ(read(report[0], reports.data(), sizeof(Report)), static_cast<ssize_t>(sizeof(Report))) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 200000)(random)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
-    int32_t reported = first, n = 0;
-    while (read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) reported = n;
+    for (Report r; read(report[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);) reports.push_back(r);
     close(report[0]);
+    const int32_t reported = reports.back().frame;
+    const Clock::rep lastBegan = reports.back().began;
+    int32_t mustBeKept = 0;
+    for (const Report& r : reports)
+      if (Clock::duration(lastBegan - r.ended) >= kBound) mustBeKept = r.frame;
 
     SettingsStore store(dir_.string());
     ASSERT_TRUE(store.MovedAsidePath().empty()) << "round " << round;
     const int32_t last = store.GetInt("x");
     EXPECT_EQ(store.GetInt("y"), last) << "round " << round << ": the two counters of one frame differ";
-    EXPECT_GE(last, reported) << "round " << round << ": a committed frame was lost";
+    EXPECT_GE(last, mustBeKept) << "round " << round << ": a frame older than the bound was lost (" << reported
+                                << " frames reported)";
     for (int32_t i = 1; i <= last; ++i) {
       const std::string key = "pair." + std::to_string(i);
       ASSERT_EQ(store.GetInt(key + ".a"), i) << "round " << round << ", frame " << i;
@@ -339,7 +359,7 @@ TEST_F(SettingsStoreTest, ASecondStoreOnTheSameFolderReadsButNeverWrites) {
     second.Commit();
   }
   first.SetInt("Coins", 5);
-  first.Commit();
+  first.Flush();
   EXPECT_EQ(first.PendingCount(), 0u);
 }
 
@@ -359,7 +379,7 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAndItsProgress) {
       SetLogQuiet(true);
       SettingsStore store(dir_.string());
       store.SetText("Big", std::string(1 << 20, 'x'));
-      store.Commit();
+      store.Flush();
       const bool kept = store.GetInt("BestScore") == 42 && store.MovedAsidePath().empty();
       const bool retried = !store.IsPersistent() || store.PendingCount() == 1;
       _exit(kept && retried ? 0 : 1);
@@ -393,7 +413,7 @@ TEST_F(SettingsStoreTest, AStoreOpenedOnAFullDiskSavesTheSessionOnceTheDiskHasRo
     setrlimit(RLIMIT_FSIZE, &limit);
     const bool reopened = store.Reopen();
     store.SetInt("Tap", 1);
-    store.Commit();
+    store.Flush();
     _exit(waiting && reopened ? 0 : 1);
   }
   int status = 0;

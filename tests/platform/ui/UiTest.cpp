@@ -370,6 +370,33 @@ TEST_F(UiTest, TopmostInteractableButtonTakesTheTap) {
   (void)top;
 }
 
+// A focused strip keeps the side arrows for its own stepping; up and down still leave it. An
+// unbound backdrop never takes the focus.
+TEST_F(UiTest, AFocusedButtonThatKeepsTheSideArrowsLetsOnlyUpAndDownMoveTheFocus) {
+  SceneObject& menu = MakeCanvas();
+  // The largest of all, but bound to nothing: a backdrop that only keeps taps off what lies beneath.
+  SceneObject& backdrop = Box(menu, "Backdrop", 0, 0, 720, 250);
+  backdrop.Add<UiButton>();
+  engine_.GetScene().Activate(backdrop);
+  MakeButton(menu, "Strip", 100, 600, 620, 800).keepsSideArrows = true;
+  MakeButton(menu, "Beside", 640, 650, 700, 750);
+  MakeButton(menu, "Below", 260, 300, 460, 400);
+  const auto press = [&](Key key) {
+    engine_.GetInput().SetKey(key, true);
+    Frame();
+    engine_.GetInput().SetKey(key, false);
+    Frame();
+    return ui_->FocusedButton() ? ui_->FocusedButton()->Object().Name() : "(none)";
+  };
+  EXPECT_EQ(press(Key::Right), "Strip") << "the first arrow shows the focus on the largest bound button";
+  EXPECT_EQ(press(Key::Right), "Strip");
+  EXPECT_EQ(press(Key::Left), "Strip");
+  EXPECT_EQ(press(Key::Down), "Below");
+  EXPECT_EQ(press(Key::Up), "Strip");
+  EXPECT_EQ(press(Key::Down), "Below");
+  EXPECT_EQ(press(Key::Right), "Beside") << "a button without the mark passes the side arrows on";
+}
+
 TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
   // Canvas y grows upwards: Play is the big button in the middle, a row of two below it, and a
   // popup over the right-hand one.
