@@ -454,6 +454,9 @@ TEST_F(StoreSystemTest, WithEveryGiftOwnedTheReelLandsOnTheBurgerRowTickingEachR
   MakeShop({{keys::kWallet, 100}});
   shop_->GiftShopEnter();
   shop_->GetGift(0);
+  ASSERT_TRUE(shop_->Spinning());
+  EXPECT_EQ(Store().PendingCount(), 0u) << "the payment and the prize are on disk before the reel moves";
+  EXPECT_EQ(Store().GetInt(keys::kCharacterGift), 1);
   const std::vector<int> prizes = ShopTable().burgerPrizes;
   const int won = Wallet();
   EXPECT_NE(std::find(prizes.begin(), prizes.end(), won), prizes.end()) << "won " << won << " burgers";
