@@ -285,7 +285,7 @@ def white():
 
 def banner():
     s = Svg(600, 160)
-    red, dark, gold = P["red"], P["crimson"], P["yellow"]
+    red, dark = P["red"], P["crimson"]
     for sx in (1, -1):
         # tails sit behind the band and fold under it
         def X(x):
@@ -295,8 +295,7 @@ def banner():
     s.add(path("M80,22 Q300,-2 520,22 L520,128 Q300,104 80,128 Z", fill=red, sw=7),
           path("M98,38 Q300,16 502,38", stroke=shade(red, 0.3), sw=6),
           path("M98,114 Q300,92 502,114", stroke=shade(red, -0.2), sw=4))
-    for x in (128, 472):
-        s.add(polygon(star_pts(x, 76, 18, 8), fill=gold, sw=4))
+    # The band stays bare: the words and the sparkles that frame them are drawn over it.
     return s
 
 

@@ -231,11 +231,15 @@ def game_over_menu():
                label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
     ]
     final_view = obj("FinalView", [stretch()], [
-        obj("Card", [rect((0, 80), (600, 560)), image("sprites/ui/panel.svg", CREAM)], [
-            label("Title", "GAME OVER", (0, 200), (520, 90), 60, RED_INK),
-            label("FloorCaption", "FLOOR", (0, 90), (520, 60), 36, INK),
-            obj("FinalScore", [rect((0, 0), (520, 120)), text("0", 110, INK)]),
-            button("Restart", "sprites/ui/pill.svg", (0, -170), (380, 110), [(GM, "Restart")], label="PLAY AGAIN",
+        obj("Card", [rect((0, 70), (600, 580)), image("sprites/ui/panel.svg", CREAM)], [
+            label("Title", "GAME OVER", (0, 215), (520, 90), 60, RED_INK),
+            label("FloorCaption", "FLOOR", (0, 120), (520, 56), 36, INK),
+            obj("FinalScore", [rect((0, 30), (520, 120)), text("0", 110, INK)]),
+            # The run told in one line: the best score after it, and the burgers it picked up.
+            label("FinalBest", "BEST 0", (-120, -70), (240, 56), 34, INK),
+            obj("BurgerIcon", [rect((60, -70), (52, 52)), image("sprites/ui/icon_burger.svg")]),
+            label("FinalBurgers", "+0", (150, -70), (120, 56), 34, INK, alignment="left"),
+            button("Restart", "sprites/ui/pill.svg", (0, -180), (380, 110), [(GM, "Restart")], label="PLAY AGAIN",
                    color=TEAL, label_color=CREAM),
         ]),
     ] + gift_buttons, active=False)
@@ -245,12 +249,13 @@ def game_over_menu():
 
 
 def new_record():
+    # The band is 440 wide (80 to 520 of the banner's 600): the words keep to its middle 320, and
+    # a sparkle on each side frames them, pulsing about its own centre.
+    sparkles = [obj(side, [rect((x, 8), (44, 44)), text("★", 36, YELLOW)]) for side, x in (("Left", -188), ("Right", 188))]
     return obj("NewRecord", [rect((0, 470), (600, 160)), image("sprites/ui/banner.svg")], [
-        obj("Text", [rect((0, 10), (520, 90)), text("NEW RECORD!", 52, "#fff4dc00")]),
-        obj("NewRecordFX", [rect((0, -95), (420, 60)), {"type": "UiText", "text": "★  ★  ★", "fontSize": 48,
-                                                        "color": YELLOW},
-                            {"type": "Animator", "controller": "anim/ui/record_fx.json", "unscaledTime": True}],
-            active=False),
+        obj("Text", [rect((0, 8), (320, 70)), text("NEW RECORD!", 36, "#fff4dc00")]),
+        obj("NewRecordFX", [stretch(), {"type": "Animator", "controller": "anim/ui/record_fx.json",
+                                        "unscaledTime": True}], sparkles, active=False),
     ], scale=[0, 1, 1])
 
 
@@ -373,6 +378,8 @@ def canvas():
         "VideoReviveBTN": "Canvas/GameOverMenu/ReviveView/VideoRevive",
         "WinPrizeButton": "Canvas/GameOverMenu/FinalView/WinPrize",
         "WinPrizeText": "Canvas/GameOverMenu/FinalView/WinPrize/Caption",
+        "FinalBestText": "Canvas/GameOverMenu/FinalView/Card/FinalBest",
+        "FinalBurgersText": "Canvas/GameOverMenu/FinalView/Card/FinalBurgers",
     }
     import shop_panels
     shop_close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "BurgerShopExit")])
@@ -418,12 +425,12 @@ def ui_animations():
     write("anim/ui/white_page.json", panel_anim({
         "Fade": (False, [{"property": "alpha", "keys": fade}, {"target": "Logo", "property": "alpha", "keys": fade}]),
     }))
+    pulse = [{"time": 0, "value": 0.8}, {"time": 0.35, "value": 1.2, "ease": "easeOut"},
+             {"time": 0.7, "value": 0.8, "ease": "easeIn"}]
+    glow = [{"time": 0, "value": 0.7}, {"time": 0.35, "value": 1}, {"time": 0.7, "value": 0.7}]
     write("anim/ui/record_fx.json", panel_anim({
-        "Pulse": (True, [{"property": "localScale", "keys": [
-            {"time": 0, "value": 0.8}, {"time": 0.35, "value": 1.25, "ease": "easeOut"},
-            {"time": 0.7, "value": 0.8, "ease": "easeIn"}]},
-            {"property": "alpha", "keys": [{"time": 0, "value": 0.6}, {"time": 0.35, "value": 1},
-                                           {"time": 0.7, "value": 0.6}]}]),
+        "Pulse": (True, [{"target": side, "property": prop, "keys": keys}
+                         for side in ("Left", "Right") for prop, keys in (("localScale", pulse), ("alpha", glow))]),
     }))
     write("anim/ui/side_panel.json", panel_anim({
         "Rest": (False, [hold(1, "localScale", "Card")]),

@@ -6,13 +6,14 @@
 namespace fc {
 
 struct RunState {
-  static inline int Score = 0;         // floors climbed in this run
-  static inline int Stage = 0;         // 0..6, from the score: which set of blocks comes next
-  static inline bool Enable = false;   // the run is live: the character has been launched
-  static inline bool InMenu = false;   // a menu covers the run, so taps do not flap
-  static inline int ReviveNumber = 20; // burger price of the next revive
-  static inline int ReviveVideo = 0;   // video revives taken in this run
+  static inline int Score = 0;          // floors climbed in this run
+  static inline int Stage = 0;          // 0..6, from the score: which set of blocks comes next
+  static inline bool Enable = false;    // the run is live: the character has been launched
+  static inline bool InMenu = false;    // a menu covers the run, so taps do not flap
+  static inline int ReviveNumber = 20;  // burger price of the next revive
+  static inline int ReviveVideo = 0;    // video revives taken in this run
   static inline bool InGameOver = false;
+  static inline int Burgers = 0;  // burgers picked up in this run, as the wallet counted them
 };
 
 }  // namespace fc

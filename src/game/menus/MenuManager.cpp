@@ -3,8 +3,8 @@
 #include "game/core/RunState.h"
 #include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
-#include "game/shop/ShopTable.h"
 #include "game/player/MyPlayer.h"
+#include "game/shop/ShopTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -66,6 +66,8 @@ void MenuManager::Fields(FieldVisitor& v) {
   v("VideoReviveBTN", VideoReviveBTN);
   v("WinPrizeButton", WinPrizeButton);
   v("WinPrizeText", WinPrizeText);
+  v("FinalBestText", FinalBestText);
+  v("FinalBurgersText", FinalBurgersText);
 }
 
 const MessageTable& MenuManager::Messages() const {
@@ -155,7 +157,8 @@ void MenuManager::ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (Me
 void MenuManager::ShowPuwerUps() {
   SetText(ShieldNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kShieldNumber)));
   SetText(TurboNumberIGM.Get(), std::to_string(DataManager.GetData(keys::kTurboNumber)));
-  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber), &MenuManager::FadeInShield);
+  ShowIcon(ShieldIGM.Get(), ShieldNumberIGM.Get(), DataManager.GetData(keys::kShieldNumber),
+           &MenuManager::FadeInShield);
   ShowIcon(TurboIGM.Get(), TurboNumberIGM.Get(), DataManager.GetData(keys::kTurboNumber), &MenuManager::FadeInTurbo);
 }
 
@@ -172,8 +175,8 @@ Sequence MenuManager::FadeInShield() { return FadeIn(ShieldIGM.Get(), ShieldNumb
 Sequence MenuManager::FadeInTurbo() { return FadeIn(TurboIGM.Get(), TurboNumberIGM.Get()); }
 
 void MenuManager::HidePuwerUps() {
-  for (Component* c : std::initializer_list<Component*>{ShieldIGM.Get(), ShieldNumberIGM.Get(), TurboIGM.Get(),
-                                                        TurboNumberIGM.Get()})
+  for (Component* c :
+       std::initializer_list<Component*>{ShieldIGM.Get(), ShieldNumberIGM.Get(), TurboIGM.Get(), TurboNumberIGM.Get()})
     if (c) c->SetEnabled(false);
 }
 
@@ -260,6 +263,8 @@ Sequence MenuManager::GameOver() {
     StartSequence(ShowNewRecord());
     NewRecordRegister = false;
   }
+  SetText(FinalBestText.Get(), "BEST " + std::to_string(DataManager.GetData(keys::kBestScore)));
+  SetText(FinalBurgersText.Get(), "+" + std::to_string(RunState::Burgers));
   PlayOn(GameOverMenuAnimator, "Come2");
 }
 

@@ -56,6 +56,9 @@ class MenuManager : public Component {
   ComponentRef<UiButton> VideoReviveBTN;
   ComponentRef<UiButton> WinPrizeButton;
   ComponentRef<UiText> WinPrizeText;
+  // The final card's account of the run: the best score after it, and the burgers it picked up.
+  ComponentRef<UiText> FinalBestText;
+  ComponentRef<UiText> FinalBurgersText;
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;

@@ -98,7 +98,8 @@ void MyPlayer::SetMagnet() {
   SceneObject* area = Magnet.Get();
   if (!area || DataManager.GetData(keys::kMagnetNumber) <= 0) return;
   area->SetActive(true);
-  if (const std::optional<float> scale = PowerUpTuning::Of(GetEngine()).MagnetScale(DataManager.GetData(keys::kMagnetUpgrade)))
+  if (const std::optional<float> scale =
+          PowerUpTuning::Of(GetEngine()).MagnetScale(DataManager.GetData(keys::kMagnetUpgrade)))
     area->SetLocalScale({*scale, *scale, *scale});
 }
 
@@ -196,8 +197,10 @@ void MyPlayer::OnTriggerEnter(const Contact& contact) {
 void MyPlayer::CollectBurger(SceneObject& burger, int burgers, int burgersPremium, int earned) {
   SendFx("GetBurgarFx", burger.Position() + Vec3{0, 0, 0.5f});
   if (SceneObject* audio = AudioManager.Get()) SendMessage(*audio, "GetBurgar");
-  DataManager.GiveBurgar(CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium
-                                                                                                 : burgers);
+  const int credit =
+      CharacterCatalogue::Of(GetEngine()).At(SelectedCharacter()).doubleBurgers ? burgersPremium : burgers;
+  DataManager.GiveBurgar(credit);
+  RunState::Burgers += credit;
   GetScene().Remove(burger);
   DataManager.AddData(keys::kEarnBurger, earned);
 }
@@ -303,9 +306,12 @@ const MyPlayer::PowerUpDefinition& MyPlayer::Definition(PowerUp powerUp) {
       PowerUp::Shield, &MyPlayer::Shield, keys::kShieldNumber, keys::kShieldUpgrade, true, false, true, false};
   static const PowerUpDefinition kJet{PowerUp::Jet, &MyPlayer::Jet, {}, {}, false, true, false, true};
   switch (powerUp) {
-    case PowerUp::Turbo: return kTurbo;
-    case PowerUp::Shield: return kShield;
-    case PowerUp::Jet: return kJet;
+    case PowerUp::Turbo:
+      return kTurbo;
+    case PowerUp::Shield:
+      return kShield;
+    case PowerUp::Jet:
+      return kJet;
   }
   return kTurbo;
 }

@@ -72,6 +72,7 @@ void GameManager::Start() {
   ReviveNumber = RunTuning::Of(GetEngine()).firstRevivePrice;
   ReviveVideo = 0;
   InGameOver = false;
+  RunState::Burgers = 0;
   DataManager = GameDataManager(GetEngine());
 }
 

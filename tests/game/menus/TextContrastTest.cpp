@@ -21,6 +21,7 @@
 #include "game/world/StyleTable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "support/Glyphs.h"
 #include "support/WholeGame.h"
 
 namespace fc {
@@ -63,28 +64,16 @@ class TextContrastTest : public ::testing::Test {
   }
 
   Footprint Locate(UiText& label, const Pixels& drawn) {
-    Footprint f{label.Object().Path(), {}, {}};
-    const Color kept = label.color;
-    const Color far{kept.r < 0.5f ? 1.0f : 0.0f, kept.g < 0.5f ? 1.0f : 0.0f, kept.b < 0.5f ? 1.0f : 0.0f, kept.a};
-    label.color = far;
-    const Pixels moved = game_.Frame();
-    label.color = kept;
-    const float reach =
-        std::max({std::abs(far.r - kept.r), std::abs(far.g - kept.g), std::abs(far.b - kept.b)}) * kept.a * 255;
+    const test::Glyphs glyphs = test::LocateGlyphs(game_, label, drawn);
+    Footprint f{label.Object().Path(), glyphs.pixels, {}};
     const int w = drawn.width, h = drawn.height;
-    std::vector<float> change(static_cast<size_t>(w) * h, 0);
-    for (int i = 0; i < w * h; ++i)
-      for (int c = 0; c < 3; ++c)
-        change[i] = std::max(change[i], std::abs(drawn.rgba[i * 4 + c] - moved.rgba[i * 4 + c]) / reach);
-    for (int i = 0; i < w * h; ++i)
-      if (change[i] >= 0.9f) f.glyphs.push_back(i);
-    std::vector<bool> marked(change.size(), false);
+    std::vector<bool> marked(glyphs.change.size(), false);
     for (const int i : f.glyphs)
       for (int dy = -kBorder; dy <= kBorder; ++dy)
         for (int dx = -kBorder; dx <= kBorder; ++dx) {
           const int x = i % w + dx, y = i / w + dy, n = y * w + x;
           if (dx * dx + dy * dy > kBorder * kBorder || x < 0 || y < 0 || x >= w || y >= h) continue;
-          if (change[n] > 0.01f || marked[n]) continue;
+          if (glyphs.change[n] > 0.01f || marked[n]) continue;
           marked[n] = true;
           f.border.push_back(n);
         }

@@ -1,0 +1,111 @@
+// The final game-over card tells the run: beside the floor reached, the best score after it and
+// the burgers it picked up (a paid revive spends from the wallet, not from that count). A record
+// shows its ribbon with the words on one line inside the band and a sparkle on each side of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+#include "support/Glyphs.h"
+#include "support/WholeGame.h"
+
+namespace fc {
+namespace {
+
+constexpr const char* kCard = "Canvas/GameOverMenu/FinalView/Card/";
+
+void StartRun(test::WholeGame& game) {
+  game.BootToMainMenu();
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/MainMenu/Play"}});
+  game.Advance(1.2);
+}
+
+void PickUp(test::WholeGame& game, const std::string& burger) {
+  const Vec3 at = game.Find(burger)->Position();
+  game.Ask({{"cmd", "place"}, {"object", "Player"}, {"position", {at.x, at.y, 1}}});
+  game.Advance(0.1);
+  ASSERT_EQ(game.Find(burger), nullptr) << burger << " was not picked up";
+}
+
+// Dies at `score` floors and waits out the countdown.
+void DieAt(test::WholeGame& game, int score, bool settle = true) {
+  game.Ask({{"cmd", "static.set"}, {"name", "GameManager.Score"}, {"value", score}});
+  game.Send("Player", "Die", 2);
+  if (settle) game.Advance(7.8);
+}
+
+// What the wallet was given for the burgers of the scene that are gone (2 a burger, 6 a big one).
+int BurgersGone(test::WholeGame& game, const std::vector<std::string>& burgers) {
+  int worth = 0;
+  for (const std::string& path : burgers)
+    if (!game.Find(path)) worth += path.find("BurgarBig") != std::string::npos ? 6 : 2;
+  return worth;
+}
+
+std::string Shown(test::WholeGame& game, const std::string& label) {
+  return game.Find(kCard + label)->Get<UiText>()->text;
+}
+
+TEST(GameOverCardTest, TellsTheBestScoreAfterTheRunAndTheBurgersItPickedUp) {
+  const struct {
+    int bestBefore, score;
+    const char* best;
+  } cases[] = {{50, 12, "BEST 50"}, {5, 12, "BEST 12"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.best);
+    test::WholeGame game;
+    game.SetSetting("BestScore", c.bestBefore);
+    game.SetSetting("currency_burgar", 500);
+    StartRun(game);
+    std::vector<std::string> burgers;
+    for (const char* tag : {"Burgar", "BurgarBig"})
+      for (SceneObject* b : game.engine().GetScene().FindAllByTag(tag)) burgers.push_back(b->Path());
+    PickUp(game, "StartBlock/Burgar1");
+    DieAt(game, c.score, false);
+    game.Advance(2);
+    game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/BurgerRevive"}});
+    game.Advance(1.5);
+    PickUp(game, "StartBlock/BurgarBig1");
+    DieAt(game, c.score);
+    EXPECT_EQ(Shown(game, "FinalScore"), std::to_string(c.score));
+    EXPECT_EQ(Shown(game, "FinalBest"), c.best);
+    EXPECT_GE(BurgersGone(game, burgers), 8);
+    EXPECT_EQ(Shown(game, "FinalBurgers"), "+" + std::to_string(BurgersGone(game, burgers)))
+        << "the revive's price is not taken off";
+  }
+}
+
+TEST(GameOverCardTest, TheRecordRibbonHoldsItsWordsInsideTheBandWithASparkleOnEachSide) {
+  test::WholeGame game;
+  StartRun(game);
+  DieAt(game, 12345);
+  PixelRect banner;
+  ASSERT_TRUE(game.engine().GetService<UiSystem>()->RectOf(*game.Find("Canvas/NewRecord"), banner));
+  // The band of the banner's picture runs from 80 to 520 of its 600.
+  const float bandLeft = banner.x + banner.w * 80 / 600, bandRight = banner.x + banner.w * 520 / 600;
+  const Pixels drawn = game.Frame();
+  auto glyphsOf = [&](const char* path) {
+    return test::LocateGlyphs(game, *game.Find(path)->Get<UiText>(), drawn).Bounds();
+  };
+  const PixelRect words = glyphsOf("Canvas/NewRecord/Text");
+  const PixelRect left = glyphsOf("Canvas/NewRecord/NewRecordFX/Left");
+  const PixelRect right = glyphsOf("Canvas/NewRecord/NewRecordFX/Right");
+  const float fontSize = game.Find("Canvas/NewRecord/Text")->Get<UiText>()->fontSize;
+
+  EXPECT_GT(words.w, fontSize * 4) << "the words show";
+  EXPECT_LT(words.h, fontSize * 1.5f) << "on one line";
+  EXPECT_GT(left.w, 10);
+  EXPECT_GT(right.w, 10);
+  const float margin = 12;
+  EXPECT_GE(left.x, bandLeft + margin);
+  EXPECT_LE(left.x + left.w + margin, words.x) << "the left sparkle stands clear of the words";
+  EXPECT_LE(words.x + words.w + margin, right.x) << "the right sparkle stands clear of the words";
+  EXPECT_LE(right.x + right.w + margin, bandRight);
+  EXPECT_GT(left.y + left.h, words.y);
+  EXPECT_LT(left.y, words.y + words.h) << "the sparkles sit level with the words";
+}
+
+}  // namespace
+}  // namespace fc
