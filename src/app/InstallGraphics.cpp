@@ -4,13 +4,18 @@
 #include "app/Install.h"
 #include "app/Options.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Config.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/HouseAds.h"
+#include "platform/services/JsonRecord.h"
+#include "platform/ui/GameServicesScreen.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/HouseAdScreen.h"
 #include "platform/ui/UiButton.h"
@@ -25,6 +30,20 @@ UiButton& NeedButton(Engine& engine, const std::string& path) {
   UiButton* button = object->Get<UiButton>();
   if (!button) throw AutomationError(fmt::format("\"{}\" has no UiButton", path));
   return *button;
+}
+
+// The game's sprites for the platform's own screens, from assets/data/screens.json.
+ScreenLook LoadScreenLook(const Engine& engine) {
+  ScreenLook look;
+  const std::string file = engine.AssetFile("data/screens.json");
+  std::string error;
+  const json doc = ParseJsonFile(file, &error);
+  if (doc.is_discarded()) {
+    LogError("{}: {}; the ad and game-services screens are drawn plain", file, error);
+    return look;
+  }
+  if (const auto read = ReadJsonRecord(doc.dump(), look); !read) LogError("{}: {}", file, read.error);
+  return look;
 }
 
 json DescribeCalls(const UiButton& button) {
@@ -61,9 +80,12 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   engine.GetService<UiSystem>()->SetWorldTap([](Engine& e, Vec2 worldPoint) {
     if (e.GetService<PhysicsWorld>()) DispatchTap(e, worldPoint);
   });
-  // The house-ads stand-in is drawn by our own UI; a real ad SDK draws its own.
+  // The stand-ins for the ad network and the game-services platform are drawn by our own UI; a
+  // real SDK draws its own.
   if (auto* ads = dynamic_cast<HouseAds*>(engine.GetService<AdService>()))
     engine.AddService(std::make_unique<HouseAdScreen>(engine, *ads));
+  if (auto* services = engine.GetService<GameServices>())
+    engine.AddService(std::make_unique<GameServicesScreen>(engine, *services, LoadScreenLook(engine)));
 
   automation.Register("screenshot", [](Engine& e, const json& req) {
     const std::string file = NeedText(req, "file");

@@ -136,10 +136,16 @@ void RegisterCommands(Automation& automation) {
     return json{{"finished", finished}};
   });
   automation.Register("gameservices", [](Engine& e, const json&) {
+    const GameServices& services = Need<GameServices>(e);
     json reports = json::array();
-    for (const auto& r : Need<GameServices>(e).Reports())
-      reports.push_back({{"kind", r.kind}, {"id", r.id}, {"value", r.value}});
-    return json{{"reports", reports}};
+    for (const auto& r : services.Reports()) reports.push_back({{"kind", r.kind}, {"id", r.id}, {"value", r.value}});
+    json achievements = json::array();
+    for (const auto& a : services.Achievements())
+      achievements.push_back({{"id", a.info.id}, {"name", a.info.name}, {"unlocked", a.unlocked}, {"progress", a.progress}});
+    const std::string_view views[] = {"none", "achievements", "leaderboard"};
+    return json{{"reports", reports},
+                {"achievements", achievements},
+                {"view", views[static_cast<int>(services.View().open)]}};
   });
 }
 
@@ -159,8 +165,8 @@ void InstallServices(Engine& engine, const Options& options, Automation& automat
     config.Override(key, value);
   }
 
-  engine.AddService(std::make_unique<SettingsStore>(DataDirectory(engine, options),
-                                                    config.GetText("app.storeFile", "flapclimb.db")));
+  SettingsStore& store = engine.AddService(std::make_unique<SettingsStore>(
+      DataDirectory(engine, options), config.GetText("app.storeFile", "flapclimb.db")));
   engine.AddService(std::make_unique<HttpClient>());
 
   const std::string platformName = config.GetText("platform.name", "desktop");
@@ -176,7 +182,7 @@ void InstallServices(Engine& engine, const Options& options, Automation& automat
   if (!mode) LogError("config: ads.mode \"{}\" is not normal, instant or never; using normal", modeName);
   engine.AddService<AdService>(std::make_unique<HouseAds>(engine, mode.value_or(AdMode::Normal)));
 
-  engine.AddService(std::make_unique<GameServices>());
+  engine.AddService(std::make_unique<GameServices>(&store));
   RegisterCommands(automation);
 }
 

@@ -18,8 +18,11 @@
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
+#include "game/online/AchievementTable.h"
+#include "game/online/AchievmentManager.h"
 #include "game/online/IPCheck.h"
 #include "game/online/RollingBox.h"
+#include "game/online/TeskSocial.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Magnet.h"
 #include "game/player/MyPlayer.h"
@@ -59,6 +62,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<StoreSystem>();
   r.Register<IPCheck>();
   r.Register<RollingBox>();
+  r.Register<TeskSocial>();
+  r.Register<AchievmentManager>();
   r.Register<FxManager>();
   r.Register<Dog>();
   r.Register<Cat>();
@@ -87,6 +92,7 @@ void LoadGameContent(Engine& engine, const std::string& directory) {
   engine.AddService(std::make_unique<ShopTable>(ShopTable::Load(directory + "/shop.json")));
   engine.AddService(std::make_unique<RunTuning>(RunTuning::Load(directory + "/run.json")));
   engine.AddService(std::make_unique<Tips>(Tips::Load(directory + "/tips.json")));
+  engine.AddService(std::make_unique<AchievementTable>(AchievementTable::Load(directory + "/achievements.json")));
 }
 
 }  // namespace fc

@@ -209,6 +209,16 @@ def pause_menu():
     ], active=False)
 
 
+def social_buttons(y):
+    """The pair that opens the game-services views: the best runs and the achievements."""
+    return [
+        button("Leaderboard", "sprites/ui/pill.svg", (-140, y), (260, 90), [(GM, "ShowLeaderboard")],
+               label="BEST RUNS", label_size=28, color=NAVY, label_color=CREAM),
+        button("Achievements", "sprites/ui/pill.svg", (140, y), (260, 90), [(GM, "ShowAchivment")],
+               label="ACHIEVEMENTS", label_size=26, color=NAVY, label_color=CREAM),
+    ]
+
+
 def game_over_menu():
     revive_view = obj("ReviveView", [stretch()], [
         label("Title", "REVIVE?", (0, 330), (600, 100), 72, YELLOW),
@@ -242,7 +252,7 @@ def game_over_menu():
             button("Restart", "sprites/ui/pill.svg", (0, -180), (380, 110), [(GM, "Restart")], label="PLAY AGAIN",
                    color=TEAL, label_color=CREAM),
         ]),
-    ] + gift_buttons, active=False)
+    ] + gift_buttons + social_buttons(-470), active=False)
     return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
                [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view],
                active=False)
@@ -344,8 +354,10 @@ def boot_scene():
         obj("Boot Camera", [{"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"}], position=[0, 0, -10]),
         obj("Startup", [{"type": "Startup"}]),
         overlay,
-        # Kept across scene loads: the country is looked up once per launch.
+        # Kept across scene loads: the country is looked up once per launch, and the bridge to the
+        # game-services platform lives as long as the process.
         obj("IPCheck", [{"type": "IPCheck"}]),
+        obj("TeskSocial", [{"type": "TeskSocial"}]),
     ]}
 
 
@@ -587,6 +599,7 @@ def world(stages):
         obj("StoreSystem", [shop_store_system()]),
         # The cross-promotion box, beside the hanging character in the menu; hidden unless chosen.
         rolling_box(),
+        obj("AchievmentManager", [{"type": "AchievmentManager"}]),
         obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),
         obj("StartBlock", [], [], template="templates/blocks/start.json", position=[0, -35, 2]),
         first_scene,

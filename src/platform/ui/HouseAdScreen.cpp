@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -19,9 +20,6 @@
 namespace fc {
 namespace {
 
-constexpr Color Rgb(unsigned hex, float alpha = 1) {
-  return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
-}
 // The game's palette.
 constexpr Color kInk = Rgb(0x2b1d2e);
 constexpr Color kCream = Rgb(0xfff4dc);
@@ -47,72 +45,11 @@ constexpr Vec2 kBoxAnchors[kBoxPositionCount] = {{0, 0},    {1, 0},    {0, 1},  
 constexpr Vec2 kStripSize{720, 100};
 constexpr Vec2 kBoxSize{300, 250};
 
-struct Place {
-  Vec2 anchorMin, anchorMax, pivot, position, size;
-};
-// A box of `size` whose own point `anchor` sits `position` away from the parent's point `anchor`.
-Place At(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
-// The parent's box shrunk by `inset` on every side.
-Place Inset(float inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * inset, -2 * inset}}; }
-
-// A child that fills its parent.
-SceneObject& Child(SceneObject& parent, std::string name) {
-  SceneObject& o = parent.GetScene().Create(std::move(name));
-  o.SetParent(&parent, false);
-  return o;
-}
-
-SceneObject& Child(SceneObject& parent, std::string name, const Place& place) {
-  SceneObject& o = Child(parent, std::move(name));
-  auto& r = o.Add<UiRect>();
-  r.anchorMin = place.anchorMin;
-  r.anchorMax = place.anchorMax;
-  r.pivot = place.pivot;
-  r.anchoredPosition = place.position;
-  r.sizeDelta = place.size;
-  return o;
-}
-
-UiImage& Image(SceneObject& o, std::string sprite, Color color, bool preserveAspect = false) {
-  auto& image = o.Add<UiImage>();
-  image.SetSprite(std::move(sprite));
-  image.color = color;
-  image.preserveAspect = preserveAspect;
-  return image;
-}
-
-UiText& Text(SceneObject& o, std::string text, float size, Color color, bool bold = true,
-             std::string alignment = "center") {
-  auto& t = o.Add<UiText>();
-  t.text = std::move(text);
-  t.fontSize = size;
-  t.color = color;
-  t.bold = bold;
-  t.alignment = std::move(alignment);
-  return t;
-}
-
-// A full-screen ad's first child: it takes every tap that none of the ad's own buttons takes.
-void Blocker(SceneObject& screen) {
-  SceneObject& o = Child(screen, "Blocker");
-  Image(o, "", Rgb(0, 0));
-  o.Add<UiButton>();
-}
-
 // The little "AD" label every ad carries.
-void AdTag(SceneObject& parent, const Place& place, Color pill, float fontSize) {
+void AdTag(SceneObject& parent, const UiPlace& place, Color pill, float fontSize) {
   SceneObject& tag = Child(parent, "Tag", place);
   Image(tag, kPill, pill);
   Text(Child(tag, "Text"), "AD", fontSize, kInk);
-}
-
-// An ink-edged panel; returns its face for the content.
-SceneObject& Panel(SceneObject& parent, std::string name, const Place& place, Color face, float edge) {
-  SceneObject& panel = Child(parent, std::move(name), place);
-  Image(panel, kPanel, kInk);
-  SceneObject& inner = Child(panel, "Face", Inset(edge));
-  Image(inner, kPanel, face);
-  return inner;
 }
 
 }  // namespace
@@ -158,7 +95,7 @@ void HouseAdScreen::BuildInterstitial(SceneObject& root) {
   Image(Child(screen, "Halo", At({0.5f, 0.5f}, {0, 40}, {1100, 1100})), kRing, Rgb(0xffffff, 0.12f));
   Image(Child(screen, "Logo", At({0.5f, 1}, {0, -96}, {560, 240})), kLogo, Color{}, true);
 
-  SceneObject& face = Panel(screen, "Card", At({0.5f, 0.5f}, {0, -50}, {580, 640}), kCream, 8);
+  SceneObject& face = Panel(screen, "Card", At({0.5f, 0.5f}, {0, -50}, {580, 640}), kPanel, kInk, kCream, 8);
   Image(Child(face, "Glow", At({0.5f, 1}, {0, -28}, {310, 310})), kRing, Rgb(0x2ec4b6, 0.35f));
   SceneObject& character = Child(face, "Character", At({0.5f, 1}, {0, -34}, {300, 300}));
   Image(character, "", characterCount_ > 0 ? Color{} : Rgb(0, 0), true);
@@ -186,7 +123,7 @@ void HouseAdScreen::BuildVideo(SceneObject& root) {
   Blocker(screen);
   Image(Child(screen, "Backdrop"), "", kInk);
 
-  SceneObject& face = Panel(screen, "Screen", At({0.5f, 0.5f}, {0, 90}, {620, 720}), kTeal, 6);
+  SceneObject& face = Panel(screen, "Screen", At({0.5f, 0.5f}, {0, 90}, {620, 720}), kPanel, kInk, kTeal, 6);
   Image(Child(face, "Halo", At({0.5f, 0}, {0, 40}, {440, 440})), kRing, Rgb(0xffffff, 0.22f));
   Image(Child(face, "Logo", At({0.5f, 1}, {0, -36}, {480, 206})), kLogo, Color{}, true);
   SceneObject& character = Child(face, "Character", At({0.5f, 0}, {0, 90}, {340, 340}));

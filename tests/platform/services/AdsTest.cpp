@@ -284,10 +284,15 @@ TEST(ServicesAutomationTest, AnswersAdsAndGameServicesCommands) {
   EXPECT_EQ(answer({{"cmd", "ads"}})["interstitial"], "loading");
 
   GameServices& games = *engine.GetService<GameServices>();
+  games.Describe({{"first", "First", "", "", 0}});
   games.PostScore("board-a", 120);
   games.UnlockAchievement("first");
+  games.ShowAchievements();
   EXPECT_EQ(answer({{"cmd", "gameservices"}}), json::parse(R"({"ok": true, "reports": [
-      {"kind": "score", "id": "board-a", "value": 120}, {"kind": "unlock", "id": "first", "value": 0}]})"));
+      {"kind": "score", "id": "board-a", "value": 120}, {"kind": "unlock", "id": "first", "value": 0},
+      {"kind": "showAchievements", "id": "", "value": 0}],
+      "achievements": [{"id": "first", "name": "First", "unlocked": true, "progress": 0}],
+      "view": "achievements"})"));
   engine.Shutdown();
   std::filesystem::remove_all(dir);
 }
