@@ -10,7 +10,8 @@
 
 namespace fc {
 
-void AchievmentManager::Fields(FieldVisitor& v) { v("TeskSocial", TeskSocial); }
+// Found by name at start, so the scene leaves it empty.
+void AchievmentManager::Fields(FieldVisitor& v) { v.Optional("TeskSocial", TeskSocial); }
 
 const MessageTable& AchievmentManager::Messages() const {
   static const MessageTable table =
