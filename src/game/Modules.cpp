@@ -11,7 +11,9 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
 #include "game/online/AchievementTable.h"
+#include "game/online/AdManager.h"
 #include "game/online/AchievmentManager.h"
+#include "game/online/BannerHandler.h"
 #include "game/online/IPCheck.h"
 #include "game/online/RollingBox.h"
 #include "game/online/TeskSocial.h"
@@ -55,6 +57,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<RollingBox>();
   r.Register<TeskSocial>();
   r.Register<AchievmentManager>();
+  r.Register<AdManager>();
+  r.Register<BannerHandler>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
