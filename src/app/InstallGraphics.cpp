@@ -117,8 +117,13 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   automation.Register("buttons", [](Engine& e, const json&) {
     json list = json::array();
     if (auto* ui = e.GetService<UiSystem>())
-      for (UiButton* b : ui->ActiveButtons())
-        list.push_back({{"path", b->Object().Path()}, {"interactable", b->interactable}, {"calls", DescribeCalls(*b)}});
+      for (UiButton* b : ui->ActiveButtons()) {
+        const std::optional<Vec2> at = ui->CanvasCentreOf(b->Object());
+        list.push_back({{"path", b->Object().Path()},
+                        {"interactable", b->interactable},
+                        {"calls", DescribeCalls(*b)},
+                        {"at", at ? json::array({at->x, at->y}) : json(nullptr)}});
+      }
     return json{{"buttons", list}};
   });
 }

@@ -27,6 +27,10 @@ std::string UsageText() {
          "  --assets DIR        where the game's assets are\n"
          "  --config KEY=VALUE  override a configuration value of assets/config/\n"
          "  --automation        speak the automation protocol on standard input and output\n"
+         "  --autoplay          the bot plays (headless: as fast as it can)\n"
+         "  --runs N            with --autoplay: play N runs, one JSON line each, then quit\n"
+         "  --record FILE       write a replay of the session to FILE when it ends\n"
+         "  --replay FILE       play FILE's replay back, print the state it ends in, quit\n"
          "  --help, --version\n";
 }
 
@@ -47,6 +51,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (arg == "--fixed-dt") o.fixedDt = true;
     else if (arg == "--automation") o.automation = true;
     else if (arg == "--fps") o.fps = true;
+    else if (arg == "--autoplay") o.autoplay = true;
     else if (arg == "--help" || arg == "-h") o.help = true;
     else if (arg == "--version") o.version = true;
     else if (arg == "--frames") {
@@ -59,6 +64,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.displayHz) || o.displayHz < 1 || o.displayHz > 1000) {
         error = fmt::format("--display-hz takes a refresh rate from 1 to 1000, not \"{}\"", v);
+        return std::nullopt;
+      }
+    } else if (arg == "--runs") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.runs) || o.runs < 1) {
+        error = fmt::format("--runs takes a whole number of 1 or more, not \"{}\"", v);
         return std::nullopt;
       }
     } else if (arg == "--seed") {
@@ -80,6 +91,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assetsDir = v;
+    } else if (arg == "--record") {
+      if (!value(v)) return std::nullopt;
+      o.record = v;
+    } else if (arg == "--replay") {
+      if (!value(v)) return std::nullopt;
+      o.replay = v;
     } else if (arg == "--config") {
       if (!value(v)) return std::nullopt;
       const size_t eq = v.find('=');
@@ -92,6 +109,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = fmt::format("unknown option \"{}\"", arg);
       return std::nullopt;
     }
+  }
+  if (o.runs > 0 && !o.autoplay) {
+    error = "--runs counts the bot's runs: it needs --autoplay";
+    return std::nullopt;
+  }
+  if (o.autoplay && o.automation) {
+    error = "--autoplay and --automation would both play: choose one";
+    return std::nullopt;
+  }
+  if (!o.replay.empty()) {
+    // A replay brings its own start and input; these would make it another run.
+    for (const auto& [given, name] : {std::pair{o.seedGiven, "--seed"}, {!o.config.empty(), "--config"},
+                                      {!o.scene.empty(), "--scene"}, {!o.dataDir.empty(), "--data-dir"},
+                                      {o.automation, "--automation"}, {!o.record.empty(), "--record"}, {o.autoplay, "--autoplay"},
+                                      {o.frames >= 0, "--frames"}})
+      if (given) {
+        error = fmt::format("--replay plays the replay's own run: {} cannot go with it", name);
+        return std::nullopt;
+      }
   }
   if (o.displayHz > 0 && !o.fixedDt && !o.automation) {
     error = "--display-hz needs --fixed-dt: a real display sets its own rate";

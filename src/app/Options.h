@@ -23,6 +23,10 @@ struct Options {
   std::string screenshot;  // saves the last frame of a --frames run
   std::string scene;       // a sample scene under assets/scenes/samples/, by name
   std::string assetsDir;
+  bool autoplay = false;
+  int runs = 0;  // with --autoplay: play this many runs, then quit; 0: play on
+  std::string record;  // write a replay of the session here at its end
+  std::string replay;  // play this replay back and print the state it ends in
   std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE overrides
 };
 

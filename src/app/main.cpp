@@ -8,6 +8,9 @@
 #include "app/Automation.h"
 #include "app/Install.h"
 #include "app/Options.h"
+#include "app/ReplayPlayback.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/ghost/BestRunGhost.h"
 #include "game/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -40,7 +43,8 @@ void RunWindowed(fc::Engine& engine, int frames, const fc::FramePacer& pacer) {
   using Clock = fc::FramePacer::Clock;
   const fc::Renderer* renderer = engine.GetService<fc::Renderer>();
   auto last = Clock::now();
-  for (int frame = 0; !engine.QuitRequested() && (frames < 0 || frame < frames); ++frame) {
+  for (int frame = 0; !engine.QuitRequested() && !engine.ReachedLastTick() && (frames < 0 || frame < frames);
+       ++frame) {
     const auto now = Clock::now();
     const float seconds = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -53,9 +57,14 @@ void RunWindowed(fc::Engine& engine, int frames, const fc::FramePacer& pacer) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = fc::ParseOptions(argc, argv, error);
+  auto options = fc::ParseOptions(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "flapclimb: %s\n\n%s", error.c_str(), fc::UsageText().c_str());
+    return 2;
+  }
+  const fc::ReplayPlayback playback(*options);
+  if (!playback.Error().empty()) {
+    std::fprintf(stderr, "flapclimb: cannot play the replay: %s\n", playback.Error().c_str());
     return 2;
   }
   if (options->help) {
@@ -69,10 +78,12 @@ int main(int argc, char** argv) {
 
   fc::EngineSettings settings;
   settings.assetsDir = AssetsDir(*options);
-  settings.fixedFrameTime = options->fixedDt || options->automation;
+  // Headless, nobody waits for the bot: its frames take no real time.
+  settings.fixedFrameTime = options->fixedDt || options->automation || (options->autoplay && options->headless);
   settings.displayHz = options->displayHz;
   settings.drawEveryFrame = !options->headless;
   settings.seed = Seed(*options);
+  settings.lastTick = playback.EndTick();
   fc::Engine engine(settings);
   fc::Automation automation;
   engine.Components().Register<fc::RemoveAfter>();
@@ -88,6 +99,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  engine.AddService(std::make_unique<fc::BestRunGhost>());
+  if (options->autoplay)
+    engine.AddService(std::make_unique<fc::AutoPlayer>(options->runs, [](const fc::RunReport& run) {
+      std::printf("%s\n", run.ToJson().dump().c_str());
+      std::fflush(stdout);
+    }));
+  playback.Start(engine);
+  fc::StartRecording(engine, *options);
   const std::string loadError = options->scene.empty()
                                     ? engine.LoadSceneNow(0)
                                     : engine.LoadSceneFile("scenes/samples/" + options->scene + ".json");
@@ -107,6 +126,8 @@ int main(int argc, char** argv) {
                 fc::FramePacer(options->headless ? fc::FramePacing{0, false} : fc::WindowPacing(engine)));
   // The screenshot saved at shutdown is of the last frame, which a headless run has not drawn.
   if (!settings.drawEveryFrame && !options->screenshot.empty()) engine.DrawNow();
+  int status = fc::SaveRecording(engine, *options) ? 0 : 1;
+  if (playback.Active()) status = playback.Report(engine);
   engine.Shutdown();
-  return 0;
+  return status;
 }

@@ -45,6 +45,8 @@ inline constexpr std::string_view kCharacterGift = "CharacterGift";
 inline constexpr std::string_view kLastTimePlayed = "LastTimePlayed";
 inline constexpr std::string_view kMusicVolium = "MusicVolium";
 inline constexpr std::string_view kVoiceVolium = "VoiceVolium";
+// 1: no ghost of the best run during a run.
+inline constexpr std::string_view kGhostHidden = "GhostHidden";
 // Online extras: taps on the cross-promotion box, the country looked up.
 inline constexpr std::string_view kRollingClick = "RollingClick";
 inline constexpr std::string_view kCountryName = "CountryName";

@@ -105,6 +105,8 @@ Sequence GameManager::SceneDeactive() {
 }
 
 void GameManager::Revive() {
+  // The revive button stays up while its panel slides away: a second press must not pay again.
+  if (!InGameOver) return;
   if (DataManager.GetBurgar() < ReviveNumber) return;
   const RunTuning& tuning = RunTuning::Of(GetEngine());
   if (ReviveNumber >= tuning.revivePriceLimit) return;

@@ -135,7 +135,7 @@ void Engine::RunFrame(float realSeconds) {
   // A tick runs as soon as the display reaches into it, so a display at the tick rate shows
   // each tick as it ends, with no lag.
   constexpr double kSlack = 1e-7;
-  for (int ticks = 0; tickDebt_ > kSlack && ticks < settings_.maxCatchUpSteps; ++ticks) {
+  for (int ticks = 0; tickDebt_ > kSlack && ticks < settings_.maxCatchUpSteps && !ReachedLastTick(); ++ticks) {
     Tick();
     tickDebt_ -= tick;
   }

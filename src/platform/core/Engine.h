@@ -47,6 +47,8 @@ struct EngineSettings {
   // Off for headless runs: nobody sees those frames, so only a screenshot draws one (DrawNow).
   bool drawEveryFrame = true;
   uint64_t seed = 1;
+  // No tick runs past this one (0: no end), so a replay stops in its tick at any display rate.
+  uint64_t lastTick = 0;
 };
 
 class Engine {
@@ -111,6 +113,7 @@ class Engine {
   void DrawNow();
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  bool ReachedLastTick() const { return settings_.lastTick > 0 && clock_.frameCount >= settings_.lastTick; }
   // Runs the services' Shutdown and removes every object.
   void Shutdown();
 

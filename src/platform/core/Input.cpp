@@ -5,6 +5,13 @@
 namespace fc {
 
 void Input::BeginTick(uint64_t tick) {
+  for (const Key key : keysToRelease_) SetKey(key, false);
+  keysToRelease_.clear();
+  while (!queuedKeys_.empty() && queuedKeys_.front().tick <= tick) {
+    SetKey(queuedKeys_.front().key, true);
+    keysToRelease_.push_back(queuedKeys_.front().key);
+    queuedKeys_.erase(queuedKeys_.begin());
+  }
   if (releaseNext_) {
     releaseNext_ = false;
     if (releaseAt_)
@@ -86,6 +93,12 @@ void Input::QueueTap(uint64_t tick, std::optional<Vec2> canvasPoint) {
   const auto later = std::upper_bound(queuedTaps_.begin(), queuedTaps_.end(), tick,
                                       [](uint64_t t, const QueuedTap& q) { return t < q.tick; });
   queuedTaps_.insert(later, {tick, canvasPoint});
+}
+
+void Input::QueueKeyPress(uint64_t tick, Key key) {
+  const auto later = std::upper_bound(queuedKeys_.begin(), queuedKeys_.end(), tick,
+                                      [](uint64_t t, const QueuedKey& q) { return t < q.tick; });
+  queuedKeys_.insert(later, {tick, key});
 }
 
 }  // namespace fc

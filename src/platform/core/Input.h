@@ -53,6 +53,8 @@ class Input {
   // A whole tap: down in tick `tick` (0: the next tick), up in the one after; with a point, as a
   // pointer there. A tap due while the previous one is still down goes down a tick later.
   void QueueTap(uint64_t tick = 0, std::optional<Vec2> canvasPoint = {});
+  // A key pressed in tick `tick` (0: the next tick) and let go in the one after.
+  void QueueKeyPress(uint64_t tick, Key key);
 
  private:
   bool primaryDown_ = false;
@@ -69,6 +71,12 @@ class Input {
   std::vector<QueuedTap> queuedTaps_;  // soonest first
   std::optional<Vec2> releaseAt_;
   bool releaseNext_ = false;
+  struct QueuedKey {
+    uint64_t tick;
+    Key key;
+  };
+  std::vector<QueuedKey> queuedKeys_;  // soonest first
+  std::vector<Key> keysToRelease_;
 };
 
 }  // namespace fc

@@ -359,6 +359,13 @@ SettingsStore::Kind SettingsStore::KindOf(std::string_view key) const {
   return it == values_.end() ? Kind::Absent : it->second.kind;
 }
 
+std::vector<std::string> SettingsStore::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : values_)
+    if (value.kind != Kind::Absent) keys.push_back(key);
+  return keys;
+}
+
 void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, Value{Kind::Int, value, {}}); }
 
 void SettingsStore::SetText(std::string_view key, std::string_view value) {

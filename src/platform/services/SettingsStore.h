@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Service.h"
 
@@ -71,6 +72,8 @@ class SettingsStore : public Service {
   int32_t GetInt(std::string_view key) const;
   std::string GetText(std::string_view key) const;
   Kind KindOf(std::string_view key) const;
+  // Every key that holds a value, in order.
+  std::vector<std::string> Keys() const;
   // A write replaces the key's value and its kind.
   void SetInt(std::string_view key, int32_t value);
   void SetText(std::string_view key, std::string_view value);

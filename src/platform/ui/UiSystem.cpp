@@ -153,6 +153,15 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
+std::optional<Vec2> UiSystem::CanvasCentreOf(const SceneObject& object) {
+  PixelRect rect;
+  if (!RectOf(object, rect)) return std::nullopt;
+  const Renderer* renderer = engine_.GetService<Renderer>();
+  const float kx = renderer ? Renderer::kReferenceWidth / static_cast<float>(renderer->TargetWidth()) : 1.0f;
+  const float ky = renderer ? Renderer::kReferenceHeight / static_cast<float>(renderer->TargetHeight()) : 1.0f;
+  return Vec2{(rect.x + rect.w * 0.5f) * kx, (rect.y + rect.h * 0.5f) * ky};
+}
+
 UiButton* UiSystem::FocusedButton() {
   if (!focusShown_) return nullptr;
   SceneObject* object = engine_.GetScene().Get(focus_);

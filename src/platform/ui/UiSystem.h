@@ -48,6 +48,9 @@ class UiSystem : public Service {
   // Where a UI object is drawn, in target pixels (y down); false when it is not on an active
   // canvas or is inactive.
   bool RectOf(const SceneObject& object, PixelRect& rect);
+  // The middle of a UI object as a reference canvas point (y down), where a tap presses it;
+  // nullopt when it is not shown.
+  std::optional<Vec2> CanvasCentreOf(const SceneObject& object);
 
   using WorldTap = std::function<void(Engine&, Vec2 worldPoint)>;
   void SetWorldTap(WorldTap tap) { worldTap_ = std::move(tap); }

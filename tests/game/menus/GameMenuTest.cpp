@@ -96,6 +96,7 @@ TEST_F(GameManagerTest, ReviveCostsTheCurrentPriceAndDoublesIt) {
     Store().SetInt(keys::kWallet, c.wallet);
     GameManager::ReviveNumber = c.price;
     MyPlayer::isDead = true;
+    GameManager::InGameOver = true;
     controller_->Revive();
     EXPECT_EQ(Saved(keys::kWallet), c.walletAfter);
     EXPECT_EQ(GameManager::ReviveNumber, c.priceAfter);
@@ -119,6 +120,7 @@ TEST_F(GameManagerTest, RevivePricesAndTheVideoRewardFollowTheRunTuning) {
     SCOPED_TRACE(price);
     EXPECT_EQ(GameManager::ReviveNumber, price);
     const int before = Saved(keys::kWallet);
+    GameManager::InGameOver = true;  // a death each time
     controller_->Revive();
     EXPECT_EQ(Saved(keys::kWallet), price < 100 ? before - price : before) << "none sold at the limit or above";
   }
@@ -299,6 +301,21 @@ TEST_F(GameMenuTest, ARevivePressedDuringTheCountdownStopsAndClearsTheRing) {
   EXPECT_NEAR(Ring(), 0.21f * 1.5f, 0.01f);
   Until(6.5f);
   EXPECT_EQ(State(), "Come2");
+}
+
+TEST_F(GameMenuTest, ASecondRevivePressWhileThePanelLeavesCostsNothing) {
+  MakeMenu();
+  Store().SetInt(keys::kWallet, 100);
+  GameOver();
+  Until(3);
+  controller_->Revive();
+  ASSERT_EQ(Saved(keys::kWallet), 80);
+  for (float later : {0.0f, 0.3f}) {
+    Seconds(later);
+    controller_->Revive();
+    EXPECT_EQ(Saved(keys::kWallet), 80) << "pressed again " << later << " s later";
+    EXPECT_EQ(GameManager::ReviveNumber, 40);
+  }
 }
 
 // A house video runs on unscaled time while the countdown goes on, so it may end at any moment.

@@ -1,0 +1,76 @@
+#include "app/ReplayPlayback.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/replay/EndState.h"
+#include "game/replay/ReplayRecorder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/SettingsStore.h"
+
+namespace fc {
+
+ReplayPlayback::ReplayPlayback(Options& options) {
+  if (options.replay.empty()) return;
+  replay_ = LoadReplay(options.replay, FLAPCLIMB_VERSION, error_);
+  if (!replay_) return;
+  options.seed = replay_->seed;
+  options.seedGiven = true;
+  options.config = replay_->config;
+  options.scene = replay_->scene;
+  // Headless nobody watches: the ticks run as fast as they can.
+  if (options.headless) options.fixedDt = true;
+  std::error_code ec;
+  scratchDir_ = (std::filesystem::temp_directory_path(ec) / fmt::format("flapclimb-replay-{}", getpid())).string();
+  std::filesystem::remove_all(scratchDir_, ec);
+  options.dataDir = scratchDir_;
+}
+
+ReplayPlayback::~ReplayPlayback() {
+  std::error_code ec;
+  if (!scratchDir_.empty()) std::filesystem::remove_all(scratchDir_, ec);
+}
+
+void ReplayPlayback::Start(Engine& engine) const {
+  if (!replay_) return;
+  if (SettingsStore* store = engine.GetService<SettingsStore>()) RestoreSavedValues(*store, replay_->saved);
+  QueueReplayInput(engine, *replay_);
+}
+
+int ReplayPlayback::Report(Engine& engine) const {
+  const EndState end = EndState::Of(engine);
+  const bool same = end.Hash() == replay_->endHash && end.tick == replay_->endTick;
+  nlohmann::json line = end.ToJson();
+  line["recorded"] = replay_->endHash;
+  line["same"] = same;
+  std::printf("%s\n", line.dump().c_str());
+  if (same) return 0;
+  LogError("the replay ended in another state than it was recorded in (hash {}, recorded {})", end.Hash(),
+           replay_->endHash);
+  return 3;
+}
+
+void StartRecording(Engine& engine, const Options& options) {
+  if (options.record.empty()) return;
+  Replay start;
+  start.gameVersion = FLAPCLIMB_VERSION;
+  start.seed = engine.Settings().seed;
+  start.scene = options.scene;
+  start.config = options.config;
+  if (const SettingsStore* store = engine.GetService<SettingsStore>()) start.saved = SavedValues(*store);
+  engine.AddService(std::make_unique<ReplayRecorder>(std::move(start)));
+}
+
+bool SaveRecording(Engine& engine, const Options& options) {
+  const ReplayRecorder* recorder = engine.GetService<ReplayRecorder>();
+  if (!recorder) return true;
+  std::string error;
+  if (SaveReplay(options.record, recorder->Finish(engine), error)) return true;
+  std::fprintf(stderr, "flapclimb: %s\n", error.c_str());
+  return false;
+}
+
+}  // namespace fc

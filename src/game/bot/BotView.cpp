@@ -1,0 +1,149 @@
+#include "game/bot/BotView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+
+namespace fc {
+namespace {
+
+std::optional<SeenShape::Kind> KindOf(const std::string& tag) {
+  if (tag == "DeadZone" || tag == "Obstacle") return SeenShape::Kind::Deadly;
+  if (tag == "Box") return SeenShape::Kind::Box;
+  if (tag == "Burgar" || tag == "BurgarBig") return SeenShape::Kind::Burger;
+  if (tag == "Jet" || tag == "Powerup") return SeenShape::Kind::Pickup;
+  return std::nullopt;
+}
+
+// The box around a set of local points, in the world.
+void FitBox(const WorldTransform& world, const std::vector<Vec2>& points, SeenShape& shape) {
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (const Vec2 p : points) {
+    const Vec2 w = world.Apply(p);
+    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+  }
+  shape.centre = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+  shape.half = {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f};
+}
+
+// The shape of the object's first contact shape that is in the world; false when it has none.
+bool ShapeOf(const SceneObject& object, SeenShape& shape) {
+  const WorldTransform world = object.World();
+  if (const auto* circle = object.Get<CircleCollider2D>(); circle && circle->IsActive()) {
+    const Vec2 scale = world.Scale();
+    shape.circle = true;
+    shape.centre = world.Apply(circle->Offset());
+    shape.radius = circle->Radius() * std::max(std::abs(scale.x), std::abs(scale.y));
+    return true;
+  }
+  if (const auto* box = object.Get<BoxCollider2D>(); box && box->IsActive()) {
+    const Vec2 o = box->Offset(), h = box->Size() * 0.5f;
+    FitBox(world, {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}},
+           shape);
+    return true;
+  }
+  if (const auto* polygon = object.Get<PolygonCollider2D>(); polygon && polygon->IsActive()) {
+    std::vector<Vec2> points = polygon->Points();
+    for (Vec2& p : points) p = p + polygon->Offset();
+    FitBox(world, points, shape);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+float SeenShape::Travel::Fold(float at) const {
+  if (hiKnown && at > hi) at = hi - (at - hi);
+  if (loKnown && at < lo) at = lo + (lo - at);
+  return at;
+}
+
+float SeenShape::GapTo(Vec2 p, float r, float ahead) const {
+  const Vec2 c{travel[0].Fold(centre.x + velocity.x * ahead), travel[1].Fold(centre.y + velocity.y * ahead)};
+  if (circle) {
+    const float dx = p.x - c.x, dy = p.y - c.y;
+    return std::sqrt(dx * dx + dy * dy) - radius - r;
+  }
+  const float dx = std::max(std::abs(p.x - c.x) - half.x, 0.0f);
+  const float dy = std::max(std::abs(p.y - c.y) - half.y, 0.0f);
+  return dx > 0 || dy > 0 ? std::sqrt(dx * dx + dy * dy) - r : -r;
+}
+
+namespace {
+uint64_t IdOf(const SceneObject& object) {
+  const ObjectHandle h = object.Handle();
+  return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+
+}  // namespace
+
+BotView BotEyes::Look(Engine& engine) {
+  BotView view;
+  Scene& scene = engine.GetScene();
+  if (const SceneObject* camera = scene.FindByTag("MainCamera")) {
+    view.cameraY = camera->Position().y;
+    if (const Camera* lens = camera->Get<Camera>()) view.viewHalfHeight = lens->viewSize;
+  }
+  if (const SceneObject* character = scene.FindByTag("Player")) {
+    view.characterSeen = true;
+    view.position = {character->Position().x, character->Position().y};
+    if (const auto* body = character->Get<Rigidbody2D>()) view.velocity = body->Velocity();
+    if (const auto* circle = character->Get<CircleCollider2D>()) view.radius = circle->Radius();
+  }
+  const float bottom = view.cameraY - view.viewHalfHeight, top = view.cameraY + view.viewHalfHeight;
+  bool leftSeen = false, rightSeen = false;
+  std::unordered_map<uint64_t, Track> tracks;
+  const float since = static_cast<float>(engine.Time().frameCount - lastLook_) * engine.Time().fixedDeltaTime;
+  scene.ForEachActiveObject([&](SceneObject& object) {
+    const std::string& tag = object.Tag();
+    const bool left = tag == "LeftWall", right = tag == "RightWall";
+    const auto kind = KindOf(tag);
+    if (!kind && !left && !right) return;
+    SeenShape shape;
+    if (!ShapeOf(object, shape)) return;
+    const float halfHeight = shape.circle ? shape.radius : shape.half.y;
+    if (shape.centre.y + halfHeight < bottom || shape.centre.y - halfHeight > top) return;
+    if (left || right) {
+      // The walls of every block in view stand in one line; the innermost face is the one met.
+      const float face = left ? shape.centre.x + shape.half.x : shape.centre.x - shape.half.x;
+      if (left) view.wallLeft = leftSeen ? std::max(view.wallLeft, face) : face;
+      if (right) view.wallRight = rightSeen ? std::min(view.wallRight, face) : face;
+      (left ? leftSeen : rightSeen) = true;
+      return;
+    }
+    shape.kind = *kind;
+    shape.name = object.Name();
+    shape.id = IdOf(object);
+    Track track{shape.centre, {}, {}};
+    if (auto before = tracks_.find(shape.id); before != tracks_.end() && since > 0) {
+      track = before->second;
+      track.velocity = (shape.centre - track.centre) * (1.0f / since);
+      const float was[2] = {before->second.velocity.x, before->second.velocity.y};
+      const float is[2] = {track.velocity.x, track.velocity.y};
+      const float at[2] = {track.centre.x, track.centre.y};
+      for (int axis = 0; axis < 2; ++axis) {
+        SeenShape::Travel& travel = track.travel[axis];
+        if (was[axis] > 0 && is[axis] <= 0) travel = {travel.lo, at[axis], travel.loKnown, true};
+        if (was[axis] < 0 && is[axis] >= 0) travel = {at[axis], travel.hi, true, travel.hiKnown};
+      }
+      track.centre = shape.centre;
+    }
+    shape.velocity = track.velocity;
+    shape.travel[0] = track.travel[0];
+    shape.travel[1] = track.travel[1];
+    tracks[shape.id] = track;
+    view.shapes.push_back(shape);
+  });
+  tracks_ = std::move(tracks);
+  lastLook_ = engine.Time().frameCount;
+  return view;
+}
+
+}  // namespace fc
