@@ -7,11 +7,21 @@
 #include "game/core/RunTuning.h"
 #include "game/run/GameManager.h"
 #include "game/core/Startup.h"
+#include "game/creatures/Bird1.h"
+#include "game/creatures/BirdPoo.h"
+#include "game/creatures/BirdShit.h"
+#include "game/creatures/BirdWalk.h"
+#include "game/creatures/Box.h"
+#include "game/creatures/Cat.h"
+#include "game/creatures/Dog.h"
+#include "game/creatures/Piston.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
 #include "game/online/AchievementTable.h"
+#include "game/online/AdManager.h"
 #include "game/online/AchievmentManager.h"
+#include "game/online/BannerHandler.h"
 #include "game/online/IPCheck.h"
 #include "game/online/RollingBox.h"
 #include "game/online/TeskSocial.h"
@@ -24,6 +34,7 @@
 #include "game/player/Shield.h"
 #include "game/shop/ShopTable.h"
 #include "game/shop/StoreSystem.h"
+#include "game/world/FxManager.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
 #include "game/world/StyleTable.h"
@@ -55,6 +66,17 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<RollingBox>();
   r.Register<TeskSocial>();
   r.Register<AchievmentManager>();
+  r.Register<FxManager>();
+  r.Register<Dog>();
+  r.Register<Cat>();
+  r.Register<Bird1>();
+  r.Register<BirdPoo>();
+  r.Register<BirdShit>();
+  r.Register<BirdWalk>();
+  r.Register<Piston>();
+  r.Register<Box>();
+  r.Register<AdManager>();
+  r.Register<BannerHandler>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();
