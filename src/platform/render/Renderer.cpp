@@ -198,7 +198,7 @@ void Renderer::EnsureTarget() {
     if (w == targetW_ && h == targetH_) return;
     SDL_DestroyTexture(target_);
   }
-  target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+  target_ = SDL_CreateTexture(sdl_, kFramePixelFormat, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
   if (!target_) LogOnce(LogLevel::Error, fmt::format("no target texture, drawing to the window: {}", SDL_GetError()));
 }
 
@@ -233,14 +233,10 @@ const Texture* Renderer::Disc() {
       px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<uint8_t>(alpha * 255);
     }
-  disc_->sdl = SDL_CreateTextureFromSurface(sdl_, s);
+  disc_->sdl = UploadTexture(sdl_, s);
   SDL_FreeSurface(s);
   disc_->width = disc_->height = kDiscSize;
   disc_->naturalWidth = disc_->naturalHeight = kDiscSize;
-  if (disc_->sdl) {
-    SDL_SetTextureBlendMode(disc_->sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(disc_->sdl, SDL_ScaleModeLinear);
-  }
   return disc_->sdl ? disc_.get() : nullptr;
 }
 

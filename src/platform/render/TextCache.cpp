@@ -84,15 +84,13 @@ Texture Upload(SDL_Renderer* renderer, const Coverage& c) {
     }
   }
   SDL_UnlockSurface(surface);
-  t.sdl = SDL_CreateTextureFromSurface(renderer, surface);
+  t.sdl = UploadTexture(renderer, surface);
   SDL_FreeSurface(surface);
   if (!t.sdl) return t;
   t.width = c.width;
   t.height = c.height;
   t.naturalWidth = static_cast<float>(c.width);
   t.naturalHeight = static_cast<float>(c.height);
-  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
   return t;
 }
 

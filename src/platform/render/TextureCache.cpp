@@ -69,6 +69,18 @@ bool EveryPixelOpaque(SDL_Surface* s) {
 }
 }  // namespace
 
+SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Surface* converted = surface->format->format == kFramePixelFormat
+                               ? nullptr
+                               : SDL_ConvertSurfaceFormat(surface, kFramePixelFormat, 0);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
+  if (converted) SDL_FreeSurface(converted);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
 
@@ -148,7 +160,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     if (surface) SDL_FreeSurface(surface);
     return nullptr;
   }
-  SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* sdl = UploadTexture(renderer_, surface);
   auto texture = std::make_unique<Texture>();
   texture->width = surface->w;
   texture->height = surface->h;
@@ -160,8 +172,6 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));
     return nullptr;
   }
-  SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   texture->sdl = sdl;
   return texture;
 }

@@ -7,10 +7,21 @@
 #include <string>
 #include <tuple>
 
+#include <SDL2/SDL_pixels.h>
+
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace fc {
+
+// The pixel format of the frame's target, and so of every texture: SDL's software blitters copy
+// and blend between equal formats several times faster than they convert between two.
+constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A blended, linearly filtered texture of the surface's pixels in the frame's format; null
+// (SDL_GetError says why) when SDL cannot make one.
+SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 struct Texture {
   SDL_Texture* sdl = nullptr;
