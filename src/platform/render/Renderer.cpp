@@ -100,6 +100,8 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
     LogError("no renderer: {}", SDL_GetError());
     return;
   }
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir);
   texts_ = std::make_unique<TextCache>(sdl_);
   UpdateLayout();
@@ -153,7 +155,7 @@ void Renderer::ToggleFullscreen() {
 void Renderer::Release() {
   texts_.reset();
   textures_.reset();
-  if (disc_ && disc_->sdl) SDL_DestroyTexture(disc_->sdl);
+  if (disc_) DestroyTexture(*disc_);
   disc_.reset();
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr;
@@ -268,10 +270,18 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     SDL_RenderGeometry(sdl_, texture.sdl, v, 4, indices, 6);
     return;
   }
-  SDL_SetTextureColorMod(texture.sdl, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture.sdl, c.a);
+  SDL_Texture* sdl = texture.sdl;
+  SDL_Color mod = c;
+  if (software_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
+    if (SDL_Texture* copy = TintedCopyOf(sdl_, texture.sdl, texture.width, texture.height, texture.tinted, c, frame_)) {
+      sdl = copy;
+      mod = {255, 255, 255, 255};
+    }
+  }
+  SDL_SetTextureColorMod(sdl, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(sdl, mod.a);
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
-  SDL_SetTextureBlendMode(texture.sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // A raster made for this size is drawn at exactly its size, which is a plain copy, however
   // the float arithmetic of its placement came out.
   const bool atRasterSize = !src && std::abs(w - texture.width) < 0.01f && std::abs(h - texture.height) < 0.01f;
@@ -292,9 +302,9 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     angle = 0;
   }
   if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
-    SDL_RenderCopyF(sdl_, texture.sdl, src, &dst);
+    SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
-    SDL_RenderCopyExF(sdl_, texture.sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(sdl_, sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::DrawWorldQuad(const Texture& texture, const View& view, const WorldTransform& world, Vec2 localCenter,
@@ -463,7 +473,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
       // Every texture died with the device: rebuild them on demand.
       if (textures_) textures_->Clear();
       if (texts_) texts_->Clear();
-      if (disc_ && disc_->sdl) SDL_DestroyTexture(disc_->sdl);
+      if (disc_) DestroyTexture(*disc_);
       disc_.reset();
       if (target_) SDL_DestroyTexture(target_);
       target_ = nullptr;
@@ -504,6 +514,7 @@ void Renderer::Draw(Engine&) {
   }
   drawnLastFrame_ = 0;
   drawnThisFrame_ = true;
+  ++frame_;
   if (cam) DrawWorld(CurrentView());
 }
 

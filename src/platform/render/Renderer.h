@@ -153,6 +153,7 @@ class Renderer : public Service {
   SDL_Rect viewport_{0, 0, kReferenceWidth, kReferenceHeight};
   Vec2 windowToDrawable_{1, 1};
   bool videoStarted_ = false;
+  bool software_ = false;  // SDL's software renderer, for which tinting costs far more than blending
   bool shutDown_ = false;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
@@ -165,6 +166,7 @@ class Renderer : public Service {
   std::vector<SDL_GameController*> controllers_;
   uint32_t nextSequence_ = 0;
   size_t drawnLastFrame_ = 0;
+  uint64_t frame_ = 0;  // frames drawn
   bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
   StillPicture picture_;

@@ -94,9 +94,9 @@ Texture Upload(SDL_Renderer* renderer, const Coverage& c) {
   return t;
 }
 
-void Destroy(const TextTexture& t) {
-  if (t.sdl) SDL_DestroyTexture(t.sdl);
-  if (t.outline.sdl) SDL_DestroyTexture(t.outline.sdl);
+void Destroy(TextTexture& t) {
+  DestroyTexture(t);
+  DestroyTexture(t.outline);
 }
 }  // namespace
 
@@ -173,11 +173,14 @@ const TextTexture* TextCache::Get(const std::string& utf8, const TextStyle& styl
 
 void TextCache::EndFrame(uint32_t keepFrames) {
   ++frame_;
-  std::erase_if(entries_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed <= keepFrames) return false;
-    Destroy(kv.second.texture);
-    return true;
-  });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed <= keepFrames) {
+      ++it;
+      continue;
+    }
+    Destroy(it->second.texture);
+    it = entries_.erase(it);
+  }
 }
 
 void TextCache::Clear() {

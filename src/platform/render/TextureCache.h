@@ -9,9 +9,7 @@
 
 #include <SDL2/SDL_pixels.h>
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
+#include "platform/render/TintedCopy.h"
 
 namespace fc {
 
@@ -28,7 +26,11 @@ struct Texture {
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
+  mutable TintedCopy tinted;                  // made by the renderer as it draws
 };
+
+// Frees the texture's SDL textures (its own and its tinted copy).
+void DestroyTexture(Texture& texture);
 
 class TextureCache {
  public:
