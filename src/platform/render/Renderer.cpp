@@ -301,10 +301,22 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     flip = SDL_FLIP_VERTICAL;
     angle = 0;
   }
-  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
+  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01 && atRasterSize && !texture.bands.empty())
+    DrawBands(texture, sdl, dst, c.a);
+  else if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
     SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
     SDL_RenderCopyExF(sdl_, sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha) {
+  // Placed as SDL places the whole copy, which truncates its corner to whole pixels.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  for (const TextureBand& b : texture.bands) {
+    SDL_SetTextureBlendMode(sdl, b.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{b.x, b.y, b.width, b.height}, to{x + b.x, y + b.y, b.width, b.height};
+    SDL_RenderCopy(sdl_, sdl, &from, &to);
+  }
 }
 
 void Renderer::DrawWorldQuad(const Texture& texture, const View& view, const WorldTransform& world, Vec2 localCenter,
@@ -505,20 +517,31 @@ void Renderer::Draw(Engine&) {
   const Color background = cam ? cam->background : Color{0, 0, 0, 1};
   const bool rehearsal = settings_.skipStillFrames && picture_.BeginFrame();
   picture_.Add(background);
+  drawnThisFrame_ = true;
+  ++frame_;
+  const View view = CurrentView();
+  bool covered = false;
+  const size_t first = cam ? ListWorld(view, covered) : 0;
   if (!rehearsal) {
     EnsureTarget();
     SDL_SetRenderTarget(sdl_, target_);
-    const SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
+    // The software renderer spends a tenth of a frame clearing what the sky paints over anyway.
+    if (!covered) {
+      const SDL_Color bg = ToSdl(background);
+      SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+      SDL_RenderClear(sdl_);
+    }
   }
-  drawnLastFrame_ = 0;
-  drawnThisFrame_ = true;
-  ++frame_;
-  if (cam) DrawWorld(CurrentView());
+  if (cam) DrawListed(view, first);
+  else drawnLastFrame_ = 0;
 }
 
 void Renderer::DrawWorld(const View& view) {
+  bool covered = false;
+  DrawListed(view, ListWorld(view, covered));
+}
+
+size_t Renderer::ListWorld(const View& view, bool& covered) {
   items_.clear();
   DrawItem item;
   for (WorldDrawable* d : drawables_) {
@@ -534,7 +557,11 @@ void Renderer::DrawWorld(const View& view) {
   // What lies under the topmost drawer that paints the whole view would be painted over.
   size_t first = items_.size();
   while (first > 0 && !items_[first - 1].drawable->CoversView(view, items_[first - 1])) --first;
-  if (first > 0) --first;
+  covered = first > 0;
+  return covered ? first - 1 : 0;
+}
+
+void Renderer::DrawListed(const View& view, size_t first) {
   for (size_t i = first; i < items_.size(); ++i) items_[i].drawable->Draw(*this, view, items_[i]);
   drawnLastFrame_ = items_.size() - first;
 }

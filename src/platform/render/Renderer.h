@@ -138,6 +138,12 @@ class Renderer : public Service {
   void DrawWorld(const View& view);
 
  private:
+  // Prepares and sorts the frame's draw list; answers the first item to draw (what lies under a
+  // drawer that paints the whole view is not drawn) and whether such a drawer `covered` it.
+  size_t ListWorld(const View& view, bool& covered);
+  void DrawListed(const View& view, size_t first);
+  // An upright copy at the texture's own size, drawn band by band.
+  void DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha);
   void UpdateLayout();
   void OpenWindow();
   void ToggleFullscreen();

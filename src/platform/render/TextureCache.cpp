@@ -198,6 +198,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   texture->naturalWidth = naturalW;
   texture->naturalHeight = naturalH;
   texture->opaque = EveryPixelOpaque(surface);
+  texture->bands = BandsOf(surface);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <SDL2/SDL_pixels.h>
 
+#include "platform/render/TextureBands.h"
 #include "platform/render/TintedCopy.h"
 
 namespace fc {
@@ -26,6 +28,7 @@ struct Texture {
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
+  std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
   mutable TintedCopy tinted;                  // made by the renderer as it draws
 };
 
