@@ -23,11 +23,14 @@
 #include "game/core/RunTuning.h"
 #include "game/menus/Tips.h"
 #include "game/player/PowerupPickup.h"
+#include "game/world/FloorText.h"
+#include "game/world/ObjectDestroyer.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneData.h"
+#include "platform/diagnostics/RemoveAfter.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -78,7 +81,7 @@ void ForEachObject(SceneObject& root, const std::function<void(SceneObject&)>& f
 }
 
 // An engine with what the content files use and no window: physics with the game's layers,
-// the drawers' classes, the animation players, the pickups.
+// the drawers' classes, the animation players, the pickups, the effects' and labels' own.
 std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   SetLogQuiet(true);
   EngineSettings s;
@@ -92,6 +95,9 @@ std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   engine->Components().Register<Animator>();
   engine->Components().Register<ShieldPowerup>();
   engine->Components().Register<TurboPowerup>();
+  engine->Components().Register<RemoveAfter>();
+  engine->Components().Register<FloorText>();
+  engine->Components().Register<ObjectDestroyer>();
   return engine;
 }
 
