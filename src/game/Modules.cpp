@@ -19,7 +19,9 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
 #include "game/online/AchievementTable.h"
+#include "game/online/AdManager.h"
 #include "game/online/AchievmentManager.h"
+#include "game/online/BannerHandler.h"
 #include "game/online/IPCheck.h"
 #include "game/online/RollingBox.h"
 #include "game/online/TeskSocial.h"
@@ -73,6 +75,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<BirdWalk>();
   r.Register<Piston>();
   r.Register<Box>();
+  r.Register<AdManager>();
+  r.Register<BannerHandler>();
   GameManager::RegisterStatics();
   MyPlayer::RegisterStatics();
   ModeManager::RegisterStatics();

@@ -199,7 +199,7 @@ TEST_F(GameFlowTest, APanelThatIsUpTakesEveryTap) {
   ASSERT_TRUE(Click(kPlay));
   Advance(1.5);
   Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Pause"}});
-  Ok({{"cmd", "ads.close"}});  // the interstitial a pause asks for
+  EXPECT_EQ(Ok({{"cmd", "ads"}})["showing"], "none") << "a new player's first runs have no interstitial";
   Step(1);
   expectOnlyButtonsOf("Canvas/PauseMenu");
   Ok({{"cmd", "send"}, {"object", "GameManager"}, {"message", "Resume"}});

@@ -240,7 +240,9 @@ def game_over_menu():
         button("FreeGift", "sprites/ui/pill.svg", (0, -330), (420, 120), [("StoreSystem", "GiftShopEnter")],
                label="FREE GIFT!", label_size=34, color="#3fb65a", label_color=CREAM, active=False),
     ]
-    final_view = obj("FinalView", [stretch()], [
+    # The final card carries a banner at the bottom edge, clear of its buttons; no banner ever shows
+    # during a run.
+    final_view = obj("FinalView", [stretch(), {"type": "BannerHandler", "bannerBottomCentre": True}], [
         obj("Card", [rect((0, 70), (600, 580)), image("sprites/ui/panel.svg", CREAM)], [
             label("Title", "GAME OVER", (0, 215), (520, 90), 60, RED_INK),
             label("FloorCaption", "FLOOR", (0, 120), (520, 56), 36, INK),
@@ -600,6 +602,7 @@ def world(stages):
         # The cross-promotion box, beside the hanging character in the menu; hidden unless chosen.
         rolling_box(),
         obj("AchievmentManager", [{"type": "AchievmentManager"}]),
+        obj("AdManager", [{"type": "AdManager"}]),
         obj("StartBlockBelow", [], [], template="templates/blocks/start.json", position=[0, -55, 2]),
         obj("StartBlock", [], [], template="templates/blocks/start.json", position=[0, -35, 2]),
         first_scene,

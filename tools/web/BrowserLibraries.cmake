@@ -7,6 +7,8 @@ if(NOT EXISTS "${FLAPCLIMB_WEB_PREFIX}/lib/libSDL2.a")
 endif()
 
 add_library(browser_libraries INTERFACE)
+# Before the compiler's own SDL headers, which are of older versions than the libraries linked here.
+target_include_directories(browser_libraries BEFORE INTERFACE "${FLAPCLIMB_WEB_PREFIX}/include/SDL2")
 target_include_directories(browser_libraries SYSTEM INTERFACE
                            "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/compat" "${FLAPCLIMB_WEB_PREFIX}/include")
 foreach(name SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype box2d fmt sqlite3)

@@ -3,11 +3,11 @@
 #include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
+#include "game/online/AdManager.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messaging.h"
-#include "platform/services/AdService.h"
 #include "platform/services/System.h"
 
 namespace fc {
@@ -54,7 +54,10 @@ const MessageTable& GameManager::Messages() const {
                                         .On("ShowLeaderboard", &GameManager::ShowLeaderboard)
                                         .On("ShowAchivment", &GameManager::ShowAchivment)
                                         .On("RevivePlayer", &GameManager::RevivePlayer)
-                                        .On("ReviveViedo", &GameManager::ReviveViedo);
+                                        .On("ReviveViedo", &GameManager::ReviveViedo)
+                                        // The advertising side's rewards, after a video watched to the end.
+                                        .On("VideoRevive", &GameManager::VideoRevive)
+                                        .On("VideoBurgar", &GameManager::VideoBurgar);
   return table;
 }
 
@@ -178,31 +181,8 @@ void GameManager::ShowAchivment() {
   if (SceneObject* social = GetScene().FindByName("TeskSocial")) SendMessage(*social, "ShowAchievement");
 }
 
-void GameManager::ShowInterstitial() {
-  if (AdService* ads = GetEngine().GetService<AdService>()) ads->ShowInterstitial();
-}
+void GameManager::ShowInterstitial() { AdManager::ShowInterstitial(GetEngine()); }
 
-void GameManager::RequestRewardedVideo(int rewardType) {
-  AdService* ads = GetEngine().GetService<AdService>();
-  if (!ads) return;
-  DataManager.SetData(keys::kReward, rewardType);
-  if (!ads->IsRewardedVideoLoaded()) {
-    ads->RequestRewardedVideo(rewardType);
-    return;
-  }
-  Engine& engine = GetEngine();
-  ads->ShowRewardedVideo([&engine] {
-    // The reward goes to the controller of whatever scene is running when the video ends.
-    GameDataManager data(engine);
-    const int reward = data.GetData(keys::kReward);
-    if (GameManager* controller = GameManager::instance) {
-      if (reward == keys::kRewardRevive)
-        controller->VideoRevive();
-      else
-        controller->VideoBurgar();
-    }
-    data.SetData(keys::kReward, 0);
-  });
-}
+void GameManager::RequestRewardedVideo(int rewardType) { AdManager::ShowRewardedVideo(GetEngine(), rewardType); }
 
 }  // namespace fc

@@ -87,7 +87,7 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
   const Vec2 half{(std::abs(w.a) * drawnSize_.x + std::abs(w.c) * drawnSize_.y) * 0.5f,
                   (std::abs(w.b) * drawnSize_.x + std::abs(w.d) * drawnSize_.y) * 0.5f};
   if (!view.Sees(w.origin.XY(), half)) return false;
-  drawn_ = m ? texture_ : Raster(renderer, view, w);
+  drawn_ = m ? TileRaster(renderer, w) : Raster(renderer, view, w);
   plain_ = !m;
   item.world = w;
   item.sortingOrder = sortingOrder;
@@ -106,8 +106,18 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view, const DrawItem& 
 const Texture* SpriteRenderer::Raster(Renderer& renderer, const View& view, const WorldTransform& w) {
   // Drawers whose scale moves keep the stepped rasters, which spare them a new raster each frame.
   if (std::abs(w.a) != 1 || std::abs(w.d) != 1 || w.b != 0 || w.c != 0) return texture_;
-  const int width = static_cast<int>(std::lround(drawnSize_.x * view.pixelsPerUnit));
-  const int height = static_cast<int>(std::lround(drawnSize_.y * view.pixelsPerUnit));
+  return ExactRaster(renderer, static_cast<int>(std::lround(drawnSize_.x * view.pixelsPerUnit)),
+                     static_cast<int>(std::lround(drawnSize_.y * view.pixelsPerUnit)));
+}
+
+const Texture* SpriteRenderer::TileRaster(Renderer& renderer, const WorldTransform& w) {
+  if (w.b != 0 || w.c != 0) return texture_;
+  // A tile keeps its size in the world, so on screen it is its natural size at the texture's scale.
+  return ExactRaster(renderer, static_cast<int>(std::lround(texture_->naturalWidth * textureScale_)),
+                     static_cast<int>(std::lround(texture_->naturalHeight * textureScale_)));
+}
+
+const Texture* SpriteRenderer::ExactRaster(Renderer& renderer, int width, int height) {
   if (width == texture_->width && height == texture_->height) return texture_;
   if (!exact_ || width != exactWidth_ || height != exactHeight_) {
     exact_ = renderer.Textures().GetSized(texturePath_, width, height);
@@ -170,7 +180,7 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
   // Unturned drawers draw each tile as a plain copy, which the software renderer does far
   // faster than triangles.
   const bool unturned = w.b == 0 && w.c == 0;
-  const float texW = static_cast<float>(texture_->width), texH = static_cast<float>(texture_->height);
+  const float texW = static_cast<float>(drawn_->width), texH = static_cast<float>(drawn_->height);
   for (int ku = ku0; ku < ku1; ++ku) {
     const float ua = std::max(u0, static_cast<float>(ku)), ub = std::min(u1, static_cast<float>(ku + 1));
     if (ub <= ua) continue;
@@ -187,7 +197,7 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
         if (sx1 <= sx0 || sy1 <= sy0) continue;
         const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
         const Vec2 from = screen(xa, ya), to = screen(xb, yb);
-        renderer.DrawQuad(*texture_, (from + to) * 0.5f, {to.x - from.x, 0}, {0, to.y - from.y}, tint, &src);
+        renderer.DrawQuad(*drawn_, (from + to) * 0.5f, {to.x - from.x, 0}, {0, to.y - from.y}, tint, &src);
         continue;
       }
       const int base = static_cast<int>(vertices.size());

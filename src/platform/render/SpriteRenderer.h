@@ -47,6 +47,10 @@ class SpriteRenderer : public Component, public WorldDrawable, public AnimatedVi
   // The raster it draws this frame: one of exactly its drawn size when it stands upright at its
   // own scale, else the stepped one.
   const Texture* Raster(Renderer& renderer, const View& view, const WorldTransform& world);
+  // For a material: one tile's raster at exactly its size on screen when the drawer is not
+  // turned, else the stepped one.
+  const Texture* TileRaster(Renderer& renderer, const WorldTransform& world);
+  const Texture* ExactRaster(Renderer& renderer, int width, int height);
 
   const Texture* texture_ = nullptr;  // at the stepped scale: gives the natural size
   const Texture* drawn_ = nullptr;

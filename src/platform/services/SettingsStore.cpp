@@ -387,6 +387,7 @@ SettingsStore::Transaction::~Transaction() {
 
 void SettingsStore::Commit() {
   if (!db_ || dirty_.empty() || openTransactions_ > 0) return;
+  if constexpr (!kWriterThread) return CommitOnThisThread();
   if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
   {
     std::unique_lock lock(mutex_);
@@ -403,6 +404,12 @@ void SettingsStore::Commit() {
   }
   dirty_.clear();
   wake_.notify_one();
+}
+
+void SettingsStore::CommitOnThisThread() {
+  Batch batch;
+  for (const std::string& key : dirty_) batch.insert_or_assign(key, values_.find(key)->second);
+  if (Write(batch)) dirty_.clear();  // a failed write keeps them for the next frame
 }
 
 void SettingsStore::Flush() {

@@ -126,6 +126,13 @@ class SettingsStore : public Service {
   void WriterLoop();
   // One transaction; false (logged once) when it failed and was rolled back.
   bool Write(const Batch& batch);
+  // The browser build has no threads: there each frame writes its own changes.
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kWriterThread = false;
+#else
+  static constexpr bool kWriterThread = true;
+#endif
+  void CommitOnThisThread();
 
   std::string path_;
   std::string movedAside_;

@@ -94,13 +94,14 @@ TEST_F(PistonBoxTest, OnlyTheCharacterSmashesABox) {
   ASSERT_TRUE(GetScene().IsValid(box.Handle())) << "a box hit by anything else stays";
   EXPECT_TRUE(audio_->calls.empty());
 
+  const ObjectHandle boxHandle = box.Handle();  // the object itself is freed once smashed
   box.Get<Box>()->OnCollisionEnter({nullptr, player_, nullptr, {}, {}});
   const SceneObject* puff = GetScene().FindByName("Puff");
   ASSERT_NE(puff, nullptr);
   EXPECT_EQ(puff->Position(), (Vec3{1.6f, 4, 2}));
   EXPECT_EQ(audio_->TimesOf("BoxSmash").size(), 1u);
   Frames(1);
-  EXPECT_FALSE(GetScene().IsValid(box.Handle()));
+  EXPECT_FALSE(GetScene().IsValid(boxHandle));
 }
 
 }  // namespace
