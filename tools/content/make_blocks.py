@@ -270,12 +270,14 @@ class Block:
 
     # --- creatures and obstacles. Each creature's own shape (tag "Creature") is what the
     # character's kill areas meet; a child tagged "DeadZone" is what kills the character.
+    # A component's reference to a part of its creature is a path from the block's root, so each
+    # builder takes its creature's name first.
 
     def creature(self, name, x, y, size, components, children=(), mirrored=False, moves=False, hurt=None):
         hurt_size = hurt or (size[0] * 0.8, size[1] * 0.8)
         parts = [placed("Hurt", 0, 0, tag="DeadZone", layer=LAYER_DEADLY, components=[box_shape(hurt_size, trigger=True)])]
         own = ([{"type": "Rigidbody2D", "bodyType": "kinematic"}] if moves else []) + [box_shape(size, trigger=True)]
-        self.add(placed(self._name(name), x, y, tag="Creature", layer=LAYER_CREATURE,
+        self.add(placed(name, x, y, tag="Creature", layer=LAYER_CREATURE,
                         rotation=[0, 180, 0] if mirrored else None,
                         components=own + list(components), children=parts + list(children)))
 
@@ -288,9 +290,10 @@ class Block:
         """A dog on a sill at a wall, facing into the shaft."""
         x = side * (SHAFT - 0.5)
         self.perch(side, y - 0.5)
-        self.creature("Dog", x, y, (0.85, 0.75), [
+        me = self._name("Dog")
+        self.creature(me, x, y, (0.85, 0.75), [
             {"type": "Animator", "controller": creature_anim("dog")},
-            {"type": "Dog", "BarkFx": "BarkFx", "FirstDog": first}], children=[
+            {"type": "Dog", "BarkFx": f"{me}/BarkFx", "FirstDog": first}], children=[
             body(C + "dog_plain_idle.svg", (1.0, 0.9)),
             placed("BarkFx", 0.75, 0.15, components=[sprite(C + "bark_fx.svg", (0.6, 0.6), ORDER_HAZARD + 1, "#ffffff00"),
                                                     {"type": "Animator", "controller": creature_anim("bark_fx")}])],
@@ -300,7 +303,7 @@ class Block:
     def cat(self, side, y, walk=1.5, speed=0.7):
         """A cat clinging to a wall face, climbing `walk` units and sliding back."""
         x = side * (SHAFT - 0.4)
-        self.creature("Cat", x, y, (0.6, 0.8), [
+        self.creature(self._name("Cat"), x, y, (0.6, 0.8), [
             {"type": "Animator", "controller": creature_anim("cat")},
             {"type": "Cat", "FirstWait": 2, "WalkDistance": walk, "Speed": speed}],
             children=[body(C + "cat_idle.svg", (0.8, 1.1))], moves=True)
@@ -310,7 +313,7 @@ class Block:
         """A bird on a sill at a wall that pecks, squawks and turns."""
         x = side * (SHAFT - 0.45)
         self.perch(side, y - 0.42)
-        self.creature("Bird", x, y, (0.7, 0.6), [
+        self.creature(self._name("Bird"), x, y, (0.7, 0.6), [
             {"type": "Animator", "controller": creature_anim("bird")}, {"type": "Bird1"}],
             children=[body(C + "bird_plain_idle.svg", (0.9, 0.9))], mirrored=side > 0)
         self.hazard(x - 0.4, x + 0.4, y - 0.4, y + 0.4)
@@ -319,7 +322,7 @@ class Block:
         """A pigeon on a sill at a wall; its droppings fall straight down beside the wall."""
         x = side * (SHAFT - 0.42)
         self.perch(side, y - 0.42)
-        self.creature("PooBird", x, y, (0.7, 0.6), [
+        self.creature(self._name("PooBird"), x, y, (0.7, 0.6), [
             {"type": "Animator", "controller": creature_anim("poo_bird")},
             {"type": "BirdPoo", "PooObject": FX + "dropping.json", "PooTimeRange": every}],
             children=[body(C + "poo_bird_idle.svg", (0.9, 0.9))], mirrored=side > 0)
@@ -335,9 +338,10 @@ class Block:
         rider = placed("Rider", -0.02, 0.42, components=[
             sprite(C + "rider_plain_idle.svg", (0.55, 0.55), ORDER_HAZARD + 1),
             {"type": "Animator", "controller": creature_anim("rider")}])
-        self.creature("WalkBird", centre, stand, (0.8, 1.0), [
+        me = self._name("WalkBird")
+        self.creature(me, centre, stand, (0.8, 1.0), [
             {"type": "Animator", "controller": creature_anim("walk_bird")},
-            {"type": "BirdWalk", "ChangePos": change, "speed": 0.9, "Invers": invers, "Character": "Rider",
+            {"type": "BirdWalk", "ChangePos": change, "speed": 0.9, "Invers": invers, "Character": f"{me}/Rider",
              "WaitForGhar": wait_for_ghar}],
             children=[body(C + "walk_bird_idle.svg", (1.1, 1.3)), rider], moves=True, hurt=(0.6, 0.9))
         self.hazard(centre - change - 0.45, centre + change + 0.45, y, stand + 0.9)
@@ -350,9 +354,10 @@ class Block:
                                    rotation=[0, 180, 0] if side > 0 else None,
                                    components=[dict(box_shape((PISTON_LENGTH, 0.42)), enabled=False),
                                                sprite(C + "piston.svg", (PISTON_LENGTH, 0.5), ORDER_HAZARD)]))
-        self.add(placed(self._name("Piston"), 0, y, components=[
-            {"type": "Piston", "Wait": 3, "PistonLeft": "Left", "PistonRight": "Right",
-             "LeftCollider": "Left", "RightCollider": "Right"}], children=plungers))
+        me = self._name("Piston")
+        self.add(placed(me, 0, y, components=[
+            {"type": "Piston", "Wait": 3, "PistonLeft": f"{me}/Left", "PistonRight": f"{me}/Right",
+             "LeftCollider": f"{me}/Left", "RightCollider": f"{me}/Right"}], children=plungers))
         tip = PISTON_OPEN - PISTON_LENGTH / 2
         self.hazard(-SHAFT, -tip, y - 0.25, y + 0.25)
         self.hazard(tip, SHAFT, y - 0.25, y + 0.25)
