@@ -429,6 +429,24 @@ TEST(Content, StageManifestNamesEveryBlock) {
   }
 }
 
+// The game scene is written from the manifest; a scene left unwritten after the blocks change
+// plays the old lists, and the new blocks never show.
+TEST(Content, GameSceneTakesTheStageManifest) {
+  const json manifest = ReadJson("data/stages.json");
+  const json scene = ReadJson("scenes/game.json");
+  const json* generator = nullptr;
+  for (const json& o : scene["objects"]) {
+    if (!o.contains("components")) continue;
+    for (const json& c : o["components"])
+      if (c.value("type", "") == "MapGenerator") generator = &c;
+  }
+  ASSERT_NE(generator, nullptr);
+  for (const auto& [field, value] : manifest.items()) {
+    if (field == "about") continue;
+    EXPECT_EQ(generator->value(field, json()), value) << field;
+  }
+}
+
 TEST(Content, EveryAnimationFileLoads) {
   const auto files = JsonFiles("anim");
   ASSERT_FALSE(files.empty());
