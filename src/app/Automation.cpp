@@ -10,6 +10,8 @@
 #include "platform/core/JsonInput.h"
 #include "platform/core/Messaging.h"
 #include "platform/core/SceneData.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
 
 namespace fc {
 using nlohmann::json;
@@ -194,6 +196,15 @@ Automation::Automation() {
     SceneObject* o = FindObject(e, NeedText(req, "object"));
     o->SetPosition(PointFromJson(Need(req, "position"), "position"));
     return json{{"object", Describe(*o)}};
+  });
+  // What the running scene holds: a climb that cleans up after itself keeps these flat.
+  Register("stats", [](Engine& e, const json&) {
+    const auto* physics = e.GetService<PhysicsWorld>();
+    const auto* renderer = e.GetService<Renderer>();
+    return json{{"objects", e.GetScene().ObjectCount()},
+                {"bodies", physics ? physics->BodyCount() : size_t{0}},
+                {"drawers", renderer ? renderer->DrawableCount() : size_t{0}},
+                {"sequences", e.GetScheduler().RunningCount()}};
   });
   Register("quit", [this](Engine& e, const json&) {
     quit_ = true;

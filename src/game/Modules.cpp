@@ -34,10 +34,14 @@
 #include "game/player/Shield.h"
 #include "game/shop/ShopTable.h"
 #include "game/shop/StoreSystem.h"
+#include "game/world/FloorText.h"
 #include "game/world/FxManager.h"
 #include "game/world/MapGenerator.h"
 #include "game/world/ModeManager.h"
+#include "game/world/ObjectDestroyer.h"
 #include "game/world/StyleTable.h"
+#include "game/world/UVScroller_Random.h"
+#include "game/world/UVScroller_xy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -67,6 +71,10 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<TeskSocial>();
   r.Register<AchievmentManager>();
   r.Register<FxManager>();
+  r.Register<FloorText>();
+  r.Register<ObjectDestroyer>();
+  r.Register<UVScroller_xy>();
+  r.Register<UVScroller_Random>();
   r.Register<Dog>();
   r.Register<Cat>();
   r.Register<Bird1>();

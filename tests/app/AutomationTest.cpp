@@ -27,6 +27,10 @@ TEST_F(AutomationTest, AnswersTheCoreCommandsInOrder) {
   r = game_.Send({{"cmd", "step"}, {"frames", 30}});
   ASSERT_TRUE(r["ok"]);
   EXPECT_NEAR(r["time"].get<double>(), 0.5, 1e-6);
+  const json before = game_.Send({{"cmd", "stats"}});
+  for (const char* count : {"objects", "bodies", "drawers", "sequences"})
+    EXPECT_TRUE(before[count].is_number_unsigned()) << count << " in " << before;
+  EXPECT_EQ(before["sequences"], 1) << "only the fuse's countdown runs";
 
   r = game_.Send({{"cmd", "find"}, {"tag", "Fuse"}});
   ASSERT_EQ(r["objects"].size(), 1u) << "only active objects are found: " << r;
@@ -46,6 +50,9 @@ TEST_F(AutomationTest, AnswersTheCoreCommandsInOrder) {
   EXPECT_EQ(game_.Send({{"cmd", "find"}, {"name", "Fuse"}})["objects"].size(), 1u);
   game_.Send({{"cmd", "advance"}, {"seconds", 0.3}});
   EXPECT_EQ(game_.Send({{"cmd", "find"}, {"name", "Fuse"}})["objects"].size(), 0u);
+  r = game_.Send({{"cmd", "stats"}});
+  EXPECT_EQ(r["objects"], before["objects"].get<int>() - 1);
+  EXPECT_EQ(r["sequences"], 0);
 
   r = game_.Send({{"cmd", "set"}, {"object", "Root/Spare"}, {"component", "RemoveAfter"}, {"field", "seconds"}, {"value", 4}});
   EXPECT_TRUE(r["ok"]) << r;

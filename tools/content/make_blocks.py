@@ -1108,7 +1108,8 @@ def main():
         written[path] = data
     written.update(effects())
 
-    for folder in ("templates/blocks", "templates/deco", "templates/fx", "anim/hazards", "anim/creatures"):
+    # templates/fx is shared with the game scene's effects, so stale files there are left alone.
+    for folder in ("templates/blocks", "templates/deco", "anim/hazards", "anim/creatures"):
         full = os.path.join(ASSETS, folder)
         if os.path.isdir(full):
             for f in os.listdir(full):

@@ -8,6 +8,8 @@ only. Run from anywhere: python3 tools/scenes/make_game_scene.py
 import json
 import os
 
+import effects
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -597,7 +599,7 @@ def world(stages):
         obj("Map", [map_gen]),
         obj("ModeManager", [mode]),
         obj("Audio", [{"type": "AudioSource", "volume": 1}, audio_manager()], tag="Audio"),
-        obj("FxManager", [], tag="FxManager"),
+        obj("FxManager", [effects.fx_manager()], tag="FxManager"),
         obj("StoreSystem", [shop_store_system()]),
         # The cross-promotion box, beside the hanging character in the menu; hidden unless chosen.
         rolling_box(),
@@ -621,6 +623,8 @@ def main():
     with open(os.path.join(ASSETS, "data", "stages.json"), encoding="utf-8") as f:
         stages = json.load(f)
     ui_animations()
+    for path, doc in effects.templates().items():
+        write(path, doc)
     write("scenes/game.json", {"name": "game", "objects": world(stages)})
     write("scenes/boot.json", boot_scene())
     write("scenes/scenes.json", {"scenes": ["scenes/boot.json", "scenes/game.json"]})

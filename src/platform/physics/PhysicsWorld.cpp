@@ -176,6 +176,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 b2World& PhysicsWorld::World() { return impl_->world; }
+size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
 
 Vec2 PhysicsWorld::Gravity() const {
   const b2Vec2 g = impl_->world.GetGravity();

@@ -60,6 +60,8 @@ class PhysicsWorld final : public Service {
   Vec2 Gravity() const;
   void SetGravity(Vec2 gravity);
   b2World& World();
+  // Every body in the world, the static ones of lone shapes (walls, trigger areas) included.
+  size_t BodyCount() const;
   Engine& GetEngine() const { return engine_; }
 
  private:

@@ -125,6 +125,7 @@ class Renderer : public Service {
   void AddEmitter(ParticleEmitter* emitter);
   void RemoveEmitter(ParticleEmitter* emitter);
   size_t DrawnLastFrame() const { return drawnLastFrame_; }
+  size_t DrawableCount() const { return drawables_.size(); }
 
   void PollEvents(Engine& engine) override;
   void LateUpdate(Engine& engine) override;

@@ -125,7 +125,7 @@ void GameServicesScreen::FillAchievements() {
     std::string state = "LOCKED";
     if (a.unlocked)
       state = "UNLOCKED";
-    else if (a.info.steps > 0)
+    else if (a.info.steps > 1)  // one step is all or nothing: "0 / 1" would read as no progress at all
       state = fmt::format("{} / {}", a.progress, a.info.steps);
     SetText(*row, "State", state);
     if (SceneObject* s = row->FindChild("State")) s->Get<UiText>()->color = a.unlocked ? Rgb(0x1f9e8f) : look_.ink;
