@@ -505,15 +505,15 @@ def rolling_box():
     """The cross-promotion box beside the hanging character: picture, tap area, arrow and label,
     all hidden unless the box chooses to show itself."""
     return obj("RollingBox", [
-        {"type": "SpriteRenderer", "sprite": "sprites/ui/gift.svg", "size": [0.9, 0.9], "sortingOrder": 8},
+        {"type": "SpriteRenderer", "sprite": "sprites/world/promo_box.svg", "size": [0.9, 0.9], "sortingOrder": 8},
         {"type": "BoxCollider2D", "size": [1.0, 1.0], "isTrigger": True},
         {"type": "RollingBox", "FxManager": "FxManager", "Felesh": "RollingBox/Felesh", "Text": "RollingBox/Text"},
     ], [
-        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/ui/play_button.svg", "size": [0.5, 0.5],
+        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/world/promo_arrow.svg", "size": [0.5, 0.5],
                         "sortingOrder": 8}], position=[-0.8, 0, 0]),
         obj("Text", [{"type": "TextLabel", "text": "MORE GAMES", "fontSize": 0.22, "color": CREAM, "bold": True,
-                      "sortingOrder": 9}], position=[0, -0.7, 0]),
-    ], position=[1.45, START_Y + 1.6, 1.5])
+                      "sortingOrder": 9}], position=[0, -0.6, 0]),
+    ], position=[1.45, START_Y + 0.5, 1.5])
 
 
 def world(stages):
