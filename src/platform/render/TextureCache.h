@@ -2,6 +2,8 @@
 // Sprite textures by file and raster scale. SVGs are rasterised at the scale they are drawn at
 // (rounded up to an eighth of an octave, so that a zooming camera does not rasterise every
 // frame), PNGs are loaded once. A file that cannot be read is logged once and stays absent.
+#include <SDL2/SDL_rect.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +32,9 @@ struct Texture {
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
   std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
   mutable TintedCopy tinted;                  // made by the renderer as it draws
+  // Where a see-through picture is not fully clear (ContentRects, 16-pixel cells); empty for an
+  // opaque one, which shows everywhere.
+  std::vector<SDL_Rect> shownParts;
 };
 
 // Frees the texture's SDL textures (its own and its tinted copy).
