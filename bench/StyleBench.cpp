@@ -1,12 +1,12 @@
 // What a world style adds to a drawn frame of the climb: its screen filters, weather, sky picture
-// and wall texture. Each iteration draws one frame with the style on and one with every style
-// effect off, in the same scene, so a busy machine slows both alike; "added" is the extra time
-// of the styled frame over the plain one (target: under 0.15 for every style).
+// and wall texture. Each iteration draws one frame with the style on and one with character 0's
+// plain look, in the same scene, so a busy machine slows both alike; "added" is the extra CPU
+// time of the styled frame over the plain one (target: under 0.15 for every style).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 
+#include "Paired.h"
 #include "app/Automation.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -23,8 +23,10 @@
 namespace fc {
 namespace {
 
-// Argument: a character whose style is measured (1 embers, 16 frost and snow, 14 arcade,
-// 4 noir, 1 bubbles and sea sky, 26 hell sky and lava walls, 0 none).
+// Argument: a character whose style is measured, one per style: 0 none, 2 embers (style 1),
+// 5 embers (2), 16 frost and snow (3), 14 arcade (4), 9 sky and walls (6), 10 ghost sky and
+// walls (7), 11 space sky (8), 4 noir (9), 3 parlour pieces (10), 1 bubbles and sea sky (11),
+// 26 hell sky and lava walls (12).
 void BM_StyleCostOfADrawnClimbFrame(benchmark::State& state) {
   SetLogQuiet(true);
   const auto dataDir = std::filesystem::temp_directory_path() / ("flapclimb-style-bench-" + std::to_string(getpid()));
@@ -34,7 +36,12 @@ void BM_StyleCostOfADrawnClimbFrame(benchmark::State& state) {
   settings.seed = 11;
   Engine engine(settings);
   engine.AddService(std::make_unique<SettingsStore>(dataDir.string()));
-  engine.GetService<SettingsStore>()->SetInt("PlayerSelect", static_cast<int>(state.range(0)));
+  SettingsStore& store = *engine.GetService<SettingsStore>();
+  const auto look = [&](int character) {
+    store.SetInt("PlayerSelect", character);
+    SendMessage(*engine.GetScene().FindByName("ModeManager"), "SetMode");
+  };
+  store.SetInt("PlayerSelect", static_cast<int>(state.range(0)));
   Options options;
   options.headless = true;
   Automation automation;
@@ -51,32 +58,37 @@ void BM_StyleCostOfADrawnClimbFrame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60);
   SendMessage(*engine.GetScene().FindByName("GameManager"), "GameStart");
   const Rigidbody2D& body = *engine.GetScene().FindByName("Player")->Get<Rigidbody2D>();
-  SceneObject& modes = *engine.GetScene().FindByName("ModeManager");
   Renderer& renderer = *engine.GetService<Renderer>();
   const auto frame = [&] {
     if (body.Velocity().y < 1) engine.GetInput().QueueTap();
-    const auto t0 = std::chrono::steady_clock::now();
     engine.RunFrame(1.0f / 60);
     SDL_RenderFlush(renderer.Sdl());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
-  for (int i = 0; i < 60; ++i) frame();  // textures rasterised, the climb under way
-  double styled = 0, plain = 0;
-  for (auto _ : state) {
-    SendMessage(modes, "SetMode");
-    styled += frame();
-    SendMessage(modes, "RestartMode");
-    plain += frame();
+  const int character = static_cast<int>(state.range(0));
+  for (int i = 0; i < 60; ++i) {  // both looks' textures rasterised, the climb under way
+    look(i % 2 == 0 ? character : 0);
+    frame();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["style"] = ModeManager::Style;
-  state.counters["styled_ms"] = styled / n;
-  state.counters["plain_ms"] = plain / n;
-  state.counters["added"] = plain > 0 ? styled / plain - 1 : 0;
+  bench::Paired paired;
+  int style = 0;
+  for (auto _ : state) {
+    look(character);
+    style = ModeManager::Style;
+    paired.Start();
+    frame();
+    paired.OursDone();
+    look(0);
+    paired.Start();
+    frame();
+    paired.BaselineDone();
+  }
+  paired.Report(state, "styled_ms", "plain_ms", 1e3);
+  state.counters["style"] = style;
+  state.counters["added"] = state.counters["ratio"] - 1;
   std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_StyleCostOfADrawnClimbFrame)
-    ->Arg(0)->Arg(2)->Arg(16)->Arg(14)->Arg(4)->Arg(1)->Arg(26)
+    ->Arg(0)->Arg(2)->Arg(5)->Arg(16)->Arg(14)->Arg(9)->Arg(10)->Arg(11)->Arg(4)->Arg(3)->Arg(1)->Arg(26)
     ->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

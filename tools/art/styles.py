@@ -167,10 +167,13 @@ def bubble():
 
 
 def glow():
-    """A warm glow rising from below, as from a fire under the shaft; tinted by the scene."""
+    """A warm glow rising from below, as from a fire under the shaft. A band along the bottom
+    only, in its own colour: the software renderer pays for every pixel an overlay covers, and
+    more again for a tinted one."""
     s = Svg(W, H)
-    s.add(rect(0, H - 520, W, 520, fill=s.linear(0, H, 0, H - 520, [(0, "#ffffff", 0.6), (0.45, "#ffffff", 0.2),
-                                                                    (1, "#ffffff", 0)]), stroke=None))
+    depth = 170
+    s.add(rect(0, H - depth, W, depth, fill=s.linear(0, H, 0, H - depth, [(0, "#ff7a2a", 0.62), (0.4, "#ff7a2a", 0.26),
+                                                                        (1, "#ff7a2a", 0)]), stroke=None))
     return s
 
 

@@ -165,6 +165,30 @@ def g_dice(c, cy):
     return pips
 
 
+def g_trophy(c, cy):
+    """A cup on a plinth: the best runs."""
+    cup = "M%.1f,%.1f L%.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f Z" % (
+        c - 28, cy - 34, c + 28, cy - 34, c + 28, cy - 4, c + 16, cy + 8, c, cy + 10,
+        c - 16, cy + 8, c - 28, cy - 4, c - 28, cy - 34)
+    handles = []
+    for side in (-1, 1):
+        d = "M%.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f" % (
+            c + side * 27, cy - 26, c + side * 48, cy - 28, c + side * 46, cy - 2, c + side * 20, cy)
+        handles += [path(d, stroke=INK, sw=16), path(d, stroke=P["white"], sw=6)]
+    return handles + [white_glyph(cup),
+                      rect(c - 7, cy + 8, 14, 16, fill=P["white"], sw=6),
+                      rect(c - 24, cy + 22, 48, 14, rx=4, fill=P["white"], sw=7),
+                      polygon(star_pts(c, cy - 14, 12, 5.5), fill=P["yellow"], sw=4)]
+
+
+def g_medal(c, cy):
+    """A medal on its ribbon: the achievements."""
+    return [polygon([(c - 26, cy - 40), (c - 8, cy - 40), (c + 8, cy - 6), (c - 8, cy - 2)], fill=P["red"], sw=6),
+            polygon([(c + 26, cy - 40), (c + 8, cy - 40), (c - 8, cy - 6), (c + 8, cy - 2)], fill=P["blue"], sw=6),
+            circle(c, cy + 14, 24, fill=P["white"], sw=7),
+            polygon(star_pts(c, cy + 14, 15, 7), fill=P["yellow"], sw=4)]
+
+
 BUTTONS = {
     "pause": (P["orange"], g_pause),
     "resume": (P["green"], g_play),
@@ -181,6 +205,8 @@ BUTTONS = {
     "music_off": (P["grey"], g_music_off),
     "random_on": (P["green"], g_dice),
     "random_off": (P["grey"], g_dice),
+    "leaderboard": (P["gold"], g_trophy),
+    "achievements": (P["magenta"], g_medal),
 }
 
 

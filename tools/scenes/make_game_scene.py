@@ -468,12 +468,12 @@ def weather():
                     sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.5, twinkleRate=1.3,
                     colorA="#ffe066ff", colorB="#ff5a2aff"),
               field(count=14, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
-                    sizes=[0.14, 0.26], spin=[-90, 90], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
+                    sizes=[0.14, 0.26], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
                     colorB="#ffd23fff")]
-    glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ff7a2ad0",
+    glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ffffff",
                          "sortingOrder": 39}])
     snow = [field(count=38, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
-                  velocityMax=[0.2, -0.45], sizes=[0.12, 0.3], spin=[-60, 60], sway=0.35, swayRate=0.25,
+                  velocityMax=[0.2, -0.45], sizes=[0.12, 0.3], sway=0.35, swayRate=0.25,
                   colorA="#ffffffee", colorB="#d8f0ffcc"),
             field(count=70, sprite="sprites/world/trail.svg", velocityMin=[-0.1, -1.6], velocityMax=[0.1, -0.9], sizes=[0.04, 0.09],
                   sway=0.2, swayRate=0.4, parallax=0.6, colorA="#ffffffcc", colorB="#e6f6ff99")]
@@ -505,15 +505,15 @@ def rolling_box():
     """The cross-promotion box beside the hanging character: picture, tap area, arrow and label,
     all hidden unless the box chooses to show itself."""
     return obj("RollingBox", [
-        {"type": "SpriteRenderer", "sprite": "sprites/ui/gift.svg", "size": [0.9, 0.9], "sortingOrder": 8},
+        {"type": "SpriteRenderer", "sprite": "sprites/world/promo_box.svg", "size": [0.9, 0.9], "sortingOrder": 8},
         {"type": "BoxCollider2D", "size": [1.0, 1.0], "isTrigger": True},
         {"type": "RollingBox", "FxManager": "FxManager", "Felesh": "RollingBox/Felesh", "Text": "RollingBox/Text"},
     ], [
-        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/ui/play_button.svg", "size": [0.5, 0.5],
+        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/world/promo_arrow.svg", "size": [0.5, 0.5],
                         "sortingOrder": 8}], position=[-0.8, 0, 0]),
         obj("Text", [{"type": "TextLabel", "text": "MORE GAMES", "fontSize": 0.22, "color": CREAM, "bold": True,
-                      "sortingOrder": 9}], position=[0, -0.7, 0]),
-    ], position=[1.45, START_Y + 1.6, 1.5])
+                      "sortingOrder": 9}], position=[0, -0.6, 0]),
+    ], position=[1.45, START_Y + 0.5, 1.5])
 
 
 def world(stages):

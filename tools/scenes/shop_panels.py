@@ -107,8 +107,12 @@ def store_panel(count, shop):
     for tab in tabs:
         tab["children"][0]["components"][1]["fontSize"] = 26
     close = button("Close", "sprites/ui/close.svg", (250, 350), (90, 90), [(MENU, "StoreExit")])
+    # Across the title from the close button: the best runs and the achievements, as on the
+    # game-over card.
+    social = [button("Leaderboard", "sprites/ui/leaderboard.svg", (-250, 350), (90, 90), [(scene.GM, "ShowLeaderboard")]),
+              button("Achievements", "sprites/ui/achievements.svg", (-150, 350), (90, 90), [(scene.GM, "ShowAchivment")])]
     return scene.side_panel("StoreMenu", "SHOP", tabs + [power_ups_page(shop), characters_page(count),
-                                                          burgers_page(), close], "anim/ui/side_panel.json")
+                                                          burgers_page(), close] + social, "anim/ui/side_panel.json")
 
 
 # What each row of the reel shows; the landing rows 20..29 each stand for the prizes that land

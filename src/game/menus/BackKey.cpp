@@ -5,11 +5,18 @@
 #include "game/shop/StoreSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/GameServices.h"
 
 namespace fc {
 
 void BackKey::Update() {
   if (!GetEngine().GetInput().KeyDown(Key::Escape)) return;
+  // The achievements and best-runs views lie over everything; the key closes the view alone.
+  if (GameServices* services = GetEngine().GetService<GameServices>();
+      services && services->View().open != GameServicesView::Open::None) {
+    services->CloseView();
+    return;
+  }
   SceneObject* holder = MenuManager.Get();
   fc::MenuManager* menu = holder ? holder->Get<fc::MenuManager>() : nullptr;
   if (!menu) return;

@@ -202,6 +202,7 @@ Sequence MenuManager::Resume() {
 }
 
 Sequence MenuManager::Restart() {
+  PostRunScore();
   GetEngine().SetTimeScale(1);
   SetAlpha(LoadingText.Get(), 1);
   SendSound("ButtonClick");
@@ -298,6 +299,12 @@ void MenuManager::HideNewRecord() {
 void MenuManager::SaveGameData() {
   DataManager.SetData(keys::kLastScore, RunState::Score);
   if (DataManager.GetData(keys::kBestScore) < RunState::Score) DataManager.SetData(keys::kBestScore, RunState::Score);
+  RunScoreDue = true;
+}
+
+void MenuManager::PostRunScore() {
+  if (!RunScoreDue) return;
+  RunScoreDue = false;
   if (SceneObject* social = GetScene().FindByName("TeskSocial"))
     SendMessage(*social, "PostLeaderboardScore", DataManager.GetData(keys::kBestScore));
 }

@@ -106,6 +106,11 @@ class MenuManager : public Component {
   // false when neither is.
   bool CloseSidePanel();
 
+  // Posts the best score to the leaderboard once per run, when the run is over for good (the
+  // player restarts) or the player looks at the leaderboard. A game over only marks it due: a
+  // revive, even a late video one from the final view, goes on with the same run.
+  void PostRunScore();
+
   static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
 
  private:
@@ -133,6 +138,7 @@ class MenuManager : public Component {
   ComponentRef<UiText> NewRecordText;
   SceneObject* NewRecordTransform = nullptr;
   bool NewRecordRegister = false;
+  bool RunScoreDue = false;
   bool SettingActive = false;
 };
 

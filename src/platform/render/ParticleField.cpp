@@ -60,7 +60,7 @@ void ParticleField::Scatter() {
     p.position = {random_.Range(-area.x, area.x), random_.Range(-area.y, area.y)};
     p.velocity = {random_.Range(velocityMin.x, velocityMax.x), random_.Range(velocityMin.y, velocityMax.y)};
     p.size = random_.Range(sizes.x, sizes.y);
-    p.angle = random_.Range(0.0f, 360.0f);
+    p.angle = Spins() ? random_.Range(0.0f, 360.0f) : 0;
     p.spin = random_.Range(spin.x, spin.y);
     p.phase = random_.Range(0.0f, 1.0f);
     p.color = Lerp(colorA, colorB, random_.Range(0.0f, 1.0f));
@@ -105,21 +105,46 @@ bool ParticleField::Prepare(Renderer& renderer, const View& view, DrawItem& item
   return true;
 }
 
+const Texture* ParticleField::RasterOfWidth(Renderer& renderer, int width) {
+  if (renderer.Textures().Generation() != rastersGeneration_) {
+    rasters_.clear();
+    rastersGeneration_ = renderer.Textures().Generation();
+  }
+  if (width <= 0 || width > 512) return nullptr;
+  if (static_cast<size_t>(width) >= rasters_.size()) rasters_.resize(static_cast<size_t>(width) + 1, nullptr);
+  const Texture*& raster = rasters_[static_cast<size_t>(width)];
+  if (!raster) {
+    const float aspect = texture_->naturalHeight / std::max(texture_->naturalWidth, 1.0f);
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * aspect)));
+    raster = renderer.Textures().GetSized(sprite.path, width, height);
+  }
+  return raster;
+}
+
 void ParticleField::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
   const float k = view.pixelsPerUnit;
   const float aspect = texture_->naturalHeight / std::max(texture_->naturalWidth, 1.0f);
   const Vec2 origin = item.world.origin.XY();
+  const bool upright = !Spins() && !sprite.path.empty();
   for (const Particle& p : particles_) {
     const float cycle = kTwoPi * (p.phase + clock_);
     const Vec2 swing{std::sin(cycle * swayRate) * sway, 0};
     const float pulse = 1 - twinkle * 0.5f * (1 + std::sin(cycle * twinkleRate));
     Color tint = p.color;
     tint.a *= pulse * EdgeAlpha(p.position.y);
+    const Vec2 at = view.ToScreen(origin + p.position + swing);
+    if (const Texture* raster = upright ? RasterOfWidth(renderer, static_cast<int>(std::lround(p.size * k))) : nullptr) {
+      const Vec2 half{static_cast<float>(raster->width) * 0.5f, static_cast<float>(raster->height) * 0.5f};
+      // On whole pixels, so the copy is not filtered.
+      const Vec2 center{std::round(at.x - half.x) + half.x, std::round(at.y - half.y) + half.y};
+      renderer.DrawQuad(*raster, center, {half.x * 2, 0}, {0, -half.y * 2}, tint);
+      continue;
+    }
     const float s = p.size * k;
     const float a = p.angle * kDegToRad;
     const Vec2 xAxis{std::cos(a) * s, -std::sin(a) * s};
     const Vec2 upAxis{-std::sin(a) * s * aspect, -std::cos(a) * s * aspect};
-    renderer.DrawQuad(*texture_, view.ToScreen(origin + p.position + swing), xAxis, upAxis, tint);
+    renderer.DrawQuad(*texture_, at, xAxis, upAxis, tint);
   }
 }
 

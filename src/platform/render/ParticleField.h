@@ -21,7 +21,7 @@ class ParticleField : public Component, public WorldDrawable {
   Vec2 velocityMin{0, -1};    // world units per second
   Vec2 velocityMax{0, -0.5f};
   Vec2 sizes{0.1f, 0.2f};     // world units, min and max
-  Vec2 spin;                  // degrees per second, min and max
+  Vec2 spin;                  // degrees per second, min and max; none: particles stay upright
   float sway = 0;             // sideways swing, world units
   float swayRate = 0.5f;      // swings per second
   float twinkle = 0;          // 0 steady, 1 the opacity pulses down to nothing
@@ -53,12 +53,20 @@ class ParticleField : public Component, public WorldDrawable {
   void Scatter();
   void Advance(float dt, Vec2 moved);
   float EdgeAlpha(float y) const;
+  bool Spins() const { return spin.x != 0 || spin.y != 0; }
+  // The sprite rasterised at exactly `width` pixels across, for an upright particle; null when
+  // there is none (too large, or the file cannot be read).
+  const Texture* RasterOfWidth(Renderer& renderer, int width);
 
   std::vector<Particle> particles_;
   Random random_;
   Vec2 lastOrigin_;
   float clock_ = 0;
   const Texture* texture_ = nullptr;
+  // Upright particles are copied from a raster of their own drawn size, which the software
+  // renderer does without filtering: by width in pixels, fetched when first drawn.
+  std::vector<const Texture*> rasters_;
+  uint32_t rastersGeneration_ = 0;
 };
 
 }  // namespace fc

@@ -1,6 +1,6 @@
 #include "platform/render/ScreenOverlay.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -23,10 +23,10 @@ void ScreenOverlay::OnDisable() {
 
 bool ScreenOverlay::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
   if (color.a <= 0) return false;
-  const Texture* natural = renderer.Textures().Get(sprite.path, 1);
-  if (!natural) return false;
-  // Rasterised at the target's own size, so the edges stay crisp at any window size.
-  texture_ = renderer.Textures().Get(sprite.path, view.width / std::max(natural->naturalWidth, 1.0f));
+  // Rasterised at the view's own size, so the edges stay crisp at any window size and each part
+  // is a plain copy.
+  texture_ = renderer.Textures().GetSized(sprite.path, static_cast<int>(std::lround(view.width)),
+                                          static_cast<int>(std::lround(view.height)));
   if (!texture_) return false;
   item.world = FastWorld(Object());
   item.sortingOrder = sortingOrder;
@@ -35,7 +35,17 @@ bool ScreenOverlay::Prepare(Renderer& renderer, const View& view, DrawItem& item
 }
 
 void ScreenOverlay::Draw(Renderer& renderer, const View& view, const DrawItem&) {
-  renderer.DrawQuad(*texture_, {view.width * 0.5f, view.height * 0.5f}, {view.width, 0}, {0, -view.height}, color);
+  const bool viewSized = static_cast<float>(texture_->width) == view.width && static_cast<float>(texture_->height) == view.height;
+  if (texture_->opaque || !viewSized) {
+    renderer.DrawQuad(*texture_, {view.width * 0.5f, view.height * 0.5f}, {view.width, 0}, {0, -view.height}, color);
+    return;
+  }
+  // Only where the picture shows: the clear middle of a filter costs nothing.
+  for (const SDL_Rect& part : texture_->shownParts) {
+    const float w = static_cast<float>(part.w), h = static_cast<float>(part.h);
+    renderer.DrawQuad(*texture_, {static_cast<float>(part.x) + w * 0.5f, static_cast<float>(part.y) + h * 0.5f}, {w, 0},
+                      {0, -h}, color, &part);
+  }
 }
 
 }  // namespace fc

@@ -2,10 +2,13 @@
 // Sprite textures by file and raster scale. SVGs are rasterised at the scale they are drawn at
 // (rounded up to an eighth of an octave, so that a zooming camera does not rasterise every
 // frame), PNGs are loaded once. A file that cannot be read is logged once and stays absent.
+#include <SDL2/SDL_rect.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,6 +20,9 @@ struct Texture {
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
+  // Where a see-through picture is not fully clear (ContentRects, 16-pixel cells); empty for an
+  // opaque one, which shows everywhere.
+  std::vector<SDL_Rect> shownParts;
 };
 
 class TextureCache {

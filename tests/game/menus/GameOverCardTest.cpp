@@ -1,11 +1,13 @@
 // The final game-over card tells the run: beside the floor reached, the best score after it and
 // the burgers it picked up (a paid revive spends from the wallet, not from that count). A record
 // shows its ribbon with the words on one line inside the band and a sparkle on each side of them.
+// The best runs count each run once, at its end, however often it was revived.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/Glyphs.h"
@@ -46,6 +48,46 @@ int BurgersGone(test::WholeGame& game, const std::vector<std::string>& burgers) 
 
 std::string Shown(test::WholeGame& game, const std::string& label) {
   return game.Find(kCard + label)->Get<UiText>()->text;
+}
+
+// The rows of the best-runs view that the BEST RUNS button of the final card opens.
+std::vector<std::string> BestRunsShown(test::WholeGame& game) {
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/FinalView/Leaderboard"}});
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 10; ++row) {
+    SceneObject* score = game.Find("GameServices/Leaderboard/Card/Face/Row" + std::to_string(row) + "/Score");
+    if (score && score->ActiveInHierarchy()) rows.push_back(score->Get<UiText>()->text);
+  }
+  game.Ask({{"cmd", "click"}, {"path", "GameServices/Leaderboard/Close"}});
+  return rows;
+}
+
+void PlayAgain(test::WholeGame& game) {
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/FinalView/Card/Restart"}});
+  game.Advance(0.6);
+  game.Advance(3.0);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/MainMenu/Play"}});
+  game.Advance(1.2);
+}
+
+TEST(GameOverCardTest, ARevivedRunIsOneRowOfTheBestRunsAtTheScoreItEndedWith) {
+  test::WholeGame game;
+  game.SetSetting("currency_burgar", 500);
+  StartRun(game);
+  DieAt(game, 30, false);
+  game.Advance(2);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/BurgerRevive"}});
+  game.Advance(1.5);
+  DieAt(game, 60);
+  EXPECT_EQ(BestRunsShown(game), (std::vector<std::string>{"FLOOR 60"})) << "the death before the revive is no run";
+  EXPECT_EQ(BestRunsShown(game), (std::vector<std::string>{"FLOOR 60"})) << "looking again adds nothing";
+
+  PlayAgain(game);
+  DieAt(game, 20);
+  PlayAgain(game);
+  DieAt(game, 75);
+  EXPECT_EQ(BestRunsShown(game), (std::vector<std::string>{"FLOOR 75", "FLOOR 60"}))
+      << "a run short of the best adds no row; a new best does";
 }
 
 TEST(GameOverCardTest, TellsTheBestScoreAfterTheRunAndTheBurgersItPickedUp) {

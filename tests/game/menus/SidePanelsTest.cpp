@@ -10,6 +10,7 @@
 #include "game/menus/GiftTimer.h"
 #include "game/menus/MenuManager.h"
 #include "game/shop/ShopTable.h"
+#include "platform/services/GameServices.h"
 #include "support/GameFixture.h"
 
 namespace fc::gametest {
@@ -54,6 +55,7 @@ class SidePanelTest : public GameFixture {
     sounds_ = &Object("Sounds").Add<Listener>();
     shop_ = &Object("Shop").Add<Listener>();
     links_ = &Create("GameManager").Add<Listener>();
+    services_ = &engine_->AddService(std::make_unique<GameServices>());
     Frames(1);
   }
   SceneObject& Object(const std::string& path) { return *GetScene().FindByPath("Menu/" + path); }
@@ -76,6 +78,7 @@ class SidePanelTest : public GameFixture {
   Listener* sounds_ = nullptr;
   Listener* shop_ = nullptr;
   Listener* links_ = nullptr;
+  GameServices* services_ = nullptr;
 };
 
 // The burger shop and the store slide in with "Come", out with "Out", and are put away 0.3 s
@@ -198,7 +201,7 @@ TEST_F(SidePanelTest, TheRatingPromptsComeAtTheirGamesUntilThePlayerRates) {
 // The back key: pause in a run, nothing while the game-over screen is up, otherwise close the
 // burger shop or the store, or ask to leave; nothing while the settings panel is up or closing.
 TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
-  enum class Then { AskToLeave, Pause, Nothing, CloseShop };
+  enum class Then { AskToLeave, Pause, Nothing, CloseShop, CloseView };
   const struct {
     const char* state;
     std::function<void(MenuManager&)> setUp;
@@ -212,6 +215,10 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
       {"exit confirmation closing", [](MenuManager& m) { m.SettingEnter(4); m.SettingExit(); }, Then::Nothing},
       {"settings up", [](MenuManager& m) { m.SettingEnter(0); }, Then::Nothing},
       {"burger shop up", [](MenuManager& m) { m.BurgerShopEnter(); }, Then::CloseShop},
+      {"achievements over the burger shop", [this](MenuManager& m) { m.BurgerShopEnter(); services_->ShowAchievements(); },
+       Then::CloseView},
+      {"best runs over a run", [this](MenuManager&) { GameManager::Enable = true; services_->ShowLeaderboard("b"); },
+       Then::CloseView},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.state);
@@ -225,6 +232,11 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
     EXPECT_EQ(Up("Pause"), c.then == Then::Pause);
     if (c.then == Then::AskToLeave) {
       EXPECT_EQ(Tab(), "ExitTab");
+    }
+    if (c.then == Then::CloseView) {
+      EXPECT_EQ(services_->View().open, GameServicesView::Open::None);
+      EXPECT_EQ(Tab(), tab);
+      EXPECT_NE(State("BurgerShop"), "Out") << "the panel under the view stays";
     }
     if (c.then == Then::Nothing) {
       EXPECT_EQ(Tab(), tab);

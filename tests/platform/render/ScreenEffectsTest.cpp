@@ -1,6 +1,8 @@
 // The world's screen filters and weather, drawn through the headless renderer and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -59,6 +61,56 @@ TEST_F(ScreenEffectsTest, AnOverlayCoversTheWholeViewAtAnyZoomWhereverItsObjectI
   }
   overlay.color.a = 0;
   EXPECT_FALSE(IsRed(Frame().At(360, 640))) << "a see-through overlay is not drawn";
+}
+
+TEST_F(ScreenEffectsTest, AFilterWithAClearMiddleIsDrawnEdgeToEdgeAndLeavesTheMiddleAlone) {
+  // Only the parts that show are copied: the band must still meet the view's edges and end
+  // where the picture's band ends, on every row and column.
+  auto& overlay = Staged<ScreenOverlay>("Filter");
+  overlay.sprite.path = "sprites/red_frame.svg";  // a border a fifth of the picture deep
+  engine_.GetScene().Activate(overlay.Object());
+  const Pixels px = Frame();
+  for (int x = 0; x < 720; ++x) {
+    const bool band = x < 142 || x >= 578, middle = x >= 146 && x < 574;
+    if (band) {
+      EXPECT_TRUE(IsRed(px.At(x, 640))) << "row 640, x " << x;
+    } else if (middle) {
+      EXPECT_EQ(px.At(x, 640).r, 0) << "row 640, x " << x;
+    }
+    EXPECT_TRUE(IsRed(px.At(x, 100))) << "the top band, x " << x;
+  }
+  for (int y = 0; y < 1280; ++y) {
+    const bool band = y < 254 || y >= 1026, middle = y >= 258 && y < 1022;
+    if (band) {
+      EXPECT_TRUE(IsRed(px.At(360, y))) << "column 360, y " << y;
+    } else if (middle) {
+      EXPECT_EQ(px.At(360, y).r, 0) << "column 360, y " << y;
+    }
+    EXPECT_TRUE(IsRed(px.At(10, y))) << "the left band, y " << y;
+  }
+}
+
+TEST_F(ScreenEffectsTest, ParticlesThatDoNotSpinAreDrawnUprightAtTheirOwnSize) {
+  auto& field = Staged<ParticleField>("Weather");
+  field.count = 1;
+  field.area = {0.01f, 0.01f};
+  field.sizes = {0.4f, 0.4f};  // 40 pixels
+  field.velocityMin = field.velocityMax = {0, 0};
+  field.edgeFade = 0;
+  field.sprite.path = "sprites/red.svg";
+  field.colorA = field.colorB = {1, 1, 1, 1};
+  engine_.GetScene().Activate(field.Object());
+  const Pixels px = Frame();
+  int left = px.width, right = -1, top = px.height, bottom = -1, red = 0;
+  for (int y = 0; y < px.height; ++y)
+    for (int x = 0; x < px.width; ++x)
+      if (IsRed(px.At(x, y))) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        ++red;
+      }
+  EXPECT_EQ(right - left + 1, 40);
+  EXPECT_EQ(bottom - top + 1, 40);
+  EXPECT_EQ(red, 40 * 40) << "a full square, not turned";
 }
 
 TEST_F(ScreenEffectsTest, AFieldFillsItsBoxFromTheFirstFrameAndNeverLeavesItWhileDrifting) {

@@ -25,9 +25,12 @@ class GameServicesScreenTest : public ::testing::Test {
     services_ = &engine_.AddService(std::make_unique<GameServices>());
     AddGraphics(engine_, RendererSettings::Headless());
     ui_ = engine_.GetService<UiSystem>();
-    engine_.AddService(std::make_unique<GameServicesScreen>(engine_, *services_, ScreenLook{}));
+    ScreenLook look;
+    look.gameServices.scoreCaption = "FLOOR";
+    engine_.AddService(std::make_unique<GameServicesScreen>(engine_, *services_, look));
     services_->Describe({{"a.1", "First Heights", "Reach floor 50", "sprites/ui/icon_star.svg", 0},
-                         {"a.2", "Tapper", "Tap a lot", "sprites/ui/play_button.svg", 10}});
+                         {"a.2", "Tapper", "Tap a lot", "sprites/ui/play_button.svg", 10},
+                         {"a.3", "Once", "One report", "sprites/ui/play_button.svg", 1}});
     // The game underneath: one button over the whole screen.
     SceneObject& game = engine_.GetScene().Create("Game");
     game.Add<Canvas>().sortingOrder = 100;
@@ -107,6 +110,7 @@ TEST_F(GameServicesScreenTest, AViewTakesEveryTapUntilItsCloseButton) {
     EXPECT_TRUE(GameTakesTapsAt(kMiddle));
   }
   EXPECT_EQ(TextAt("GameServices/Achievements/Card/Face/Row1/State"), "LOCKED");
+  EXPECT_EQ(TextAt("GameServices/Achievements/Card/Face/Row3/State"), "LOCKED") << "a one-step count shows no 0 / 1";
   EXPECT_FALSE(Shown("GameServices/Leaderboard/Card/Face/Row2")) << "one run, one row";
 }
 
