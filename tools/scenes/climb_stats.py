@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Climbs headless to floor 2,000 on one jet after another, up the centre line, and prints what the scene holds
-(`stats`: objects, physics bodies, drawers, running sequences) on the way, to show that a run
-that cleans up after itself stays the same size however high it goes.
+"""Climbs headless to floor 2,000 on one jet after another, up the centre line, and prints what
+the scene holds (`stats`: objects, physics bodies, drawers, running sequences) on the way, to
+show that a run that cleans up after itself stays the same size however high it goes.
 
     python3 tools/scenes/climb_stats.py [build/flapclimb] [floor ...]
 """
