@@ -1061,6 +1061,13 @@ def decorations():
 
 # ------------------------------------------------------------------------------ output
 
+def left_behind(template):
+    """Every block, decoration and effect goes once the character has climbed well past it, so
+    that a run holds about the same number of objects at any height."""
+    template.setdefault("components", []).append({"type": "ObjectDestroyer"})
+    return template
+
+
 def main():
     blocks = "templates/blocks/"
     written = {}
@@ -1116,7 +1123,7 @@ def main():
                 if f.endswith(".json") and f"{folder}/{f}" not in written:
                     os.remove(os.path.join(full, f))
     for path, data in sorted(written.items()):
-        jsonfmt.write(os.path.join(ASSETS, path), data)
+        jsonfmt.write(os.path.join(ASSETS, path), left_behind(data) if path.startswith("templates/") else data)
     print(f"{len(written)} files written under {ASSETS}")
 
 
