@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_pixels.h>
@@ -56,6 +57,9 @@ class TextureCache {
   // An SVG rasterised at exactly `width` x `height` pixels, for a sprite drawn at that size: it
   // is then copied as it is instead of filtered each frame. A PNG is its own size.
   const Texture* GetSized(const std::string& assetPath, int width, int height);
+  // The file's own size in pixels (SVG user units), learnt once without keeping a raster; zero
+  // when the file is missing or unreadable (logged once).
+  std::pair<float, float> NaturalSize(const std::string& assetPath);
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
   // Frees every texture (the renderer lost its device, or shuts down).
@@ -74,6 +78,7 @@ class TextureCache {
   // By file, raster step and whether it is a tile; null: unreadable.
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Texture>, std::less<>> textures_;
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<Texture>, std::less<>> sized_;  // by file and size
+  std::map<std::string, std::pair<float, float>, std::less<>> natural_;  // by file; zero: unreadable
   uint32_t generation_ = 1;
 };
 
