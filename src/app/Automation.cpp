@@ -75,14 +75,8 @@ json Describe(SceneObject& o) {
 }
 
 Key KeyFromName(const std::string& name) {
-  if (name == "escape") return Key::Escape;
-  if (name == "left") return Key::Left;
-  if (name == "right") return Key::Right;
-  if (name == "up") return Key::Up;
-  if (name == "down") return Key::Down;
-  if (name == "space") return Key::Space;
-  if (name == "enter") return Key::Enter;
-  throw AutomationError(fmt::format("unknown key \"{}\" (escape, left, right, up, down, space, enter)", name));
+  if (const std::optional<Key> key = KeyNamed(name)) return *key;
+  throw AutomationError(fmt::format("unknown key \"{}\" (escape, left, right, up, down, space, enter, f3)", name));
 }
 }  // namespace
 

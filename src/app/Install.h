@@ -9,6 +9,7 @@ class Engine;
 class Automation;
 struct FramePacing;
 struct Options;
+struct ScreenLook;
 
 void InstallServices(Engine& engine, const Options& options, Automation& automation);   // store, web, system, ads
 void InstallPhysics(Engine& engine, const Options& options, Automation& automation);
@@ -19,6 +20,10 @@ void InstallAudio(Engine& engine, const Options& options, Automation& automation
 // Where the saved data goes: --data-dir, else the folder assets/config/app.json names under the
 // user's data directory. Needs the configuration InstallServices reads first.
 std::string DataDirectory(const Engine& engine, const Options& options);
+
+// The game's look and words for the platform's own screens (ads, game services), from
+// assets/data/screens.json; a damaged file logs one line and leaves the screens plain.
+ScreenLook LoadScreenLook(const Engine& engine);
 
 // Whether the graphics installed above could open their window (or offscreen target).
 bool HasWindow(Engine& engine);

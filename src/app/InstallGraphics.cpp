@@ -32,20 +32,6 @@ UiButton& NeedButton(Engine& engine, const std::string& path) {
   return *button;
 }
 
-// The game's sprites for the platform's own screens, from assets/data/screens.json.
-ScreenLook LoadScreenLook(const Engine& engine) {
-  ScreenLook look;
-  const std::string file = engine.AssetFile("data/screens.json");
-  std::string error;
-  const json doc = ParseJsonFile(file, &error);
-  if (doc.is_discarded()) {
-    LogError("{}: {}; the ad and game-services screens are drawn plain", file, error);
-    return look;
-  }
-  if (const auto read = ReadJsonRecord(doc.dump(), look); !read) LogError("{}: {}", file, read.error);
-  return look;
-}
-
 json DescribeCalls(const UiButton& button) {
   json calls = json::array();
   for (const ButtonCall& call : button.onClick) {
@@ -62,6 +48,19 @@ json DescribeCalls(const UiButton& button) {
   return calls;
 }
 }  // namespace
+
+ScreenLook LoadScreenLook(const Engine& engine) {
+  ScreenLook look;
+  const std::string file = engine.AssetFile("data/screens.json");
+  std::string error;
+  const json doc = ParseJsonFile(file, &error);
+  if (doc.is_discarded()) {
+    LogError("{}: {}; the ad and game-services screens are drawn plain", file, error);
+    return look;
+  }
+  if (const auto read = ReadJsonRecord(doc.dump(), look); !read) LogError("{}: {}", file, read.error);
+  return look;
+}
 
 void InstallGraphics(Engine& engine, const Options& options, Automation& automation) {
   RendererSettings settings;
@@ -82,10 +81,11 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   });
   // The stand-ins for the ad network and the game-services platform are drawn by our own UI; a
   // real SDK draws its own.
+  const ScreenLook look = LoadScreenLook(engine);
   if (auto* ads = dynamic_cast<HouseAds*>(engine.GetService<AdService>()))
-    engine.AddService(std::make_unique<HouseAdScreen>(engine, *ads));
+    engine.AddService(std::make_unique<HouseAdScreen>(engine, *ads, look));
   if (auto* services = engine.GetService<GameServices>())
-    engine.AddService(std::make_unique<GameServicesScreen>(engine, *services, LoadScreenLook(engine)));
+    engine.AddService(std::make_unique<GameServicesScreen>(engine, *services, look));
 
   automation.Register("screenshot", [](Engine& e, const json& req) {
     const std::string file = NeedText(req, "file");

@@ -15,6 +15,7 @@
 #include "game/creatures/Cat.h"
 #include "game/creatures/Dog.h"
 #include "game/creatures/Piston.h"
+#include "game/ghost/GhostSwitch.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Tips.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<ModeManager>();
   r.Register<MenuManager>();
   r.Register<BackKey>();
+  r.Register<GhostSwitch>();
   r.Register<AudioManager>();
   r.Register<StoreSystem>();
   r.Register<IPCheck>();

@@ -1,5 +1,6 @@
 // The ghost of the best run, in the whole game: the first run's death keeps its track, and the
-// next run shows a faint character where the first one was at the same moment, unless hidden.
+// next run shows a faint character where the first one was at the same moment, until the
+// pause panel's ghost switch hides it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,7 @@ namespace fc {
 namespace {
 using nlohmann::json;
 
-TEST(GhostFlowTest, TheNextRunShowsTheBestRunWhereItWasAtThatMomentUnlessTheSettingHidesIt) {
+TEST(GhostFlowTest, TheNextRunShowsTheBestRunWhereItWasAtThatMomentUntilTheSwitchHidesIt) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("flapclimb-ghost-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   test::GameProcess game({"--headless", "--automation", "--seed", "5", "--data-dir", dir.string(), "--config",
@@ -46,9 +47,19 @@ TEST(GhostFlowTest, TheNextRunShowsTheBestRunWhereItWasAtThatMomentUnlessTheSett
   for (int axis = 0; axis < 2; ++axis)
     EXPECT_NEAR(shown[0]["position"][axis].get<double>(), first[axis].get<double>(), 1e-3) << "axis " << axis;
 
-  ok({{"cmd", "settings.set"}, {"key", "GhostHidden"}, {"value", 1}});
-  ok({{"cmd", "step"}, {"frames", 1}});
-  EXPECT_TRUE(ghost().empty()) << "the setting hides it";
+  const std::string ghostSwitch = "Canvas/PauseMenu/Card/Ghost";
+  auto picture = [&] {
+    return ok({{"cmd", "get"}, {"object", ghostSwitch}, {"component", "UiImage"}, {"field", "sprite"}})["value"];
+  };
+  ok({{"cmd", "click"}, {"path", "Canvas/PlayMenu/Pause"}});
+  ok({{"cmd", "step"}, {"frames", 30}});
+  EXPECT_EQ(picture(), "sprites/ui/ghost_on.svg");
+  ok({{"cmd", "click"}, {"path", ghostSwitch}});
+  EXPECT_EQ(ok({{"cmd", "settings.get"}, {"key", "GhostHidden"}})["value"], 1);
+  EXPECT_EQ(picture(), "sprites/ui/ghost_off.svg");
+  ok({{"cmd", "click"}, {"path", "Canvas/PauseMenu/Card/Resume"}});
+  ok({{"cmd", "advance"}, {"seconds", 1}});
+  EXPECT_TRUE(ghost().empty()) << "the switch hides it";
   ok({{"cmd", "quit"}});
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
-// Recorded runs played back: the same end to the bit at any display rate, another end when one
-// tap moves by a tick, and a clear refusal of files that are no replay of this game.
+// Recorded runs played back: the same end to the bit at any display rate, whether played by taps
+// or on the keyboard; another end when one tap moves by a tick; and a clear refusal of files that
+// are no replay of this game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,25 +26,43 @@ class ReplayFlowTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Plays a short climb through the automation protocol, recording it: Play pressed by a tap at
-  // its button, then taps at odd gaps.
-  std::string Record(uint64_t seed, int gap) {
-    const std::string file = (dir_ / ("run-" + std::to_string(seed) + ".json")).string();
-    test::GameProcess game({"--headless", "--automation", "--seed", std::to_string(seed), "--data-dir",
-                            (dir_ / ("data-" + std::to_string(seed))).string(), "--config", "ads.mode=never",
-                            "--record", file});
-    auto ok = [&](const json& request) {
+  // A game driven through the automation protocol that records itself into `file`.
+  struct Recording {
+    Recording(const fs::path& dir, uint64_t seed, const std::string& file)
+        : game({"--headless", "--automation", "--seed", std::to_string(seed), "--data-dir",
+                (dir / ("data-" + std::to_string(seed))).string(), "--config", "ads.mode=never", "--record", file}) {}
+    json Ok(const json& request) {
       const json reply = game.Send(request);
       EXPECT_EQ(reply.value("ok", false), true) << request << " -> " << reply;
       return reply;
-    };
-    ok({{"cmd", "advance"}, {"seconds", 2.6}});
-    ok({{"cmd", "tap"}, {"at", {360, 600}}});
-    const uint64_t start = ok({{"cmd", "step"}, {"frames", 1}})["tick"].get<uint64_t>();
-    for (int i = 0; i < 14; ++i) ok({{"cmd", "tap"}, {"tick", start + 50 + gap * i}});
-    ok({{"cmd", "advance"}, {"seconds", 7}});
-    ok({{"cmd", "quit"}});
-    EXPECT_EQ(game.Wait(), 0);
+    }
+    uint64_t Step(int frames) { return Ok({{"cmd", "step"}, {"frames", frames}})["tick"].get<uint64_t>(); }
+    // A key held for `held` ticks, then `after` ticks with it up.
+    void Press(const char* key, int held, int after) {
+      Ok({{"cmd", "key"}, {"key", key}, {"state", "down"}});
+      Step(held);
+      Ok({{"cmd", "key"}, {"key", key}, {"state", "up"}});
+      Step(after);
+    }
+    void Quit() {
+      Ok({{"cmd", "quit"}});
+      EXPECT_EQ(game.Wait(), 0);
+    }
+    test::GameProcess game;
+  };
+
+  std::string FileFor(const std::string& name) const { return (dir_ / (name + ".json")).string(); }
+
+  // A short climb: Play pressed by a tap at its button, then taps at odd gaps.
+  std::string Record(uint64_t seed, int gap) {
+    const std::string file = FileFor("run-" + std::to_string(seed));
+    Recording run(dir_, seed, file);
+    run.Ok({{"cmd", "advance"}, {"seconds", 2.6}});
+    run.Ok({{"cmd", "tap"}, {"at", {360, 600}}});
+    const uint64_t start = run.Step(1);
+    for (int i = 0; i < 14; ++i) run.Ok({{"cmd", "tap"}, {"tick", start + 50 + gap * i}});
+    run.Ok({{"cmd", "advance"}, {"seconds", 7}});
+    run.Quit();
     return file;
   }
 
@@ -62,6 +81,18 @@ class ReplayFlowTest : public ::testing::Test {
   }
 
   static json Read(const std::string& file) { return json::parse(std::ifstream(file)); }
+
+  // The recorded end, a climb, at 60 Hz and at 144 Hz.
+  static void ExpectTheClimbAgainAtBothRates(const std::string& file, const std::string& what) {
+    const json recorded = Read(file);
+    for (const std::vector<std::string>& rate :
+         {std::vector<std::string>{}, std::vector<std::string>{"--fixed-dt", "--display-hz", "144"}}) {
+      const Played played = Replay(file, rate);
+      EXPECT_EQ(played.status, 0) << what << ": " << played.end;
+      EXPECT_EQ(played.end.value("hash", ""), recorded["end"]["hash"]) << what << ": " << played.end;
+      EXPECT_GT(played.end.value("score", 0), 0) << what << " climbs: " << played.end;
+    }
+  }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string file = (dir_ / name).string();
     std::ofstream(file) << text;
@@ -74,22 +105,35 @@ class ReplayFlowTest : public ::testing::Test {
 TEST_F(ReplayFlowTest, ThreeRecordedRunsReplayToTheirHashAtSixtyAndHundredFortyFourHertz) {
   for (const auto& [seed, gap] : {std::pair{7, 23}, {11, 31}, {23, 19}}) {
     const std::string file = Record(seed, gap);
-    const json recorded = Read(file);
-    ASSERT_GT(recorded["taps"].size(), 10u) << "the taps are in the replay: " << recorded;
-    for (const std::vector<std::string>& rate :
-         {std::vector<std::string>{}, std::vector<std::string>{"--fixed-dt", "--display-hz", "144"}}) {
-      const Played played = Replay(file, rate);
-      EXPECT_EQ(played.status, 0) << "seed " << seed << ": " << played.end;
-      EXPECT_EQ(played.end.value("hash", ""), recorded["end"]["hash"]) << "seed " << seed << ": " << played.end;
-      EXPECT_GT(played.end.value("score", 0), 0) << "the run climbs: " << played.end;
-    }
+    ASSERT_GT(Read(file)["input"].size(), 20u) << "the taps are in the replay: " << Read(file);
+    ExpectTheClimbAgainAtBothRates(file, "seed " + std::to_string(seed));
   }
+}
+
+TEST_F(ReplayFlowTest, ARunPlayedOnTheKeyboardReplaysToItsHash) {
+  // The menu focus moved by an arrow, Play pressed with Enter, flaps on the space bar (held a
+  // few ticks each), a pause on Escape and the run resumed with Enter.
+  const std::string file = FileFor("keyboard");
+  Recording run(dir_, 5, file);
+  run.Step(156);
+  run.Press("down", 1, 1);
+  run.Press("enter", 1, 60);
+  for (int i = 0; i < 12; ++i) run.Press("space", 3, 17 + i % 5);
+  run.Press("escape", 1, 40);
+  run.Press("enter", 1, 100);
+  run.Quit();
+  ExpectTheClimbAgainAtBothRates(file, "the run started from the keyboard");
 }
 
 TEST_F(ReplayFlowTest, OneTapMovedByOneTickEndsElsewhere) {
   json replay = Read(Record(7, 23));
-  json& tap = replay["taps"][6];
-  tap[0] = tap[0].get<uint64_t>() + 1;
+  // The seventh tap of the climb (taps by tick go down without a point).
+  int taps = 0;
+  json* tap = nullptr;
+  for (json& entry : replay["input"])
+    if (entry.size() == 2 && entry[1] == "down" && ++taps == 7) tap = &entry;
+  ASSERT_NE(tap, nullptr) << replay["input"];
+  (*tap)[0] = (*tap)[0].get<uint64_t>() + 1;
   const Played played = Replay(Write("moved.json", replay.dump()));
   EXPECT_EQ(played.status, kOtherEnd) << played.end;
   EXPECT_NE(played.end.value("hash", ""), replay["end"]["hash"]) << played.end;
@@ -102,7 +146,7 @@ TEST_F(ReplayFlowTest, FilesThatAreNoReplayOfThisGameAreRefused) {
   json otherFormat = json::parse(whole);
   otherFormat["version"] = 99;
   json tapAfterEnd = json::parse(whole);
-  tapAfterEnd["taps"].push_back({tapAfterEnd["end"]["tick"].get<uint64_t>() + 5});
+  tapAfterEnd["input"].push_back({tapAfterEnd["end"]["tick"].get<uint64_t>() + 5, "down"});
   const std::pair<const char*, std::string> cases[] = {
       {"cut short", whole.substr(0, whole.size() / 2)},
       {"another game's file", R"({"name":"a level","tiles":[1,2,3]})"},

@@ -189,6 +189,22 @@ def g_medal(c, cy):
             polygon(star_pts(c, cy + 14, 15, 7), fill=P["yellow"], sw=4)]
 
 
+def g_ghost(c, cy):
+    """A little sheet ghost with a wavy hem, for the best run's ghost switch."""
+    top, hem, w = cy - 34, cy + 30, 30
+    waves = "".join("Q%.1f,%.1f %.1f,%.1f " % (c + w - 10 * (2 * i + 1) * w / 30, hem + (10 if i % 2 == 0 else -4),
+                                               c + w - 20 * (i + 1) * w / 30, hem) for i in range(3))
+    d = "M%.1f,%.1f L%.1f,%.1f A%d,%d 0 0 1 %.1f,%.1f L%.1f,%.1f %sZ" % (
+        c - w, hem, c - w, top + w, w, w, c + w, top + w, c + w, hem, waves)
+    return [white_glyph(d),
+            ellipse(c - 11, cy - 10, 6, 8, fill=INK, stroke=None),
+            ellipse(c + 11, cy - 10, 6, 8, fill=INK, stroke=None)]
+
+
+def g_ghost_off(c, cy):
+    return g_ghost(c, cy) + g_struck(c, cy)
+
+
 BUTTONS = {
     "pause": (P["orange"], g_pause),
     "resume": (P["green"], g_play),
@@ -207,6 +223,8 @@ BUTTONS = {
     "random_off": (P["grey"], g_dice),
     "leaderboard": (P["gold"], g_trophy),
     "achievements": (P["magenta"], g_medal),
+    "ghost_on": (P["sky"], g_ghost),
+    "ghost_off": (P["grey"], g_ghost_off),
 }
 
 

@@ -503,6 +503,31 @@ def box():
     return s
 
 
+def promo_box():
+    """The cross-promotion box: a cube with a game pad on its face and a star on its lid."""
+    s = Svg(110, 110)
+    face = P["purple"]
+    s.add(polygon([(14, 38), (36, 16), (96, 16), (74, 38)], fill=shade(face, 0.3), sw=OUTLINE),
+          polygon([(74, 38), (96, 16), (96, 74), (74, 96)], fill=shade(face, -0.3), sw=OUTLINE),
+          rect(14, 38, 60, 58, rx=3, fill=face, sw=OUTLINE))
+    s.add(polygon(star_pts(58, 27, 9, 4), fill=P["yellow"], sw=3))
+    # the pad: a white body, an ink cross on the left, two buttons on the right
+    s.add(rect(20, 56, 48, 26, rx=13, fill=P["white"], sw=4))
+    s.add(rect(27, 66, 16, 6, rx=1.5, fill=INK, stroke=None), rect(32, 61, 6, 16, rx=1.5, fill=INK, stroke=None))
+    s.add(circle(53, 65, 4, fill=P["red"], sw=2.5), circle(60, 73, 4, fill=P["yellow"], sw=2.5))
+    s.add(line(20, 44, 30, 44, stroke=P["white"], sw=3.5, opacity=0.5))
+    return s
+
+
+def promo_arrow():
+    """The arrow that points at the cross-promotion box for its first seconds."""
+    s = Svg(80, 80)
+    s.add(polygon([(8, 29), (40, 29), (40, 12), (72, 40), (40, 68), (40, 51), (8, 51)], fill=P["yellow"],
+                  sw=OUTLINE + 0.5))
+    s.add(line(14, 35, 36, 35, stroke=P["white"], sw=4, opacity=0.6))
+    return s
+
+
 def spikes():
     s = Svg(200, 50)
     steel = "#c9ced8"
@@ -1073,7 +1098,8 @@ def main():
         save(make(), name, centre=False)
     for name, make in (("burger", burger), ("burger_big", burger_big), ("jet", jet), ("box", box),
                        ("pickup_shield", pickup_shield), ("pickup_turbo", pickup_turbo), ("spikes", spikes), ("saw", saw), ("girder", girder), ("start_sign", start_sign),
-                       ("spark", spark), ("puff", puff), ("star", star), ("shield", shield), ("trail", trail)):
+                       ("spark", spark), ("puff", puff), ("star", star), ("shield", shield), ("trail", trail),
+                       ("promo_box", promo_box), ("promo_arrow", promo_arrow)):
         save(make(), name)
     # the roof line must stay where ROOF_Y says
     save(start_ground(), "start_ground", centre=False)

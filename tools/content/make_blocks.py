@@ -39,7 +39,7 @@ DESIGN_GAP = MIN_GAP + 0.1
 # theirs into one wall of danger.
 HAZARD_REACH = 8.6
 
-LAYER_DEADLY, LAYER_BOX, LAYER_PICKUP = 9, 10, 13
+LAYER_DEADLY, LAYER_BOX, LAYER_CREATURE, LAYER_PICKUP = 9, 10, 11, 13
 ORDER_DECO, ORDER_WALL, ORDER_LEDGE, ORDER_HAZARD = -50, 0, 1, 5
 
 W = "sprites/world/"
@@ -52,6 +52,13 @@ SPIKE_ART_PITCH = 40  # px from one spike to the next in spikes.svg
 GIRDER_MATERIAL = "materials/girder.json"
 GIRDER_ASPECT = 5  # girder.svg is 300 x 60 px
 HAZARD_ANIM = "anim/hazards/"
+CREATURE_ANIM = "anim/creatures/"
+C = "sprites/creatures/"
+FX = "templates/fx/"
+# A piston pair shuts the whole shaft for a moment; a climber waits for it below, so nothing else
+# deadly comes this near it.
+PISTON_CLEARANCE = 1.4
+PISTON_OPEN, PISTON_LENGTH = 3.3, 2.2
 
 # Art is drawn at 100 px per unit for a wider view; these are the sizes in this shaft.
 SPIKE_DEPTH = 0.4
@@ -118,6 +125,7 @@ class Block:
         self.pickups = []  # (x, y, radius)
         self.counts = {}
         self.ledges = []  # (side, y, long)
+        self.pistons = []  # heights of piston pairs
 
     def _name(self, base):
         self.counts[base] = self.counts.get(base, 0) + 1
@@ -232,7 +240,8 @@ class Block:
         if abs(x) < size / 2 + RADIUS:
             raise SystemExit(f"{self.name}: a box at x {x:.2f} holds a character beneath it on the centre line")
         self.add(placed(self._name("Box"), x, y, tag="Box", layer=LAYER_BOX,
-                        components=[box_shape((size, size)), sprite(W + "box.svg", (size, size), ORDER_HAZARD)]))
+                        components=[box_shape((size, size)), sprite(W + "box.svg", (size, size), ORDER_HAZARD),
+                                    {"type": "Box", "Fx": FX + "box_smash.json"}]))
         self.hazard(x - size / 2, x + size / 2, y - size / 2, y + size / 2)
 
     def saw(self, x, y, r=0.5):
@@ -258,6 +267,102 @@ class Block:
         dx, dy = (travel, 0) if axis == "x" else (0, travel)
         self.hazard(x - dx - r, x + dx + r, y - dy - r, y + dy + r)
 
+
+    # --- creatures and obstacles. Each creature's own shape (tag "Creature") is what the
+    # character's kill areas meet; a child tagged "DeadZone" is what kills the character.
+    # A component's reference to a part of its creature is a path from the block's root, so each
+    # builder takes its creature's name first.
+
+    def creature(self, name, x, y, size, components, children=(), mirrored=False, moves=False, hurt=None):
+        hurt_size = hurt or (size[0] * 0.8, size[1] * 0.8)
+        parts = [placed("Hurt", 0, 0, tag="DeadZone", layer=LAYER_DEADLY, components=[box_shape(hurt_size, trigger=True)])]
+        own = ([{"type": "Rigidbody2D", "bodyType": "kinematic"}] if moves else []) + [box_shape(size, trigger=True)]
+        self.add(placed(name, x, y, tag="Creature", layer=LAYER_CREATURE,
+                        rotation=[0, 180, 0] if mirrored else None,
+                        components=own + list(components), children=parts + list(children)))
+
+    def perch(self, side, y, width=0.9):
+        """A sill a creature stands on; it touches nothing."""
+        self.add(placed(self._name("Perch"), side * (SHAFT - width / 2 + 0.05), y,
+                        components=[sprite(W + "ledge_short.svg", (width, 0.2), ORDER_LEDGE)]))
+
+    def dog(self, side, y, first=False):
+        """A dog on a sill at a wall, facing into the shaft."""
+        x = side * (SHAFT - 0.5)
+        self.perch(side, y - 0.5)
+        me = self._name("Dog")
+        self.creature(me, x, y, (0.85, 0.75), [
+            {"type": "Animator", "controller": creature_anim("dog")},
+            {"type": "Dog", "BarkFx": f"{me}/BarkFx", "FirstDog": first}], children=[
+            body(C + "dog_plain_idle.svg", (1.0, 0.9)),
+            placed("BarkFx", 0.75, 0.15, components=[sprite(C + "bark_fx.svg", (0.6, 0.6), ORDER_HAZARD + 1, "#ffffff00"),
+                                                    {"type": "Animator", "controller": creature_anim("bark_fx")}])],
+            mirrored=side > 0, moves=True)
+        self.hazard(x - 0.45, x + 0.45, y - 0.45, y + 0.45)
+
+    def cat(self, side, y, walk=1.5, speed=0.7):
+        """A cat clinging to a wall face, climbing `walk` units and sliding back."""
+        x = side * (SHAFT - 0.4)
+        self.creature(self._name("Cat"), x, y, (0.6, 0.8), [
+            {"type": "Animator", "controller": creature_anim("cat")},
+            {"type": "Cat", "FirstWait": 2, "WalkDistance": walk, "Speed": speed}],
+            children=[body(C + "cat_idle.svg", (0.8, 1.1))], moves=True)
+        self.hazard(x - 0.4, x + 0.4, y - 0.5, y + walk + 0.5)
+
+    def bird(self, side, y):
+        """A bird on a sill at a wall that pecks, squawks and turns."""
+        x = side * (SHAFT - 0.45)
+        self.perch(side, y - 0.42)
+        self.creature(self._name("Bird"), x, y, (0.7, 0.6), [
+            {"type": "Animator", "controller": creature_anim("bird")}, {"type": "Bird1"}],
+            children=[body(C + "bird_plain_idle.svg", (0.9, 0.9))], mirrored=side > 0)
+        self.hazard(x - 0.4, x + 0.4, y - 0.4, y + 0.4)
+
+    def poo_bird(self, side, y, every=2.5):
+        """A pigeon on a sill at a wall; its droppings fall straight down beside the wall."""
+        x = side * (SHAFT - 0.42)
+        self.perch(side, y - 0.42)
+        self.creature(self._name("PooBird"), x, y, (0.7, 0.6), [
+            {"type": "Animator", "controller": creature_anim("poo_bird")},
+            {"type": "BirdPoo", "PooObject": FX + "dropping.json", "PooTimeRange": every}],
+            children=[body(C + "poo_bird_idle.svg", (0.9, 0.9))], mirrored=side > 0)
+        self.hazard(x - 0.4, x + 0.4, y - 0.4, y + 0.4)
+        self.hazard(x - 0.17, x + 0.17, -HAZARD_REACH, y)  # the droppings' way down
+
+    def walking_bird(self, side, y, beam=2.0, invers=False, wait_for_ghar=True):
+        """A tall bird pacing a beam from a wall, with its rider on its back."""
+        self.girder_wall(side, y, beam)
+        stand = y + GIRDER_THICK / 2 + 0.62
+        centre = side * (SHAFT - beam / 2)
+        change = beam / 2 - 0.45
+        rider = placed("Rider", -0.02, 0.42, components=[
+            sprite(C + "rider_plain_idle.svg", (0.55, 0.55), ORDER_HAZARD + 1),
+            {"type": "Animator", "controller": creature_anim("rider")}])
+        me = self._name("WalkBird")
+        self.creature(me, centre, stand, (0.8, 1.0), [
+            {"type": "Animator", "controller": creature_anim("walk_bird")},
+            {"type": "BirdWalk", "ChangePos": change, "speed": 0.9, "Invers": invers, "Character": f"{me}/Rider",
+             "WaitForGhar": wait_for_ghar}],
+            children=[body(C + "walk_bird_idle.svg", (1.1, 1.3)), rider], moves=True, hurt=(0.6, 0.9))
+        self.hazard(centre - change - 0.45, centre + change + 0.45, y, stand + 0.9)
+
+    def piston(self, y):
+        """A pair of plungers that shut the shaft for a moment now and then."""
+        plungers = []
+        for name, side in (("Left", -1), ("Right", 1)):
+            plungers.append(placed(name, side * PISTON_OPEN, 0, tag="Obstacle", layer=LAYER_DEADLY,
+                                   rotation=[0, 180, 0] if side > 0 else None,
+                                   components=[dict(box_shape((PISTON_LENGTH, 0.42)), enabled=False),
+                                               sprite(C + "piston.svg", (PISTON_LENGTH, 0.5), ORDER_HAZARD)]))
+        me = self._name("Piston")
+        self.add(placed(me, 0, y, components=[
+            {"type": "Piston", "Wait": 3, "PistonLeft": f"{me}/Left", "PistonRight": f"{me}/Right",
+             "LeftCollider": f"{me}/Left", "RightCollider": f"{me}/Right"}], children=plungers))
+        tip = PISTON_OPEN - PISTON_LENGTH / 2
+        self.hazard(-SHAFT, -tip, y - 0.25, y + 0.25)
+        self.hazard(tip, SHAFT, y - 0.25, y + 0.25)
+        self.pistons.append(y)
+
     def template(self):
         # Sills go where nothing dangerous sits on their wall, so that no sill reads as a hazard.
         for side, y, long in self.ledges:
@@ -273,6 +378,12 @@ def whole_spikes(length):
 
 def blade(r):
     return placed("Blade", 0, 0, components=[sprite(W + "saw.svg", (2 * r, 2 * r), ORDER_HAZARD)])
+
+
+def body(path, size):
+    """A creature's drawing, on a child of its own so that its animations leave the root's
+    placement (which its code moves and turns) alone."""
+    return placed("Body", 0, 0, components=[sprite(path, size, ORDER_HAZARD)])
 
 
 # ------------------------------------------------------------------------------ saw motions
@@ -311,6 +422,121 @@ def saw_motion(axis, travel, period, phase):
 def fmt(v):
     return f"{v:g}".replace(".", "p")
 
+
+
+# ------------------------------------------------------------------------------ creature motions
+
+LOOK_NAMES = {"plain": "", "ghost": "_Ghost", "space": "_Space", "granny": "_Granny", "hell": "_Hell"}
+
+
+def frames(target, pairs, length, loop=False):
+    """A clip that shows the creature's sprites `pairs` [(time, sprite file)] in turn."""
+    keys = [{"time": t, "value": C + f + ".svg"} for t, f in pairs]
+    return {"length": length, "loop": loop, "tracks": [{"target": target, "property": "sprite", "keys": keys}]}
+
+
+def with_track(clip, track):
+    clip["tracks"].append(track)
+    return clip
+
+
+def hop(height, length):
+    return {"target": "Body", "property": "localPosition.y", "ease": "easeInOut",
+            "keys": [{"time": 0, "value": 0}, {"time": length / 2, "value": height}, {"time": length, "value": 0}]}
+
+
+def dog_states():
+    states = {}
+    for look, suffix in LOOK_NAMES.items():
+        idle, bark = f"dog_{look}_idle", f"dog_{look}_bark"
+        states["Idle" + suffix] = frames("Body", [(0, idle)], 0.1)
+        states["Bark" + (suffix or "")] = frames("Body", [(0, bark), (0.3, idle)], 0.35)
+    idle, bark = "dog_plain_idle", "dog_plain_bark"
+    states["Bark2"] = frames("Body", [(0, bark), (0.25, idle), (0.4, bark), (0.65, idle)], 0.7)
+    states["Bark3"] = with_track(frames("Body", [(0, bark), (0.35, idle)], 0.4), hop(0.12, 0.4))
+    states["Bark4"] = frames("Body", [(0, bark), (0.25, idle), (0.5, bark), (0.75, idle)], 0.8)
+    return {"states": states, "default": "Idle"}
+
+
+def bark_fx_states():
+    pop = {"length": 0.35, "tracks": [
+        {"property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 0.35, "value": 0}]},
+        {"property": "localScale", "keys": [{"time": 0, "value": 0.6}, {"time": 0.35, "value": 1.3}]}]}
+    hidden = {"length": 0.1, "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 0}]}]}
+    return {"states": {"Hidden": hidden, "BarkFx": pop}, "default": "Hidden"}
+
+
+def cat_states():
+    return {"states": {"Idle": frames("Body", [(0, "cat_idle")], 0.1),
+                       "Walk": frames("Body", [(0, "cat_walk1"), (0.25, "cat_walk2")], 0.5, loop=True),
+                       "Fall": frames("Body", [(0, "cat_fall")], 0.1)}, "default": "Idle"}
+
+
+def bird_states():
+    states = {"Idle" + LOOK_NAMES[look]: frames("Body", [(0, f"bird_{look}_idle")], 0.1)
+              for look in ("plain", "ghost", "space", "hell")}
+    idle, pelk, ghar = "bird_plain_idle", "bird_plain_pelk", "bird_plain_ghar"
+    states["Pelk"] = frames("Body", [(0, pelk), (0.2, idle), (0.4, pelk), (0.6, idle)], 0.7)
+    states["Ghar"] = frames("Body", [(0, ghar), (0.8, idle)], 0.9)
+    states["Turn"] = {"length": 1.4, "tracks": [{"target": "Body", "property": "localScale.x", "keys": [
+        {"time": 0, "value": 1}, {"time": 0.12, "value": -1}, {"time": 1.2, "value": -1}, {"time": 1.32, "value": 1}]}]}
+    return {"states": states, "default": "Idle"}
+
+
+def poo_bird_states():
+    idle, shit, pelk = "poo_bird_idle", "poo_bird_shit", "poo_bird_pelk"
+    return {"states": {"Idle": frames("Body", [(0, idle)], 0.1),
+                       "Shit": with_track(frames("Body", [(0, shit), (0.5, idle)], 0.55), hop(-0.06, 0.5)),
+                       "Pelk": frames("Body", [(0, pelk), (0.25, idle), (0.5, pelk), (0.75, idle)], 0.8)},
+            "default": "Idle"}
+
+
+def walk_bird_states():
+    return {"states": {"Walk": frames("Body", [(0, "walk_bird_walk1"), (0.3, "walk_bird_walk2")], 0.6, loop=True),
+                       "Idle": frames("Body", [(0, "walk_bird_idle")], 0.1)}, "default": "Walk"}
+
+
+def rider_states():
+    states = {"SpritIdle" + LOOK_NAMES[look]: frames("", [(0, f"rider_{look}_idle")], 0.1)
+              for look in ("plain", "ghost", "space", "hell")}
+    idle = "rider_plain_idle"
+    states["SpritPelk"] = frames("", [(0, "rider_plain_pelk"), (0.3, idle), (0.6, "rider_plain_pelk"), (0.9, idle)], 1.0)
+    states["SpritGhar"] = frames("", [(0, "rider_plain_ghar"), (0.8, idle)], 0.9)
+    return {"states": states, "default": "SpritIdle"}
+
+
+CREATURE_STATES = {"dog": dog_states, "bark_fx": bark_fx_states, "cat": cat_states, "bird": bird_states,
+                   "poo_bird": poo_bird_states, "walk_bird": walk_bird_states, "rider": rider_states}
+
+
+def creature_anim(name):
+    path = CREATURE_ANIM + name + ".json"
+    ANIM_SETS[path] = CREATURE_STATES[name]()
+    return path
+
+
+# ------------------------------------------------------------------------------ effects
+
+def burst(name, sprite_path, count, speed, colour, size, gravity=(0, -6), life=0.6, extra=()):
+    """A template that throws `count` particles at once and removes itself when they are gone."""
+    return {"name": name, "components": [
+        {"type": "ParticleEmitter", "rate": 0, "burst": count, "lifetime": life, "speed": list(speed),
+         "spread": 360, "gravity": list(gravity), "startSize": size, "endSize": size * 0.4,
+         "startColor": colour, "endColor": colour[:7] + "00", "sprite": sprite_path, "sortingOrder": 9},
+        {"type": "RemoveAfter", "seconds": life + 0.1}] + list(extra)}
+
+
+def effects():
+    """The effect templates the creatures leave, and the dropping."""
+    dropping = {"name": "Dropping", "tag": "Creature", "layer": LAYER_CREATURE, "components": [
+        {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0.35},
+        circle_shape(0.16), {"type": "BirdShit"}, {"type": "RemoveAfter", "seconds": 6},
+        sprite(C + "dropping.svg", (0.32, 0.32), ORDER_HAZARD)],
+        "children": [placed("Hurt", 0, 0, tag="DeadZone", layer=LAYER_DEADLY, components=[circle_shape(0.13)])]}
+    return {
+        FX + "dropping.json": dropping,
+        FX + "box_smash.json": burst("BoxSmash", C + "chip.svg", 10, (2, 4), "#ffffffff", 0.3),
+    }
 
 # ------------------------------------------------------------------------------ burger shapes
 
@@ -404,6 +630,7 @@ def first_blocks():
     b = new_block("First03")
     b.burgers(arc((-1.7, -7), (-1.7, -1), -0.3, 5) + arc((1.7, 0.5), (1.7, 6.5), 0.3, 5))
     b.burger(0, 8.4, big=True)
+    b.dog(R, -4, first=True)  # the first creature a new player meets
     out.append(b)
 
     b = new_block("First04")  # a big burger where each bounce lands
@@ -438,6 +665,7 @@ def first_blocks():
     b.wall_spikes(R, 5)
     b.burgers(line((-1.7, -7.5), (1.7, -3.5), 5) + line((1.2, -2.4), (-1.7, 1.6), 5) + line((-1, 3), (0.9, 6.5), 4))
     b.burger(-1.4, 8.3, big=True)
+    b.cat(L, -1.5)
     out.append(b)
 
     b = new_block("First09")
@@ -479,6 +707,7 @@ def stage1():
         a.wall_spikes(side, y, n)
     a.burgers([(1.3, -6.5), (-1.3, -3), (1.3, 0.5), (-1.3, 4)])
     a.burger(1.2, 7.3, big=True)
+    a.bird(R, -0.6)
 
     b = new_block("Stage1B", ledges=[(R, -6.5, True), (L, 0, False), (R, 6.5, True)])
     b.wall_spikes(L, -5, 3.2)
@@ -498,6 +727,7 @@ def stage1():
     c.wall_spikes(R, 6.8, 1.6)
     c.burgers(column(0, -7.5, -4.3) + line((1.3, -2.5), (1.3, -0.5), 2) + line((-1.3, 1.5), (-1.3, 3.5), 2))
     c.burger(0, 6.8, big=True)
+    c.dog(L, 4.6)
     return [a, b, c]
 
 
@@ -510,6 +740,7 @@ def stage2():
     a.saw(-SHAFT, 6.5, 0.55)
     a.burgers(line((1.5, -6), (1.5, -4), 3) + line((-1.5, 1.5), (-1.5, 3.5), 3))
     a.burger(1.2, 6.5, big=True)
+    a.poo_bird(L, 4.6)
 
     b = new_block("Stage2B", ledges=[(L, -2, True), (R, 5.8, False)])
     b.saw(SHAFT, -6.5, 0.6)
@@ -528,6 +759,7 @@ def stage2():
     c.saw(-SHAFT, 5, 0.6)
     c.burgers([(-1.3, -6), (1.3, -2), (-0.9, 1.8), (-0.4, 5)])
     c.powerup("Turbo", 0, 7.6)
+    c.dog(L, 1.2)
     return [a, b, c]
 
 
@@ -540,6 +772,7 @@ def stage3():
     a.girder_wall(R, 5.5, 2.6)
     a.burgers([(1.3, -6), (0.6, -1.2), (0.6, 1.2), (-1.4, 5.5)])
     a.powerup("Shield", -1.2, 7.8)
+    a.cat(R, -4.5)
 
     b = new_block("Stage3B", ledges=[(L, -6, False), (R, 1, True), (L, 7, True)])
     b.moving_saw(-1.2, -5, 0.5, "x", 0.7, 2.4)
@@ -556,6 +789,7 @@ def stage3():
     c.girder_wall(L, 5.5, 2.4, spikes_on_top=True)
     c.saw(SHAFT, 5.5, 0.55)
     c.burgers([(-1.3, -6.5), (1.3, -2.5), (-0.6, 1.5), (1.2, 7.6)])
+    c.bird(L, 1.5)
     return [a, b, c]
 
 
@@ -569,6 +803,7 @@ def stage4():
     a.wall_spikes(L, 4.5, 1.6)
     a.burgers([(0, -6), (-1.2, 0), (0, 6.3)])
     a.burger(1.3, 7.8, big=True)
+    a.piston(7.0)
 
     b = new_block("Stage4B", ledges=[(L, -3, True), (R, 3.5, False)])
     b.girder_wall(L, -6.5, 2.8, spikes_on_top=True)
@@ -588,7 +823,15 @@ def stage4():
     c.box(1.6, 7.5)
     c.burgers([(-1.3, -6), (1.2, -3.6), (-1, 1.8)])
     c.powerup("Turbo", 1.2, 4.5)
-    return [a, b, c]
+
+    d = new_block("Stage4D", ledges=[(R, -2, True), (L, 7, False)])
+    d.piston(-5.5)
+    d.box(-1.6, -1.5)
+    d.box(1.6, 1.5)
+    d.dog(L, 2.8)
+    d.piston(5.0)
+    d.burgers([(0, -7.5), (0, -3.5), (0, 0), (0, 3), (0, 7.5)], big=(2,))
+    return [a, b, c, d]
 
 
 def stage5():
@@ -621,7 +864,14 @@ def stage5():
     c.box(-1.0, 5.2)
     c.saw(SHAFT, 6.5, 0.7)
     c.burgers([(1.5, -6.5), (-1.5, 2.5), (-1.6, 7.6)])
-    return [a, b, c]
+
+    d = new_block("Stage5D", ledges=[(R, -6, True), (L, 2.5, True)])
+    d.walking_bird(L, -5)
+    d.piston(0.5)
+    d.walking_bird(R, 5.5, invers=True)
+    d.burgers([(1.2, -4.5), (0, -1.5), (0, 2.5), (-1.2, 6)])
+    d.burger(0, 8.3, big=True)
+    return [a, b, c, d]
 
 
 def stage6():
@@ -657,7 +907,26 @@ def stage6():
     c.girder_wall(L, 7, 3.0, spikes_on_top=True)
     c.burgers([(1.5, 7)])
     c.powerup("Turbo", -1.5, -6.8)
-    return [a, b, c]
+
+    d = new_block("Stage6D", ledges=[(L, -2, True)])
+    d.cat(L, -7.5)
+    d.poo_bird(R, -6)
+    d.piston(-2.5)
+    d.walking_bird(R, 1.5)
+    d.dog(L, 5)
+    d.bird(R, 7.5)
+    d.burgers([(0, -7), (0, -4.2), (-1.2, 0.5), (-0.8, 3.5), (0.5, 6)])
+
+    e = new_block("Stage6E", ledges=[(L, -6, True), (R, 0, False)])
+    e.dog(R, -6.5)
+    e.piston(-3)
+    e.walking_bird(L, 1, invers=True)
+    e.cat(R, 4)
+    e.box(-1.6, 6.5)
+    e.bird(L, 8)
+    e.burgers([(0, -7.5), (0, -5), (0.8, -1), (1.2, 2.2), (-0.5, 5)])
+    e.burger(0.6, 7.6, big=True)
+    return [a, b, c, d, e]
 
 
 def jet_blocks():
@@ -700,6 +969,10 @@ def check(block, leads_on=True):
         if not reachable:
             raise SystemExit(f"{block.name}: no way up at y {y:.2f} (gaps {gaps})")
         y += step
+    for py in block.pistons:
+        for x0, x1, y0, y1 in block.hazards:
+            if abs((y0 + y1) / 2 - py) > 1e-6 and y0 < py + 0.25 + PISTON_CLEARANCE and y1 > py - 0.25 - PISTON_CLEARANCE:
+                raise SystemExit(f"{block.name}: a hazard at y {y0:.2f}..{y1:.2f} leaves no room to wait for the piston at {py}")
     for x, y, r in block.pickups:
         for x0, x1, y0, y1 in block.hazards:
             if x0 - r < x < x1 + r and y0 - r < y < y1 + r:
@@ -788,6 +1061,13 @@ def decorations():
 
 # ------------------------------------------------------------------------------ output
 
+def left_behind(template):
+    """Every block, decoration and effect goes once the character has climbed well past it, so
+    that a run holds about the same number of objects at any height."""
+    template.setdefault("components", []).append({"type": "ObjectDestroyer"})
+    return template
+
+
 def main():
     blocks = "templates/blocks/"
     written = {}
@@ -802,7 +1082,7 @@ def main():
     first = [block_file(b, f"first_{i + 1:02d}.json") for i, b in enumerate(first_blocks())]
     stages = []
     for n, make in enumerate((stage1, stage2, stage3, stage4, stage5, stage6), start=1):
-        stages.append([block_file(b, f"stage{n}_{'abc'[i]}.json") for i, b in enumerate(make())])
+        stages.append([block_file(b, f"stage{n}_{'abcde'[i]}.json") for i, b in enumerate(make())])
     jets = [block_file(b, f"jet_{i + 1}.json") for i, b in enumerate(jet_blocks())]
 
     deco_lists = {}
@@ -833,15 +1113,17 @@ def main():
     written[SPIKE_MATERIAL] = {"texture": W + "spikes.svg", "pixelsPerUnit": SPIKE_ART_PITCH / SPIKE_PITCH}
     for path, data in ANIM_SETS.items():
         written[path] = data
+    written.update(effects())
 
-    for folder in ("templates/blocks", "templates/deco", "anim/hazards"):
+    # templates/fx is shared with the game scene's effects, so stale files there are left alone.
+    for folder in ("templates/blocks", "templates/deco", "anim/hazards", "anim/creatures"):
         full = os.path.join(ASSETS, folder)
         if os.path.isdir(full):
             for f in os.listdir(full):
                 if f.endswith(".json") and f"{folder}/{f}" not in written:
                     os.remove(os.path.join(full, f))
     for path, data in sorted(written.items()):
-        jsonfmt.write(os.path.join(ASSETS, path), data)
+        jsonfmt.write(os.path.join(ASSETS, path), left_behind(data) if path.startswith("templates/") else data)
     print(f"{len(written)} files written under {ASSETS}")
 
 

@@ -1,21 +1,13 @@
 """Drives the game headless through the automation protocol, for the screenshot scripts here."""
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import automation  # noqa: E402
 
 
-class Game(automation.Game):
-    """One headless game process with a data directory of its own, removed when it quits."""
-
-    def __init__(self, exe, seed=5, settings=None):
-        self.data = tempfile.mkdtemp(prefix="flapclimb-shots-")
-        super().__init__(exe, "--seed", str(seed), "--data-dir", self.data, "--config", "ads.mode=never")
-        for key, value in (settings or {}).items():
-            self.send(cmd="settings.set", key=key, value=value)
+class Game(automation.FreshGame):
+    """A fresh game that climbs as a simple player would."""
 
     def flap_or_step(self):
         """Flaps whenever the character's upward speed falls below 1, then steps one frame."""
@@ -41,11 +33,3 @@ class Game(automation.Game):
                 self.revive_with_burgers()
             else:
                 self.flap_or_step()
-
-    def screenshot(self, path):
-        self.send(cmd="screenshot", file=path)
-        print(path)
-
-    def quit(self):
-        super().quit()
-        shutil.rmtree(self.data, ignore_errors=True)

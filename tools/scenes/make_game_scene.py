@@ -206,7 +206,7 @@ def pause_menu():
                    color=TEAL, label_color=CREAM),
             button("Restart", "sprites/ui/pill.svg", (0, -40), (380, 110), [(GM, "Restart")], label="RESTART",
                    color=ORANGE, label_color=CREAM),
-            *sound_toggles(-210),
+            *switches("Canvas/PauseMenu/Card", -210),
         ]),
     ], active=False)
 
@@ -288,10 +288,18 @@ def pill(name, caption, pos, bindings, colour, width=360):
                   label_color=CREAM)
 
 
-def sound_toggles(y, x=(-80, 80)):
-    """The sound-effects and music switches; their pictures follow the settings."""
-    return [button("Voice", "sprites/ui/sound_on.svg", (x[0], y), (120, 120), [(AUDIO, "VoiceSet")]),
-            button("Music", "sprites/ui/music_on.svg", (x[1], y), (120, 120), [(AUDIO, "MusicSet")])]
+SWITCH_X = (-160, 0, 160)
+
+
+def switches(card, y):
+    """The sound-effects, music and best-run ghost switches of a card; their pictures follow the
+    settings."""
+    ghost = button("Ghost", "sprites/ui/ghost_on.svg", (SWITCH_X[2], y), (120, 120), [(f"{card}/Ghost", "GhostSet")])
+    ghost["components"].append({"type": "GhostSwitch", "shownPicture": "sprites/ui/ghost_on.svg",
+                                "hiddenPicture": "sprites/ui/ghost_off.svg"})
+    return [button("Voice", "sprites/ui/sound_on.svg", (SWITCH_X[0], y), (120, 120), [(AUDIO, "VoiceSet")]),
+            button("Music", "sprites/ui/music_on.svg", (SWITCH_X[1], y), (120, 120), [(AUDIO, "MusicSet")]),
+            ghost]
 
 
 # Everything the game is built on, and the terms it comes under.
@@ -322,9 +330,9 @@ def settings_panel():
         for i, (line, font, colour) in enumerate(CREDITS)] + [back_to_settings], active=False)
     tabs = [
         tab("SettingTab", "SETTINGS", [], [
-            label("VoiceCaption", "SOUND", (-80, 110), (200, 50), 30, INK),
-            label("MusicCaption", "MUSIC", (80, 110), (200, 50), 30, INK),
-            *sound_toggles(200),
+            *(label(f"{name}Caption", caption, (x, 110), (160, 50), 30, INK)
+              for name, caption, x in zip(("Voice", "Music", "Ghost"), ("SOUND", "MUSIC", "GHOST"), SWITCH_X)),
+            *switches("Canvas/SettingMenu/Card/SettingTab", 200),
             pill("Credits", "CREDITS", (0, -40), [(MENU, "GoToCridits")], TEAL),
             pill("Rate", "RATE US", (0, -160), [(MENU, "GoToRate")], ORANGE),
             pill("Exit", "QUIT GAME", (0, -280), [(MENU, "GoToExit")], RED)]),
@@ -417,7 +425,9 @@ def canvas():
 
 
 def ui_animations():
-    off_top = [0, 900]
+    # A whole screen up: the play menu's corner buttons stand at the bottom edge, and a shorter
+    # shift would leave them on screen, invisible but taking taps, over the main menu.
+    off_top = [0, 1400]
     write("anim/ui/main_menu.json", panel_anim({
         "Rest": (False, [hold([0, 0])]),
         "Idle": (False, [slide([0, -60], [0, 0], 0.5), {"target": "Play", "property": "localScale", "keys": [
@@ -505,15 +515,15 @@ def rolling_box():
     """The cross-promotion box beside the hanging character: picture, tap area, arrow and label,
     all hidden unless the box chooses to show itself."""
     return obj("RollingBox", [
-        {"type": "SpriteRenderer", "sprite": "sprites/ui/gift.svg", "size": [0.9, 0.9], "sortingOrder": 8},
+        {"type": "SpriteRenderer", "sprite": "sprites/world/promo_box.svg", "size": [0.9, 0.9], "sortingOrder": 8},
         {"type": "BoxCollider2D", "size": [1.0, 1.0], "isTrigger": True},
         {"type": "RollingBox", "FxManager": "FxManager", "Felesh": "RollingBox/Felesh", "Text": "RollingBox/Text"},
     ], [
-        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/ui/play_button.svg", "size": [0.5, 0.5],
+        obj("Felesh", [{"type": "SpriteRenderer", "sprite": "sprites/world/promo_arrow.svg", "size": [0.5, 0.5],
                         "sortingOrder": 8}], position=[-0.8, 0, 0]),
         obj("Text", [{"type": "TextLabel", "text": "MORE GAMES", "fontSize": 0.22, "color": CREAM, "bold": True,
-                      "sortingOrder": 9}], position=[0, -0.7, 0]),
-    ], position=[1.45, START_Y + 1.6, 1.5])
+                      "sortingOrder": 9}], position=[0, -0.6, 0]),
+    ], position=[1.45, START_Y + 0.5, 1.5])
 
 
 def world(stages):

@@ -6,18 +6,13 @@ owned, an unowned and a silhouetted character, the burger page, and the reel mid
     python3 tools/scenes/shop_screenshots.py [build/flapclimb] [out-dir]
 """
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from automation import Game  # noqa: E402
+from automation import screenshot_game  # noqa: E402
 
-exe = sys.argv[1] if len(sys.argv) > 1 else "build/flapclimb"
-out = sys.argv[2] if len(sys.argv) > 2 else "screenshots"
-os.makedirs(out, exist_ok=True)
-data = tempfile.mkdtemp(prefix="flapclimb-shop-")
-game = Game(exe, "--seed", "3", "--data-dir", data, "--config", "ads.mode=never")
+OWNED = {"currency_burgar": 5000, "ch_zo_2": 1, "ch_zo_31": 1, "GamePlayed": 2}
+game, shot = screenshot_game(settle=0.5, seed=3, settings=OWNED)
 send = game.send
 
 
@@ -25,22 +20,12 @@ def shop(message, arg=None):
     game.message("StoreSystem", message, arg)
 
 
-def shot(name, settle=0.5):
-    send(cmd="advance", seconds=settle)
-    send(cmd="screenshot", file=os.path.join(out, name))
-    print(os.path.join(out, name))
-
-
 def press(key, times=1):
     for _ in range(times):
-        send(cmd="key", key=key, state="down")
-        send(cmd="step", frames=1)
-        send(cmd="key", key=key, state="up")
+        game.press(key)
         send(cmd="advance", seconds=0.3)
 
 
-for key, value in (("currency_burgar", 5000), ("ch_zo_2", 1), ("ch_zo_31", 1), ("GamePlayed", 2)):
-    send(cmd="settings.set", key=key, value=value)
 send(cmd="advance", seconds=2.6)
 game.message("Canvas", "StoreEnter")
 shot("shop_characters.png", 1.0)
@@ -66,4 +51,3 @@ shot("gift_reel_spinning.png", 1.2)
 send(cmd="advance", seconds=5.0)
 shot("gift_reel_landed.png", 0.9)
 game.quit()
-shutil.rmtree(data, ignore_errors=True)

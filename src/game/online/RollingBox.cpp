@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/GameDataManager.h"
+#include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
 #include "game/online/OnlineAddress.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,11 @@ Sequence RollingBox::GetStoreData() {
     co_return;
   }
   storeData = std::move(fetched);
+}
+
+// The box stays where the run starts: once the run is live, a tap on it is a flap.
+void RollingBox::OnTapped() {
+  if (!RunState::Enable) StartSequence(Tapped());
 }
 
 Sequence RollingBox::Tapped() {

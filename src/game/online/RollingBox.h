@@ -38,7 +38,7 @@ class RollingBox : public Component {
   void Fields(FieldVisitor& v) override;
   void OnActivate() override;
   void Start() override { StartSequence(Activation()); }
-  void OnTapped() override { StartSequence(Tapped()); }
+  void OnTapped() override;
 
   virtual Sequence GetStoreData();
 

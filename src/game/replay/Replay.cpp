@@ -20,45 +20,68 @@ std::optional<uint64_t> TickIn(const json& j) {
   return tick ? std::optional<uint64_t>(static_cast<uint64_t>(*tick)) : std::nullopt;
 }
 
-bool ReadTaps(const json& list, std::vector<ReplayTap>& taps, std::string& error) {
-  if (!list.is_array()) {
-    error = "\"taps\" is not a list";
-    return false;
-  }
-  for (const json& entry : list) {
-    const bool shaped = entry.is_array() && (entry.size() == 1 || entry.size() == 3);
-    const auto tick = shaped ? TickIn(entry[0]) : std::nullopt;
-    if (!tick || (!taps.empty() && *tick < taps.back().tick)) {
-      error = fmt::format("the tap {} is not [tick] or [tick, x, y] with ticks in order", QuoteJson(entry));
-      return false;
-    }
-    ReplayTap tap{*tick, std::nullopt};
-    if (entry.size() == 3) {
-      const auto x = NumberIn(entry[1], -kMaxCanvasCoordinate, kMaxCanvasCoordinate);
-      const auto y = NumberIn(entry[2], -kMaxCanvasCoordinate, kMaxCanvasCoordinate);
-      if (!x || !y) {
-        error = fmt::format("the tap {} has no point of the canvas", QuoteJson(entry));
-        return false;
-      }
-      tap.at = Vec2{static_cast<float>(*x), static_cast<float>(*y)};
-    }
-    taps.push_back(tap);
-  }
-  return true;
+std::string_view UpOrDown(bool down) { return down ? "down" : "up"; }
+
+std::optional<bool> DownIn(const json& j) {
+  if (j == "down") return true;
+  if (j == "up") return false;
+  return std::nullopt;
 }
 
-bool ReadTicks(const json& list, std::vector<uint64_t>& ticks, std::string& error) {
+std::optional<Vec2> CanvasPointIn(const json& x, const json& y) {
+  const auto px = NumberIn(x, -kMaxCanvasCoordinate, kMaxCanvasCoordinate);
+  const auto py = NumberIn(y, -kMaxCanvasCoordinate, kMaxCanvasCoordinate);
+  if (!px || !py) return std::nullopt;
+  return Vec2{static_cast<float>(*px), static_cast<float>(*py)};
+}
+
+// [tick, "down" | "up"], [tick, "down" | "up", x, y], [tick, "move", x, y] or
+// [tick, "key", name, "down" | "up"].
+json InputToJson(const ReplayInput& input) {
+  const InputEvent& e = input.event;
+  switch (e.kind) {
+    case InputEvent::Kind::Primary: return json::array({input.tick, UpOrDown(e.down)});
+    case InputEvent::Kind::Pointer: return json::array({input.tick, UpOrDown(e.down), e.at.x, e.at.y});
+    case InputEvent::Kind::Move: return json::array({input.tick, "move", e.at.x, e.at.y});
+    case InputEvent::Kind::Key: return json::array({input.tick, "key", KeyName(e.key), UpOrDown(e.down)});
+  }
+  return json();
+}
+
+std::optional<InputEvent> EventIn(const json& entry) {
+  const json& what = entry[1];
+  const std::optional<bool> down = DownIn(what);
+  if (down && entry.size() == 2) return InputEvent::Primary(*down);
+  if (entry.size() != 4) return std::nullopt;
+  if (what == "key") {
+    const std::optional<Key> key = entry[2].is_string() ? KeyNamed(entry[2].get<std::string>()) : std::nullopt;
+    const std::optional<bool> keyDown = DownIn(entry[3]);
+    if (!key || !keyDown) return std::nullopt;
+    return InputEvent::KeyPress(*key, *keyDown);
+  }
+  const std::optional<Vec2> at = CanvasPointIn(entry[2], entry[3]);
+  if (!at) return std::nullopt;
+  if (down) return InputEvent::Pointer(*at, *down);
+  if (what == "move") return InputEvent::Move(*at);
+  return std::nullopt;
+}
+
+bool ReadInput(const json& list, std::vector<ReplayInput>& input, std::string& error) {
   if (!list.is_array()) {
-    error = "\"back\" is not a list";
+    error = "\"input\" is not a list";
     return false;
   }
   for (const json& entry : list) {
-    const auto tick = TickIn(entry);
-    if (!tick || (!ticks.empty() && *tick < ticks.back())) {
-      error = fmt::format("the back key press {} is not a tick in order", QuoteJson(entry));
+    const bool shaped = entry.is_array() && entry.size() >= 2;
+    const auto tick = shaped ? TickIn(entry[0]) : std::nullopt;
+    const auto event = tick ? EventIn(entry) : std::nullopt;
+    if (!event || (!input.empty() && *tick < input.back().tick)) {
+      error = fmt::format("the input {} is not [tick, \"down\" or \"up\"(, x, y)], [tick, \"move\", x, y] or "
+                          "[tick, \"key\", name, \"down\" or \"up\"] with ticks in order",
+                          QuoteJson(entry));
       return false;
     }
-    ticks.push_back(*tick);
+    input.push_back({*tick, *event});
   }
   return true;
 }
@@ -93,9 +116,8 @@ bool CheckSaved(const json& saved, std::string& error) {
 }  // namespace
 
 json ReplayToJson(const Replay& replay) {
-  json taps = json::array();
-  for (const ReplayTap& tap : replay.taps)
-    taps.push_back(tap.at ? json::array({tap.tick, tap.at->x, tap.at->y}) : json::array({tap.tick}));
+  json input = json::array();
+  for (const ReplayInput& entry : replay.input) input.push_back(InputToJson(entry));
   json config = json::array();
   for (const auto& [key, value] : replay.config) config.push_back(json::array({key, value}));
   return {{"format", Replay::kFormat},
@@ -105,8 +127,7 @@ json ReplayToJson(const Replay& replay) {
           {"scene", replay.scene},
           {"config", config},
           {"saved", replay.saved},
-          {"taps", taps},
-          {"back", replay.backKeys},
+          {"input", input},
           {"end", {{"tick", replay.endTick}, {"hash", replay.endHash}}}};
 }
 
@@ -121,7 +142,7 @@ std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
                         QuoteJson(doc.value("version", json())), Replay::kFormatVersion);
     return std::nullopt;
   }
-  for (const char* member : {"game", "seed", "scene", "config", "saved", "taps", "back", "end"})
+  for (const char* member : {"game", "seed", "scene", "config", "saved", "input", "end"})
     if (!doc.contains(member)) {
       error = fmt::format("the replay has no \"{}\"", member);
       return std::nullopt;
@@ -140,11 +161,10 @@ std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
   replay.endTick = static_cast<uint64_t>(*endTick);
   replay.endHash = end["hash"].get<std::string>();
   if (!ReadConfig(doc["config"], replay.config, error) || !CheckSaved(doc["saved"], error) ||
-      !ReadTaps(doc["taps"], replay.taps, error) || !ReadTicks(doc["back"], replay.backKeys, error))
+      !ReadInput(doc["input"], replay.input, error))
     return std::nullopt;
   replay.saved = doc["saved"];
-  if ((!replay.taps.empty() && replay.taps.back().tick > replay.endTick) ||
-      (!replay.backKeys.empty() && replay.backKeys.back() > replay.endTick)) {
+  if (!replay.input.empty() && replay.input.back().tick > replay.endTick) {
     error = fmt::format("the replay has input after its end, tick {}", replay.endTick);
     return std::nullopt;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A recorded run: what it started from (the game's version, the seed, the configuration
-// overrides, the saved values) and what the player did (each tap's tick and point, each press
-// of the back key), up to the tick it ended in and the hash of the state it ended in. One small
+// overrides, the saved values) and what the player did (every input event and the tick it was
+// fed before), up to the tick it ended in and the hash of the state it ended in. One small
 // JSON document; doc/replays.md describes it. Played back from the same start, the same inputs
 // in the same ticks give the same run to the bit.
 #include <cstdint>
@@ -12,21 +12,21 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/core/Input.h"
 
 namespace fc {
 
 class SettingsStore;
 
-struct ReplayTap {
-  uint64_t tick = 0;
-  std::optional<Vec2> at;  // a reference canvas point (y down) when the tap came from a pointer
-  bool operator==(const ReplayTap&) const = default;
+struct ReplayInput {
+  uint64_t tick = 0;  // fed as this tick began
+  InputEvent event;
+  bool operator==(const ReplayInput&) const = default;
 };
 
 struct Replay {
   static constexpr std::string_view kFormat = "flapclimb-replay";
-  static constexpr int kFormatVersion = 1;
+  static constexpr int kFormatVersion = 2;
   // A day of ticks: far beyond a run, and a bound on what a replay can make the game do.
   static constexpr uint64_t kMaxTicks = 60ull * 60 * 60 * 24;
 
@@ -35,8 +35,7 @@ struct Replay {
   std::string scene;  // a sample scene's name; empty for the game itself
   std::vector<std::pair<std::string, std::string>> config;  // --config overrides, in order
   nlohmann::json saved = nlohmann::json::object();  // saved values at the start: key -> int or text
-  std::vector<ReplayTap> taps;    // in tick order
-  std::vector<uint64_t> backKeys; // ticks, in order
+  std::vector<ReplayInput> input;  // in the order fed
   uint64_t endTick = 0;
   std::string endHash;
 };

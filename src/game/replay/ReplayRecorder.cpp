@@ -6,11 +6,8 @@
 namespace fc {
 
 void ReplayRecorder::BeginFrame(Engine& engine) {
-  const Input& input = engine.GetInput();
   const uint64_t tick = engine.Time().frameCount;
-  if (input.PrimaryDown())
-    replay_.taps.push_back({tick, input.HasPointer() ? std::optional<Vec2>(input.PointerPosition()) : std::nullopt});
-  if (input.KeyDown(Key::Escape)) replay_.backKeys.push_back(tick);
+  for (const InputEvent& event : engine.GetInput().Fed()) replay_.input.push_back({tick, event});
 }
 
 Replay ReplayRecorder::Finish(Engine& engine) const {
@@ -23,8 +20,7 @@ Replay ReplayRecorder::Finish(Engine& engine) const {
 
 void QueueReplayInput(Engine& engine, const Replay& replay) {
   Input& input = engine.GetInput();
-  for (const ReplayTap& tap : replay.taps) input.QueueTap(tap.tick, tap.at);
-  for (const uint64_t tick : replay.backKeys) input.QueueKeyPress(tick, Key::Escape);
+  for (const ReplayInput& entry : replay.input) input.QueueEvent(entry.tick, entry.event);
 }
 
 }  // namespace fc

@@ -1,7 +1,7 @@
 #pragma once
-// Records what the player does, tick by tick, into a replay: every tap (from the window, a
-// gamepad, the automation protocol or the bot) and every press of the back key, as the game's
-// code sees them. Automation requests that bypass input (click, send, set) are not recorded.
+// Records what the player does, tick by tick, into a replay: everything fed to the input (from
+// the window, a gamepad, the automation protocol or the bot), in the order the game's code saw
+// it. Automation requests that bypass input (click, send, set) are not recorded.
 #include "game/replay/Replay.h"
 #include "platform/core/Service.h"
 
@@ -20,7 +20,7 @@ class ReplayRecorder : public Service {
   Replay replay_;
 };
 
-// Plays a replay's input back: queues each tap and back key press for its tick.
+// Plays a replay's input back: queues each event for its tick.
 void QueueReplayInput(Engine& engine, const Replay& replay);
 
 }  // namespace fc

@@ -1,16 +1,32 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace fc {
 
+namespace {
+constexpr std::pair<Key, std::string_view> kKeyNames[] = {
+    {Key::Left, "left"},   {Key::Right, "right"}, {Key::Up, "up"},       {Key::Down, "down"},
+    {Key::Escape, "escape"}, {Key::Space, "space"}, {Key::Enter, "enter"}, {Key::F3, "f3"},
+};
+static_assert(std::size(kKeyNames) == size_t(Key::Count), "every key has a name");
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  const auto named = std::ranges::find(kKeyNames, key, &std::pair<Key, std::string_view>::first);
+  return named == std::end(kKeyNames) ? std::string_view() : named->second;
+}
+
+std::optional<Key> KeyNamed(std::string_view name) {
+  const auto named = std::ranges::find(kKeyNames, name, &std::pair<Key, std::string_view>::second);
+  return named == std::end(kKeyNames) ? std::nullopt : std::optional<Key>(named->first);
+}
+
 void Input::BeginTick(uint64_t tick) {
-  for (const Key key : keysToRelease_) SetKey(key, false);
-  keysToRelease_.clear();
-  while (!queuedKeys_.empty() && queuedKeys_.front().tick <= tick) {
-    SetKey(queuedKeys_.front().key, true);
-    keysToRelease_.push_back(queuedKeys_.front().key);
-    queuedKeys_.erase(queuedKeys_.begin());
+  while (!queuedEvents_.empty() && queuedEvents_.front().first <= tick) {
+    Feed(queuedEvents_.front().second);
+    queuedEvents_.pop_front();
   }
   if (releaseNext_) {
     releaseNext_ = false;
@@ -30,6 +46,7 @@ void Input::BeginTick(uint64_t tick) {
 }
 
 void Input::EndTick(float seconds) {
+  fed_.clear();
   primaryDown_ = false;
   hasPointer_ = false;
   keysDown_.fill(false);
@@ -51,13 +68,27 @@ float Input::Horizontal() const {
   return (KeyHeld(Key::Right) ? 1.0f : 0.0f) - (KeyHeld(Key::Left) ? 1.0f : 0.0f);
 }
 
-void Input::PressPrimary(bool down) {
+void Input::Feed(const InputEvent& event) {
+  fed_.push_back(event);
+  Apply(event);
+}
+
+void Input::Apply(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Primary: ApplyPrimary(event.down); break;
+    case InputEvent::Kind::Pointer: ApplyPrimaryAt(event.at, event.down); break;
+    case InputEvent::Kind::Move: ApplyMove(event.at); break;
+    case InputEvent::Kind::Key: ApplyKey(event.key, event.down); break;
+  }
+}
+
+void Input::ApplyPrimary(bool down) {
   if (down && !primaryHeld_) primaryDown_ = true;
   primaryHeld_ = down;
 }
 
-void Input::PressPrimaryAt(Vec2 point, bool down) {
-  PressPrimary(down);
+void Input::ApplyPrimaryAt(Vec2 point, bool down) {
+  ApplyPrimary(down);
   if (down) {
     hasPointer_ = true;
     pointer_ = point;
@@ -73,9 +104,9 @@ void Input::PressPrimaryAt(Vec2 point, bool down) {
     }
 }
 
-void Input::MovePointer(int id, Vec2 point) {
+void Input::ApplyMove(Vec2 point) {
   for (auto& t : touches_)
-    if (t.id == id && t.phase != TouchPhase::Ended) {
+    if (t.id == 0 && t.phase != TouchPhase::Ended) {
       t.deltaPosition = t.deltaPosition + (point - t.position);
       t.position = point;
       t.phase = TouchPhase::Moved;
@@ -83,10 +114,11 @@ void Input::MovePointer(int id, Vec2 point) {
     }
 }
 
-void Input::SetKey(Key k, bool down) {
+void Input::ApplyKey(Key k, bool down) {
+  assert(k != Key::Count && "Key::Count names no key");
   if (down && !keys_[size_t(k)]) keysDown_[size_t(k)] = true;
   keys_[size_t(k)] = down;
-  if (k == Key::Space) PressPrimary(down);
+  if (k == Key::Space) ApplyPrimary(down);
 }
 
 void Input::QueueTap(uint64_t tick, std::optional<Vec2> canvasPoint) {
@@ -95,10 +127,10 @@ void Input::QueueTap(uint64_t tick, std::optional<Vec2> canvasPoint) {
   queuedTaps_.insert(later, {tick, canvasPoint});
 }
 
-void Input::QueueKeyPress(uint64_t tick, Key key) {
-  const auto later = std::upper_bound(queuedKeys_.begin(), queuedKeys_.end(), tick,
-                                      [](uint64_t t, const QueuedKey& q) { return t < q.tick; });
-  queuedKeys_.insert(later, {tick, key});
+void Input::QueueEvent(uint64_t tick, const InputEvent& event) {
+  const auto later = std::upper_bound(queuedEvents_.begin(), queuedEvents_.end(), tick,
+                                      [](uint64_t t, const auto& q) { return t < q.first; });
+  queuedEvents_.insert(later, {tick, event});
 }
 
 }  // namespace fc

@@ -5,7 +5,10 @@
 // twice when it runs several.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -14,6 +17,27 @@ namespace fc {
 
 enum class Key { Left, Right, Up, Down, Escape, Space, Enter, F3, Count };
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys' names in the automation protocol and in replays.
+std::string_view KeyName(Key key);
+std::optional<Key> KeyNamed(std::string_view name);
+
+// One thing fed to the input between ticks: the primary action going down or up (at a canvas
+// point when a pointer did it), the held pointer moving, a key going down or up. The same
+// events fed before the same ticks give the game the same input.
+struct InputEvent {
+  enum class Kind : uint8_t { Primary, Pointer, Move, Key };
+  Kind kind = Kind::Primary;
+  bool down = false;     // Primary, Pointer, Key
+  Vec2 at;               // Pointer, Move
+  Key key = Key::Count;  // Key
+
+  static InputEvent Primary(bool down) { return {Kind::Primary, down, {}, Key::Count}; }
+  static InputEvent Pointer(Vec2 at, bool down) { return {Kind::Pointer, down, at, Key::Count}; }
+  static InputEvent Move(Vec2 at) { return {Kind::Move, false, at, Key::Count}; }
+  static InputEvent KeyPress(Key key, bool down) { return {Kind::Key, down, {}, key}; }
+  bool operator==(const InputEvent&) const = default;
+};
 
 struct Touch {
   int id = 0;
@@ -25,7 +49,7 @@ struct Touch {
 
 class Input {
  public:
-  // Start of tick number `tick`: applies the queued taps that are due.
+  // Start of tick number `tick`: feeds the queued events and taps that are due.
   void BeginTick(uint64_t tick);
   // End of a tick that lasted `seconds`: forgets what happened only in it.
   void EndTick(float seconds);
@@ -45,18 +69,29 @@ class Input {
   bool HasPointer() const { return hasPointer_; }
   Vec2 PointerPosition() const { return pointer_; }
 
+  // Everything fed since the last tick ended, in order, the queued input this tick began with
+  // included: what a recording keeps to feed again.
+  const std::vector<InputEvent>& Fed() const { return fed_; }
+
   // --- feeding ---
-  void PressPrimary(bool down);
-  void PressPrimaryAt(Vec2 canvasPoint, bool down);
-  void SetKey(Key k, bool down);
-  void MovePointer(int id, Vec2 canvasPoint);
+  void Feed(const InputEvent& event);
+  void PressPrimary(bool down) { Feed(InputEvent::Primary(down)); }
+  void PressPrimaryAt(Vec2 canvasPoint, bool down) { Feed(InputEvent::Pointer(canvasPoint, down)); }
+  void SetKey(Key k, bool down) { Feed(InputEvent::KeyPress(k, down)); }
+  void MovePointer(Vec2 canvasPoint) { Feed(InputEvent::Move(canvasPoint)); }
+  // Fed as tick `tick` begins, before the queued taps, in the order queued.
+  void QueueEvent(uint64_t tick, const InputEvent& event);
   // A whole tap: down in tick `tick` (0: the next tick), up in the one after; with a point, as a
   // pointer there. A tap due while the previous one is still down goes down a tick later.
   void QueueTap(uint64_t tick = 0, std::optional<Vec2> canvasPoint = {});
-  // A key pressed in tick `tick` (0: the next tick) and let go in the one after.
-  void QueueKeyPress(uint64_t tick, Key key);
 
  private:
+  void Apply(const InputEvent& event);
+  void ApplyPrimary(bool down);
+  void ApplyPrimaryAt(Vec2 canvasPoint, bool down);
+  void ApplyKey(Key k, bool down);
+  void ApplyMove(Vec2 canvasPoint);
+
   bool primaryDown_ = false;
   bool primaryHeld_ = false;
   bool hasPointer_ = false;
@@ -71,12 +106,8 @@ class Input {
   std::vector<QueuedTap> queuedTaps_;  // soonest first
   std::optional<Vec2> releaseAt_;
   bool releaseNext_ = false;
-  struct QueuedKey {
-    uint64_t tick;
-    Key key;
-  };
-  std::vector<QueuedKey> queuedKeys_;  // soonest first
-  std::vector<Key> keysToRelease_;
+  std::deque<std::pair<uint64_t, InputEvent>> queuedEvents_;  // soonest first; a replay queues thousands
+  std::vector<InputEvent> fed_;
 };
 
 }  // namespace fc

@@ -378,7 +378,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      input.MovePointer(0, WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+      input.MovePointer(WindowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -400,7 +400,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         input.PressPrimaryAt(p, true);
       } else if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
         if (e.type == SDL_FINGERMOTION) {
-          input.MovePointer(0, p);
+          input.MovePointer(p);
         } else {
           fingerDown_ = false;
           input.PressPrimaryAt(p, false);

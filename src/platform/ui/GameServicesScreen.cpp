@@ -49,7 +49,8 @@ void GameServicesScreen::Build() {
   root.Add<Canvas>().sortingOrder = kSortingOrder;
   root_ = root.Handle();
 
-  SceneObject& achievements = BuildView(root, "Achievements", "ACHIEVEMENTS");
+  const GameServicesLook& words = look_.gameServices;
+  SceneObject& achievements = BuildView(root, "Achievements", words.achievementsTitle);
   achievements_ = achievements.Handle();
   SceneObject& list = *achievements.FindChild("Card/Face");
   for (int i = 0; i < kRows; ++i) {
@@ -62,7 +63,7 @@ void GameServicesScreen::Build() {
     achievementRows_.push_back(row.Handle());
   }
 
-  SceneObject& leaderboard = BuildView(root, "Leaderboard", "BEST RUNS");
+  SceneObject& leaderboard = BuildView(root, "Leaderboard", words.leaderboardTitle);
   leaderboard_ = leaderboard.Handle();
   SceneObject& board = *leaderboard.FindChild("Card/Face");
   for (size_t i = 0; i < GameServices::kLeaderboardSize; ++i) {
@@ -75,7 +76,7 @@ void GameServicesScreen::Build() {
     leaderboardRows_.push_back(row.Handle());
   }
   SceneObject& empty = Child(board, "Empty", At({0.5f, 1}, {0, -260}, {600, 120}));
-  Text(empty, "No runs yet.\nClimb and come back!", 32, look_.ink);
+  Text(empty, words.emptyBoard, 32, look_.ink);
   emptyLine_ = empty.Handle();
 
   // Last: the toast shows above an open view.
@@ -86,12 +87,11 @@ void GameServicesScreen::Build() {
   SceneObject& face = Child(toast, "Face", Inset(6));
   Image(face, look_.panel, look_.face);
   Image(Child(toast, "Picture", At({0, 0.5f}, {18, 0}, {100, 100})), "", Color{}, true);
-  Text(Child(toast, "Caption", At({0, 0.5f}, {136, 24}, {460, 34})), "ACHIEVEMENT UNLOCKED", 24, Rgb(0xf7913d), true,
-       "left");
+  Text(Child(toast, "Caption", At({0, 0.5f}, {136, 24}, {460, 34})), words.toastCaption, 24, Rgb(0xf7913d), true, "left");
   Text(Child(toast, "Name", At({0, 0.5f}, {136, -16}, {460, 50})), "", 36, look_.ink, true, "left");
 }
 
-SceneObject& GameServicesScreen::BuildView(SceneObject& root, const char* name, const char* title) {
+SceneObject& GameServicesScreen::BuildView(SceneObject& root, const char* name, const std::string& title) {
   SceneObject& view = Child(root, name);
   view.SetActive(false);
   Blocker(view);
@@ -122,9 +122,9 @@ void GameServicesScreen::FillAchievements() {
     }
     SetText(*row, "Name", a.info.name);
     SetText(*row, "Description", a.info.description);
-    std::string state = "LOCKED";
+    std::string state = look_.gameServices.locked;
     if (a.unlocked)
-      state = "UNLOCKED";
+      state = look_.gameServices.unlocked;
     else if (a.info.steps > 1)  // one step is all or nothing: "0 / 1" would read as no progress at all
       state = fmt::format("{} / {}", a.progress, a.info.steps);
     SetText(*row, "State", state);
@@ -139,7 +139,8 @@ void GameServicesScreen::FillLeaderboard(const std::string& leaderboardId) {
     if (!row) continue;
     row->SetActive(i < board.size());
     if (i >= board.size()) continue;
-    SetText(*row, "Score", fmt::format("FLOOR {}", board[i].score));
+    const std::string& caption = look_.gameServices.scoreCaption;
+    SetText(*row, "Score", caption.empty() ? std::to_string(board[i].score) : fmt::format("{} {}", caption, board[i].score));
     SetText(*row, "Date", board[i].date);
   }
   if (SceneObject* empty = Part(emptyLine_)) empty->SetActive(board.empty());

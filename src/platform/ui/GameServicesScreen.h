@@ -40,7 +40,7 @@ class GameServicesScreen : public Service, public GameServicesPresenter {
 
  private:
   void Build();
-  SceneObject& BuildView(SceneObject& root, const char* name, const char* title);
+  SceneObject& BuildView(SceneObject& root, const char* name, const std::string& title);
   void FillAchievements();
   void FillLeaderboard(const std::string& leaderboardId);
   void ShowNextToast();

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -27,14 +25,6 @@ constexpr Color kYellow = Rgb(0xffd23f);
 constexpr Color kTeal = Rgb(0x2ec4b6);
 constexpr Color kOrange = Rgb(0xf7913d);
 
-constexpr const char* kPanel = "sprites/ui/panel.svg";
-constexpr const char* kPill = "sprites/ui/pill.svg";
-constexpr const char* kRing = "sprites/ui/ring.svg";
-constexpr const char* kLogo = "sprites/ui/logo.svg";
-constexpr const char* kClose = "sprites/ui/close.svg";
-constexpr const char* kBurger = "sprites/ui/icon_burger.svg";
-constexpr const char* kBannerLine = "Flap Climb \u2014 climb higher!";
-
 // Object names of the edge banners, by BannerPosition.
 constexpr const char* kBannerNames[kBannerPositionCount] = {"Top",      "Bottom",     "TopLeft",
                                                             "TopRight", "BottomLeft", "BottomRight"};
@@ -46,25 +36,18 @@ constexpr Vec2 kStripSize{720, 100};
 constexpr Vec2 kBoxSize{300, 250};
 
 // The little "AD" label every ad carries.
-void AdTag(SceneObject& parent, const UiPlace& place, Color pill, float fontSize) {
+void AdTag(SceneObject& parent, const UiPlace& place, const std::string& pill, Color colour, float fontSize) {
   SceneObject& tag = Child(parent, "Tag", place);
-  Image(tag, kPill, pill);
+  Image(tag, pill, colour);
   Text(Child(tag, "Text"), "AD", fontSize, kInk);
 }
 
 }  // namespace
 
-HouseAdScreen::HouseAdScreen(Engine& engine, HouseAds& ads) : engine_(engine), ads_(&ads) {
-  std::error_code ec;
-  while (characterCount_ < 100 && std::filesystem::exists(engine_.AssetFile(CharacterSprite(characterCount_)), ec))
-    ++characterCount_;
-  if (characterCount_ == 0) LogWarning("house ads: no sprites/characters/00/hang.svg; the ads show no character");
+HouseAdScreen::HouseAdScreen(Engine& engine, HouseAds& ads, ScreenLook look)
+    : engine_(engine), ads_(&ads), look_(std::move(look)) {
   Build();
   ads_->SetPresenter(this);
-}
-
-std::string HouseAdScreen::CharacterSprite(int index) const {
-  return fmt::format("sprites/characters/{:02}/hang.svg", index);
 }
 
 SceneObject* HouseAdScreen::Part(ObjectHandle handle) const {
@@ -92,24 +75,25 @@ void HouseAdScreen::BuildInterstitial(SceneObject& root) {
   parts_.interstitial = screen.Handle();
   Blocker(screen);
   Image(Child(screen, "Backdrop"), "", kTeal);
-  Image(Child(screen, "Halo", At({0.5f, 0.5f}, {0, 40}, {1100, 1100})), kRing, Rgb(0xffffff, 0.12f));
-  Image(Child(screen, "Logo", At({0.5f, 1}, {0, -96}, {560, 240})), kLogo, Color{}, true);
+  const HouseAdLook& ad = look_.houseAds;
+  Image(Child(screen, "Halo", At({0.5f, 0.5f}, {0, 40}, {1100, 1100})), ad.halo, Rgb(0xffffff, ad.halo.empty() ? 0 : 0.12f));
+  Image(Child(screen, "Logo", At({0.5f, 1}, {0, -96}, {560, 240})), ad.logo, ad.logo.empty() ? Rgb(0, 0) : Color{},
+        true);
 
-  SceneObject& face = Panel(screen, "Card", At({0.5f, 0.5f}, {0, -50}, {580, 640}), kPanel, kInk, kCream, 8);
-  Image(Child(face, "Glow", At({0.5f, 1}, {0, -28}, {310, 310})), kRing, Rgb(0x2ec4b6, 0.35f));
+  SceneObject& face = Panel(screen, "Card", At({0.5f, 0.5f}, {0, -50}, {580, 640}), look_.panel, kInk, kCream, 8);
+  Image(Child(face, "Glow", At({0.5f, 1}, {0, -28}, {310, 310})), ad.halo, Rgb(0x2ec4b6, ad.halo.empty() ? 0 : 0.35f));
   SceneObject& character = Child(face, "Character", At({0.5f, 1}, {0, -34}, {300, 300}));
-  Image(character, "", characterCount_ > 0 ? Color{} : Rgb(0, 0), true);
+  Image(character, "", ad.featured.empty() ? Rgb(0, 0) : Color{}, true);
   parts_.adCharacter = character.Handle();
-  Text(Child(face, "Headline", At({0.5f, 0}, {0, 132}, {540, 120})), "New characters\nevery week!", 46, kInk);
-  Text(Child(face, "Line", At({0.5f, 0}, {0, 40}, {480, 84})), "Collect burgers on the way up and unlock them all.", 28,
-       Rgb(0x2b1d2e, 0.75f), false);
+  Text(Child(face, "Headline", At({0.5f, 0}, {0, 132}, {540, 120})), ad.headline, 46, kInk);
+  Text(Child(face, "Line", At({0.5f, 0}, {0, 40}, {480, 84})), ad.line, 28, Rgb(0x2b1d2e, 0.75f), false);
 
   SceneObject& play = Child(screen, "Play", At({0.5f, 0}, {0, 84}, {420, 126}));
-  Image(play, kPill, kYellow);
-  Text(Child(play, "Text", At({0.5f, 0.5f}, {0, 3}, {400, 100})), "KEEP CLIMBING", 40, kInk);
-  AdTag(screen, At({0, 1}, {24, -30}, {88, 46}), kCream, 26);
+  Image(play, look_.pill, kYellow);
+  Text(Child(play, "Text", At({0.5f, 0.5f}, {0, 3}, {400, 100})), ad.playCaption, 40, kInk);
+  AdTag(screen, At({0, 1}, {24, -30}, {88, 46}), look_.pill, kCream, 26);
   SceneObject& close = Child(screen, "Close", At({1, 1}, {-20, -20}, {104, 104}));
-  Image(close, kClose, Color{});
+  Image(close, look_.close, Color{});
   for (SceneObject* button : {&play, &close})
     button->Add<UiButton>().AddListener([this] {
       if (ads_) ads_->Close();
@@ -123,11 +107,13 @@ void HouseAdScreen::BuildVideo(SceneObject& root) {
   Blocker(screen);
   Image(Child(screen, "Backdrop"), "", kInk);
 
-  SceneObject& face = Panel(screen, "Screen", At({0.5f, 0.5f}, {0, 90}, {620, 720}), kPanel, kInk, kTeal, 6);
-  Image(Child(face, "Halo", At({0.5f, 0}, {0, 40}, {440, 440})), kRing, Rgb(0xffffff, 0.22f));
-  Image(Child(face, "Logo", At({0.5f, 1}, {0, -36}, {480, 206})), kLogo, Color{}, true);
+  const HouseAdLook& ad = look_.houseAds;
+  SceneObject& face = Panel(screen, "Screen", At({0.5f, 0.5f}, {0, 90}, {620, 720}), look_.panel, kInk, kTeal, 6);
+  Image(Child(face, "Halo", At({0.5f, 0}, {0, 40}, {440, 440})), ad.halo, Rgb(0xffffff, ad.halo.empty() ? 0 : 0.22f));
+  Image(Child(face, "Logo", At({0.5f, 1}, {0, -36}, {480, 206})), ad.logo, ad.logo.empty() ? Rgb(0, 0) : Color{},
+        true);
   SceneObject& character = Child(face, "Character", At({0.5f, 0}, {0, 90}, {340, 340}));
-  Image(character, "", characterCount_ > 0 ? Color{} : Rgb(0, 0), true);
+  Image(character, "", ad.featured.empty() ? Rgb(0, 0) : Color{}, true);
   parts_.videoCharacter = character.Handle();
 
   SceneObject& countdown = Child(screen, "Countdown", At({0.5f, 0}, {0, 236}, {620, 80}));
@@ -138,20 +124,20 @@ void HouseAdScreen::BuildVideo(SceneObject& root) {
   SceneObject& progress = Child(track, "Progress");
   Image(progress, "", kOrange).fillMethod = "horizontal";
   parts_.progress = progress.Handle();
-  Text(Child(screen, "Hint", At({0.5f, 0}, {0, 100}, {620, 60})), "Watch to the end for your reward", 28,
-       Rgb(0xfff4dc, 0.7f), false);
+  Text(Child(screen, "Hint", At({0.5f, 0}, {0, 100}, {620, 60})), ad.videoHint, 28, Rgb(0xfff4dc, 0.7f), false);
 
-  AdTag(screen, At({0, 1}, {24, -30}, {88, 46}), kYellow, 26);
-  Text(Child(screen, "SkipLabel", At({1, 1}, {-136, -46}, {260, 50})), "skip: no reward", 24, Rgb(0xfff4dc, 0.6f),
-       false, "right");
+  AdTag(screen, At({0, 1}, {24, -30}, {88, 46}), look_.pill, kYellow, 26);
+  Text(Child(screen, "SkipLabel", At({1, 1}, {-136, -46}, {260, 50})), ad.skipCaption, 24, Rgb(0xfff4dc, 0.6f), false,
+       "right");
   SceneObject& skip = Child(screen, "Skip", At({1, 1}, {-20, -20}, {104, 104}));
-  Image(skip, kClose, Color{});
+  Image(skip, look_.close, Color{});
   skip.Add<UiButton>().AddListener([this] {
     if (ads_) ads_->Close();
   });
 }
 
 void HouseAdScreen::BuildBanners(SceneObject& root) {
+  const HouseAdLook& ad = look_.houseAds;
   SceneObject& banners = Child(root, "Banners");
   // A banner takes its taps, as a real one does, but does nothing with them.
   auto frame = [&](std::string name, Vec2 anchor, Vec2 size) -> SceneObject& {
@@ -166,19 +152,19 @@ void HouseAdScreen::BuildBanners(SceneObject& root) {
     parts_.banners[i] = banner.Handle();
     SceneObject& face = Child(banner, "Face", Inset(5));
     Image(face, "", kCream);
-    Image(Child(face, "Icon", At({0, 0.5f}, {18, 0}, {74, 74})), kBurger, Color{}, true);
-    Text(Child(face, "Text", At({0, 0.5f}, {108, 0}, {490, 80})), kBannerLine, 30, kInk, true, "left");
-    AdTag(face, At({1, 0.5f}, {-18, 0}, {84, 44}), kYellow, 24);
+    Image(Child(face, "Icon", At({0, 0.5f}, {18, 0}, {74, 74})), ad.bannerIcon, Color{}, true);
+    Text(Child(face, "Text", At({0, 0.5f}, {108, 0}, {490, 80})), ad.bannerLine, 30, kInk, true, "left");
+    AdTag(face, At({1, 0.5f}, {-18, 0}, {84, 44}), look_.pill, kYellow, 24);
   }
   SceneObject& box = frame("Box", kBoxAnchors[static_cast<int>(BoxPosition::Centre)], kBoxSize);
   parts_.box = box.Handle();
   SceneObject& face = Child(box, "Face", Inset(5));
   Image(face, "", kCream);
   Image(Child(face, "Band", At({0.5f, 0}, {0, 0}, {290, 58})), "", kTeal);
-  Image(Child(face, "Icon", At({0.5f, 1}, {0, -12}, {86, 86})), kBurger, Color{}, true);
-  Text(Child(face, "Text", At({0.5f, 0}, {0, 66}, {270, 76})), "Flap Climb \u2014\nclimb higher!", 28, kInk);
-  Text(Child(face, "Call", At({0.5f, 0}, {0, 0}, {290, 58})), "PLAY FREE", 26, kCream);
-  AdTag(face, At({0, 1}, {10, -10}, {66, 36}), kYellow, 20);
+  Image(Child(face, "Icon", At({0.5f, 1}, {0, -12}, {86, 86})), ad.bannerIcon, Color{}, true);
+  Text(Child(face, "Text", At({0.5f, 0}, {0, 66}, {270, 76})), ad.boxLine, 28, kInk);
+  Text(Child(face, "Call", At({0.5f, 0}, {0, 0}, {290, 58})), ad.boxCall, 26, kCream);
+  AdTag(face, At({0, 1}, {10, -10}, {66, 36}), look_.pill, kYellow, 20);
 }
 
 void HouseAdScreen::Present(const AdScreen& screen) {
@@ -191,16 +177,16 @@ void HouseAdScreen::Present(const AdScreen& screen) {
   SceneObject* interstitial = Part(parts_.interstitial);
   SceneObject* video = Part(parts_.video);
   const bool wasUp = (interstitial && interstitial->ActiveSelf()) || (video && video->ActiveSelf());
-  if (screen.fullScreen != Full::None && !wasUp && characterCount_ > 0) {
-    // From the second character on: the first one is already on the logo.
-    const std::string sprite = CharacterSprite(++adsShown_ % characterCount_);
+  const std::vector<std::string>& featured = look_.houseAds.featured;
+  if (screen.fullScreen != Full::None && !wasUp && !featured.empty()) {
+    const std::string& sprite = featured[adsShown_++ % featured.size()];
     for (ObjectHandle h : {parts_.adCharacter, parts_.videoCharacter})
       if (SceneObject* o = Part(h)) o->Get<UiImage>()->SetSprite(sprite);
   }
   if (interstitial) interstitial->SetActive(screen.fullScreen == Full::Interstitial);
   if (video) video->SetActive(screen.fullScreen == Full::RewardedVideo);
   if (SceneObject* countdown = Part(parts_.countdown))
-    countdown->Get<UiText>()->SetText(fmt::format("Reward in {}", screen.secondsLeft));
+    countdown->Get<UiText>()->SetText(fmt::format("{} {}", look_.houseAds.countdownCaption, screen.secondsLeft));
 
   bool edge[kBannerPositionCount] = {};
   int boxPlace = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws what the house-ads stand-in shows: the full-screen house ad with its close button, the
 // rewarded video with its countdown and skip button, and the house banners (a 720 x 100 strip
-// at each edge position, the 300 x 250 box at its place).
+// at each edge position, the 300 x 250 box at its place). What the ads say and picture is the
+// game's, handed over in ScreenLook.
 //
 // The UI is built once, in code, under one canvas kept across scene loads and drawn above every
 // game canvas; it is inactive while nothing shows, so it takes no taps then. A full-screen ad
@@ -21,6 +22,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Service.h"
 #include "platform/services/HouseAds.h"
+#include "platform/ui/ScreenLook.h"
 
 namespace fc {
 
@@ -32,8 +34,8 @@ class HouseAdScreen : public Service, public AdPresenter {
   static constexpr int kSortingOrder = 200;
   static constexpr const char* kRootName = "HouseAds";
 
-  // Builds the UI and starts presenting `ads`' screen.
-  HouseAdScreen(Engine& engine, HouseAds& ads);
+  // Builds the UI, in the game's look and words, and starts presenting `ads`' screen.
+  HouseAdScreen(Engine& engine, HouseAds& ads, ScreenLook look);
 
   void Present(const AdScreen& screen) override;
   void LateUpdate(Engine& engine) override;
@@ -50,13 +52,12 @@ class HouseAdScreen : public Service, public AdPresenter {
   void BuildVideo(SceneObject& root);
   void BuildBanners(SceneObject& root);
   SceneObject* Part(ObjectHandle handle) const;
-  std::string CharacterSprite(int index) const;
 
   Engine& engine_;
   HouseAds* ads_;  // null once shut down
+  ScreenLook look_;
   Parts parts_;
-  int characterCount_ = 0;
-  int adsShown_ = 0;  // each full-screen ad features the next character
+  size_t adsShown_ = 0;  // each full-screen ad features the next picture
 };
 
 }  // namespace fc

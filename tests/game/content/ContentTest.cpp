@@ -19,12 +19,14 @@
 #include "game/Modules.h"
 #include "game/core/CharacterCatalogue.h"
 #include "game/player/MyPlayer.h"
-#include "game/player/PowerUpTuning.h"
 #include "game/core/RunTuning.h"
+#include "game/creatures/BirdPoo.h"
+#include "game/creatures/BirdWalk.h"
+#include "game/creatures/Cat.h"
+#include "game/creatures/Piston.h"
 #include "game/menus/Tips.h"
+#include "game/player/PowerUpTuning.h"
 #include "game/player/PowerupPickup.h"
-#include "game/world/FloorText.h"
-#include "game/world/ObjectDestroyer.h"
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -53,7 +55,7 @@ constexpr float kMinGap = 1.6f;    // the narrowest way past hazards
 constexpr float kRowStep = 0.25f;  // heights sampled
 constexpr float kColumnStep = 0.05f;
 constexpr float kSweepStep = 0.1f;  // seconds between samples of moving hazards
-constexpr int kDeadly = 9, kBox = 10, kPickup = 13;
+constexpr int kDeadly = 9, kBox = 10, kCreature = 11, kPickup = 13;
 constexpr uint32_t kBlocking = (1u << kDeadly) | (1u << kBox);
 
 // Files under assets/<folder> with a .json name, relative to assets/, sorted.
@@ -81,7 +83,7 @@ void ForEachObject(SceneObject& root, const std::function<void(SceneObject&)>& f
 }
 
 // An engine with what the content files use and no window: physics with the game's layers,
-// the drawers' classes, the animation players, the pickups, the effects' and labels' own.
+// the drawers' classes, the animation players, the game's components and the shipped tables.
 std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   SetLogQuiet(true);
   EngineSettings s;
@@ -93,11 +95,9 @@ std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   RegisterGraphicsComponents(engine->Components());
   engine->AddService(std::make_unique<AnimationService>(*engine));
   engine->Components().Register<Animator>();
-  engine->Components().Register<ShieldPowerup>();
-  engine->Components().Register<TurboPowerup>();
   engine->Components().Register<RemoveAfter>();
-  engine->Components().Register<FloorText>();
-  engine->Components().Register<ObjectDestroyer>();
+  RegisterGameComponents(*engine);
+  LoadGameContent(*engine, kAssets + "/data");
   return engine;
 }
 
@@ -138,6 +138,7 @@ constexpr TagRule kTagRules[] = {
     {"LeftWall", 0, false},       {"RightWall", 0, false},      {"Pass", 0, true},    {"Ground", 0, false},
     {"DeadZone", kDeadly, true},  {"Obstacle", kDeadly, false}, {"Box", kBox, false}, {"Burgar", kPickup, true},
     {"BurgarBig", kPickup, true}, {"Jet", kPickup, true},      {"Powerup", kPickup, true},
+    {"Creature", kCreature, true},
 };
 
 const TagRule* RuleFor(const std::string& tag) {
@@ -150,13 +151,21 @@ class BlockTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     engine = ContentEngine();
+    // The character's stand-in in the middle of the block, so that the creatures act.
+    engine->GetScene().Create("Player").SetTag("Player");
     block = engine->GetScene().Clone(GetParam(), {0, 0, 2});
     ASSERT_NE(block, nullptr);
+    // A piston pair shuts the shaft for a moment; the climber waits for it, so the way up is
+    // looked for with the pistons standing open (the blocks keep room around them to wait).
+    ForEachObject(*block, [](SceneObject& o) {
+      if (auto* piston = o.Get<Piston>()) piston->SetEnabled(false);
+    });
     engine->RunFrame(kSweepStep);
   }
   bool LeadsOn() const { return BlockName(GetParam()) != "start"; }
 
-  // How long the block's motions take to come round: the longest clip its players play.
+  // How long the block's motions take to come round: the longest clip its players play, and the
+  // longest cycle of its creatures' own moves (a dropping's fall out of the block included).
   float SweepTime() {
     float longest = 0;
     auto& library = engine->GetService<AnimationService>()->Library();
@@ -164,6 +173,10 @@ class BlockTest : public ::testing::TestWithParam<std::string> {
       if (auto* a = o.Get<Animator>())
         for (const AnimationState& s : library.Set(a->controller.path)->states)
           if (s.clip) longest = std::max(longest, s.clip->length);
+      if (auto* cat = o.Get<Cat>()) longest = std::max(longest, cat->FirstWait + 1.5f * cat->WalkDistance / cat->Speed);
+      if (auto* walker = o.Get<BirdWalk>())
+        longest = std::max(longest, 2 * (2 * walker->ChangePos / walker->speed + 1.8f) + walker->ChangePos / walker->speed);
+      if (auto* pooer = o.Get<BirdPoo>()) longest = std::max(longest, pooer->PooTimeRange + 0.3f + 4);
     });
     return longest;
   }
@@ -254,7 +267,7 @@ TEST_P(BlockTest, LeavesAWayUpAndPickupsClearOfHazards) {
     // A moving hazard's shape goes where its drawing goes.
     for (Collider2D* m : movers) {
       const Vec3 at = m->Object().Position();
-      const auto found = Physics::OverlapPoint(*engine, {at.x, at.y}, kBlocking);
+      const auto found = Physics::OverlapPoint(*engine, {at.x, at.y}, ~0u);
       EXPECT_NE(std::find(found.begin(), found.end(), m), found.end())
           << m->Object().Path() << " at t = " << s * kSweepStep;
     }
@@ -320,7 +333,6 @@ class BlockDropTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(BlockDropTest, NoGapHoldsTheCharacterAlive) {
   constexpr float kStep = 1.0f / 60.0f, kSeconds = 6;
   auto engine = ContentEngine(kStep);
-  RegisterGameComponents(*engine);
   Scene& scene = engine->GetScene();
   std::vector<Vec2> drops;
   SceneObject* block = scene.Clone(GetParam(), {0, 0, 2});
@@ -414,6 +426,24 @@ TEST(Content, StageManifestNamesEveryBlock) {
     if (BlockName(file) != "start") {
       EXPECT_TRUE(blocks.count(file)) << file << " is in no list";
     }
+  }
+}
+
+// The game scene is written from the manifest; a scene left unwritten after the blocks change
+// plays the old lists, and the new blocks never show.
+TEST(Content, GameSceneTakesTheStageManifest) {
+  const json manifest = ReadJson("data/stages.json");
+  const json scene = ReadJson("scenes/game.json");
+  const json* generator = nullptr;
+  for (const json& o : scene["objects"]) {
+    if (!o.contains("components")) continue;
+    for (const json& c : o["components"])
+      if (c.value("type", "") == "MapGenerator") generator = &c;
+  }
+  ASSERT_NE(generator, nullptr);
+  for (const auto& [field, value] : manifest.items()) {
+    if (field == "about") continue;
+    EXPECT_EQ(generator->value(field, json()), value) << field;
   }
 }
 

@@ -171,6 +171,19 @@ TEST_F(OnlineExtrasTest, ATapOpensTheRunningPlatformsLinkAndTheDefaultBeforeTheF
   }
 }
 
+TEST_F(OnlineExtrasTest, DuringARunATapOnTheBoxIsTheGamesAndOpensNothing) {
+  BootOnline();
+  Store().SetInt(keys::kGamePlayed, 5);
+  RollingBox& box = AddBox();
+  Frames(1);
+  GameManager::Enable = true;
+  DispatchTap(*engine_, {1.5f, 2});
+  Seconds(0.35f);
+  EXPECT_TRUE(system_->OpenedLinks().empty());
+  EXPECT_TRUE(Shown(box));
+  EXPECT_EQ(Store().GetInt(keys::kRollingClick), 0);
+}
+
 TEST_F(OnlineExtrasTest, ABadStoreLinksAnswerKeepsTheDefault) {
   const HttpReply cases[] = {
       HttpReply::Ok(R"({"android": "https://a.example/app", )"),

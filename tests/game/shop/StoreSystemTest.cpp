@@ -254,7 +254,7 @@ class StripTest : public StoreSystemTest {
     Vec2 at{360, 640};
     for (int i = 0; i < frames; ++i) {
       at.x += pixels / static_cast<float>(frames);
-      In().MovePointer(0, at);
+      In().MovePointer(at);
       Frames(1);
     }
     last_ = at;

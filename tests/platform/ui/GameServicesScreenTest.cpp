@@ -25,7 +25,9 @@ class GameServicesScreenTest : public ::testing::Test {
     services_ = &engine_.AddService(std::make_unique<GameServices>());
     AddGraphics(engine_, RendererSettings::Headless());
     ui_ = engine_.GetService<UiSystem>();
-    engine_.AddService(std::make_unique<GameServicesScreen>(engine_, *services_, ScreenLook{}));
+    ScreenLook look;
+    look.gameServices.scoreCaption = "FLOOR";
+    engine_.AddService(std::make_unique<GameServicesScreen>(engine_, *services_, look));
     services_->Describe({{"a.1", "First Heights", "Reach floor 50", "sprites/ui/icon_star.svg", 0},
                          {"a.2", "Tapper", "Tap a lot", "sprites/ui/play_button.svg", 10},
                          {"a.3", "Once", "One report", "sprites/ui/play_button.svg", 1}});

@@ -37,7 +37,7 @@ class HouseAdScreenTest : public ::testing::Test {
       renderer_ = &AddGraphics(engine_, RendererSettings::Headless());
       ui_ = engine_.GetService<UiSystem>();
     }
-    engine_.AddService(std::make_unique<HouseAdScreen>(engine_, *ads_));
+    engine_.AddService(std::make_unique<HouseAdScreen>(engine_, *ads_, LoadScreenLook(engine_)));
   }
   static EngineSettings Settings() {
     EngineSettings s;
@@ -132,6 +132,23 @@ TEST_F(HouseAdScreenTest, AnInterstitialCoversTheGameUntilOneOfItsButtonsClosesI
     EXPECT_TRUE(Near(PixelAt(360, 1260), kRed)) << button;
   }
   EXPECT_EQ(gamePresses_, 0);
+}
+
+// The game's words and pictures for the ads come from its data; the platform holds none.
+TEST(HouseAdLook, TheShippedLookLoadsSilentlyAndNamesOnlyPicturesThatExist) {
+  EngineSettings settings;
+  settings.assetsDir = FLAPCLIMB_SOURCE_ASSETS;
+  Engine engine(settings);
+  testing::internal::CaptureStderr();
+  const ScreenLook look = LoadScreenLook(engine);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const HouseAdLook& ad = look.houseAds;
+  EXPECT_FALSE(ad.headline.empty());
+  EXPECT_FALSE(ad.featured.empty());
+  std::vector<std::string> pictures = {look.panel, look.pill, look.close, ad.logo, ad.halo, ad.bannerIcon};
+  pictures.insert(pictures.end(), ad.featured.begin(), ad.featured.end());
+  for (const std::string& picture : pictures)
+    EXPECT_TRUE(!picture.empty() && std::filesystem::exists(engine.AssetFile(picture))) << "\"" << picture << "\"";
 }
 
 TEST_F(HouseAdScreenTest, EachFullScreenAdFeaturesTheNextCharacter) {
