@@ -50,7 +50,7 @@ def filter_noir():
     """The detective's film: black bars above and below, the corners sunk in shadow. The night
     city behind the blinds is its backdrop."""
     s = Svg(W, H)
-    corner_shade(s, "#04050a", 0.85, 190)
+    corner_shade(s, "#04050a", 0.9, 160)
     bar = 54
     s.add(rect(0, 0, W, bar, fill="#06070c", stroke=None), rect(0, H - bar, W, bar, fill="#06070c", stroke=None),
           rect(0, bar, W, 3, fill="#3a4058", stroke=None), rect(0, H - bar - 3, W, 3, fill="#3a4058", stroke=None))
@@ -104,15 +104,16 @@ def frost_fern(rnd, x, y, angle, length, depth=0):
 
 def frost_crust(rnd, x, y, down):
     """The ice grown thick from a corner along the side of the glass: a solid rim with a jagged
-    inner edge, thinning out as it leaves the corner, thin enough to stay on the wall."""
+    inner edge, on the wall. Between 9 and 15 px deep all along, so that it keeps to two of the
+    8-px cells a filter is copied by and costs one copy a side."""
     inward = 1 if x == 0 else -1
     length = rnd.uniform(300, 380)
     depths = []
     t = 0.0
     while t < length:
-        depths.append((rnd.uniform(5, 14) * (1 - t / length) + 2, t))
+        depths.append((rnd.uniform(9, 15), t))
         t += rnd.uniform(18, 40)
-    depths.append((0, length))
+    depths.append((0, length + 30))
     at = lambda d, t: (x + inward * d, y + down * t)  # noqa: E731
     outer = [at(0, 0)] + [at(d, t) for d, t in depths]
     inner = [at(0, 0)] + [at(max(d - 4, 0), t) for d, t in depths]
@@ -130,7 +131,7 @@ def filter_frost():
     for x, y, a in ((0, H, -45), (W, H, -135)):
         for i in range(3):
             s.add(frost_fern(rnd, x, y, a + (i - 1) * 24, rnd.uniform(95, 135) * (1.15 if i == 1 else 1)))
-    for y in range(170, H - 400, 150):
+    for y in (470, 800):
         s.add(frost_fern(rnd, 0, y + rnd.uniform(-30, 30), rnd.uniform(-25, 25), rnd.uniform(40, 58)))
         s.add(frost_fern(rnd, W, y + rnd.uniform(-30, 30), 180 + rnd.uniform(-25, 25), rnd.uniform(40, 58)))
     bank = [(0, H)] + [(x, H - 16 - 9 * math.sin(x / 53) - 5 * math.sin(x / 17)) for x in range(0, W + 1, 12)] + [(W, H)]

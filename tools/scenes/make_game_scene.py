@@ -477,7 +477,7 @@ def weather():
     embers = [field(count=34, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
                     sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.5, twinkleRate=1.3,
                     colorA="#ffe066ff", colorB="#ff5a2aff"),
-              field(count=14, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
+              field(count=10, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
                     sizes=[0.14, 0.26], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
                     colorB="#ffd23fff")]
     glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ffffff",
