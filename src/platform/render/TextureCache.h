@@ -11,8 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include <SDL2/SDL_pixels.h>
-
 #include "platform/render/TextureBands.h"
 #include "platform/render/TintedCopy.h"
 
