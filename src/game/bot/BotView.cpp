@@ -4,13 +4,19 @@
 #include <cmath>
 #include <optional>
 
+#include "game/creatures/Piston.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace fc {
 namespace {
+// A to-and-fro shorter than this is a shiver, not a swing worth a model.
+constexpr float kSmallestSwing = 0.05f;
+// A line drawn at most this thick, under a moving hazard, is the rail it rides.
+constexpr float kRailThickness = 0.15f;
 
 std::optional<SeenShape::Kind> KindOf(const std::string& tag) {
   if (tag == "DeadZone" || tag == "Obstacle") return SeenShape::Kind::Deadly;
@@ -59,14 +65,22 @@ bool ShapeOf(const SceneObject& object, SeenShape& shape) {
 
 }  // namespace
 
-float SeenShape::Travel::Fold(float at) const {
-  if (hiKnown && at > hi) at = hi - (at - hi);
-  if (loKnown && at < lo) at = lo + (lo - at);
-  return at;
+float SeenShape::Travel::After(float at, float speed, float ahead) const {
+  const float half = (hi - lo) * 0.5f;
+  if (loKnown && hiKnown && halfPeriod > 0 && half > kSmallestSwing) {
+    // As a swing mid - half cos(phase): the phase from where it is and which way it goes.
+    const float mid = (lo + hi) * 0.5f;
+    const float phase = std::acos(std::clamp((mid - at) / half, -1.0f, 1.0f)) * (speed < 0 ? -1.0f : 1.0f);
+    return mid - half * std::cos(phase + kPi * ahead / halfPeriod);
+  }
+  float to = at + speed * ahead;
+  if (hiKnown && to > hi) to = hi - (to - hi);
+  if (loKnown && to < lo) to = lo + (lo - to);
+  return to;
 }
 
 float SeenShape::GapTo(Vec2 p, float r, float ahead) const {
-  const Vec2 c{travel[0].Fold(centre.x + velocity.x * ahead), travel[1].Fold(centre.y + velocity.y * ahead)};
+  const Vec2 c{travel[0].After(centre.x, velocity.x, ahead), travel[1].After(centre.y, velocity.y, ahead)};
   if (circle) {
     const float dx = p.x - c.x, dy = p.y - c.y;
     return std::sqrt(dx * dx + dy * dy) - radius - r;
@@ -80,6 +94,34 @@ namespace {
 uint64_t IdOf(const SceneObject& object) {
   const ObjectHandle h = object.Handle();
   return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+
+// A hazard that rides a rail (its parent draws a thin line) turns short of the rail's ends by the
+// rail's thickness: its ends along the rail are known at first sight.
+void ReadRail(const SceneObject& object, SeenShape::Travel travel[2]) {
+  const SceneObject* rail = object.Parent();
+  const SpriteRenderer* line = rail ? rail->Get<SpriteRenderer>() : nullptr;
+  if (!line) return;
+  const Vec2 size = line->size;
+  const int along = size.y > size.x ? 1 : 0;
+  const float thick = along ? size.x : size.y, length = along ? size.y : size.x;
+  if (thick > kRailThickness || length < 4 * thick) return;
+  const float reach = length * 0.5f - thick;
+  const WorldTransform world = rail->World();
+  const Vec2 a = world.Apply(along ? Vec2{0, -reach} : Vec2{-reach, 0});
+  const Vec2 b = world.Apply(along ? Vec2{0, reach} : Vec2{reach, 0});
+  const float ends[2] = {along ? a.y : a.x, along ? b.y : b.x};
+  travel[along].lo = std::min(ends[0], ends[1]);
+  travel[along].hi = std::max(ends[0], ends[1]);
+  travel[along].loKnown = travel[along].hiKnown = true;
+}
+
+// The deadly part of a creature or a piston ("Hurt", a plunger) goes by its owner's name, so
+// that a death is put down to the dog and not to its bite.
+const std::string& NameOf(const SceneObject& object) {
+  const SceneObject* owner = object.Parent();
+  const bool part = owner && (owner->Tag() == "Creature" || owner->Get<Piston>());
+  return part ? owner->Name() : object.Name();
 }
 
 }  // namespace
@@ -101,6 +143,7 @@ BotView BotEyes::Look(Engine& engine) {
   bool leftSeen = false, rightSeen = false;
   std::unordered_map<uint64_t, Track> tracks;
   const float since = static_cast<float>(engine.Time().frameCount - lastLook_) * engine.Time().fixedDeltaTime;
+  const double now = engine.Time().time;
   scene.ForEachActiveObject([&](SceneObject& object) {
     const std::string& tag = object.Tag();
     const bool left = tag == "LeftWall", right = tag == "RightWall";
@@ -119,9 +162,9 @@ BotView BotEyes::Look(Engine& engine) {
       return;
     }
     shape.kind = *kind;
-    shape.name = object.Name();
+    shape.name = NameOf(object);
     shape.id = IdOf(object);
-    Track track{shape.centre, {}, {}};
+    Track track{shape.centre, {}, {}, {}};
     if (auto before = tracks_.find(shape.id); before != tracks_.end() && since > 0) {
       track = before->second;
       track.velocity = (shape.centre - track.centre) * (1.0f / since);
@@ -129,11 +172,18 @@ BotView BotEyes::Look(Engine& engine) {
       const float is[2] = {track.velocity.x, track.velocity.y};
       const float at[2] = {track.centre.x, track.centre.y};
       for (int axis = 0; axis < 2; ++axis) {
+        const bool atHi = was[axis] > 0 && is[axis] <= 0, atLo = was[axis] < 0 && is[axis] >= 0;
+        if (!atHi && !atLo) continue;
         SeenShape::Travel& travel = track.travel[axis];
-        if (was[axis] > 0 && is[axis] <= 0) travel = {travel.lo, at[axis], travel.loKnown, true};
-        if (was[axis] < 0 && is[axis] >= 0) travel = {at[axis], travel.hi, true, travel.hiKnown};
+        (atHi ? travel.hi : travel.lo) = at[axis];
+        (atHi ? travel.hiKnown : travel.loKnown) = true;
+        Track::Turn& turn = track.lastTurn[axis];
+        if (turn.seen && turn.atHi != atHi) travel.halfPeriod = static_cast<float>(now - turn.time);
+        turn = {true, atHi, now};
       }
       track.centre = shape.centre;
+    } else if (shape.kind == SeenShape::Kind::Deadly) {
+      ReadRail(object, track.travel);
     }
     shape.velocity = track.velocity;
     shape.travel[0] = track.travel[0];

@@ -23,12 +23,16 @@ struct SeenShape {
   float radius = 0;  // circles
   Vec2 half;         // boxes: half the width and height of the box around the shape
   Vec2 velocity;     // from where it was seen the look before
-  // Where a hazard that goes to and fro was seen to turn, per axis (x, y): its motion is
-  // folded back there.
+  // How a hazard that goes to and fro travels along one axis (x, y): the ends it turns at, from
+  // the rail it rides on or seen as it turned, and the time it takes from one end to the other.
   struct Travel {
     float lo = 0, hi = 0;
     bool loKnown = false, hiKnown = false;
-    float Fold(float at) const;
+    float halfPeriod = 0;  // seconds; 0 until it has been seen going from one end to the other
+    // Where it is `ahead` seconds after being seen at `at` moving at `speed`: a swing between the
+    // ends, slow at each and fastest between, once ends and pace are known; before, straight on
+    // and folded back at the ends known.
+    float After(float at, float speed, float ahead) const;
   };
   Travel travel[2];
 
@@ -59,6 +63,10 @@ class BotEyes {
   struct Track {
     Vec2 centre, velocity;
     SeenShape::Travel travel[2];
+    struct Turn {
+      bool seen = false, atHi = false;
+      double time = 0;
+    } lastTurn[2];
   };
   std::unordered_map<uint64_t, Track> tracks_;
   uint64_t lastLook_ = 0;
