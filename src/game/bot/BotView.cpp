@@ -15,6 +15,12 @@ namespace fc {
 namespace {
 // A to-and-fro shorter than this is a shiver, not a swing worth a model.
 constexpr float kSmallestSwing = 0.05f;
+// Movement smaller than this between two looks is standing still.
+constexpr float kStill = 0.01f;
+// Half the shaft's width and more: a band this wide spans it whatever the walls.
+constexpr float kShaftHalfWidth = 4;
+// The gap to a hazard that is not there.
+constexpr float kFar = 1e9f;
 // A line drawn at most this thick, under a moving hazard, is the rail it rides.
 constexpr float kRailThickness = 0.15f;
 
@@ -79,7 +85,16 @@ float SeenShape::Travel::After(float at, float speed, float ahead) const {
   return to;
 }
 
+bool SeenShape::Strikes::MayStrike(float ahead) const {
+  if (!periodic || since < 0) return true;
+  const float s = since + ahead;
+  if (every <= 0) return s < kLasts || s > kQuiet;
+  const float phase = std::fmod(s, every);
+  return phase < kLasts || phase > every - kEarly;
+}
+
 float SeenShape::GapTo(Vec2 p, float r, float ahead) const {
+  if (!strikes.MayStrike(ahead)) return kFar;
   const Vec2 c{travel[0].After(centre.x, velocity.x, ahead), travel[1].After(centre.y, velocity.y, ahead)};
   if (circle) {
     const float dx = p.x - c.x, dy = p.y - c.y;
@@ -146,6 +161,10 @@ BotView BotEyes::Look(Engine& engine) {
   const double now = engine.Time().time;
   scene.ForEachActiveObject([&](SceneObject& object) {
     const std::string& tag = object.Tag();
+    if (const SceneObject* piston = object.Parent(); tag == "Obstacle" && piston && piston->Get<Piston>()) {
+      SeePiston(object, *piston, now, view);
+      return;
+    }
     const bool left = tag == "LeftWall", right = tag == "RightWall";
     const auto kind = KindOf(tag);
     if (!kind && !left && !right) return;
@@ -192,8 +211,49 @@ BotView BotEyes::Look(Engine& engine) {
     view.shapes.push_back(shape);
   });
   tracks_ = std::move(tracks);
+  pistons_ = std::move(pistonsNow_);
+  pistonsNow_.clear();
   lastLook_ = engine.Time().frameCount;
   return view;
+}
+
+// A piston is seen as the band its plungers sweep, wall to wall (closed, they leave a slit no
+// character passes), deadly while they shoot inwards. A strike begins when a plunger is seen
+// leaving the wall; after it the plungers draw back and rest, and the piston is safe until the
+// next, which comes at the pace seen between two.
+void BotEyes::SeePiston(const SceneObject& plunger, const SceneObject& piston, double now, BotView& view) {
+  const uint64_t id = IdOf(piston);
+  if (pistonsNow_.contains(id)) return;  // its other plunger, the mirror of the first
+  const auto* plate = plunger.Get<BoxCollider2D>();
+  if (!plate) return;
+  const WorldTransform world = plunger.World();
+  const float halfHeight = plate->Size().y * 0.5f * std::abs(world.Scale().y);
+  const Vec2 at = world.Apply(plate->Offset());
+  const float bottom = view.cameraY - view.viewHalfHeight, top = view.cameraY + view.viewHalfHeight;
+  if (at.y + halfHeight < bottom || at.y - halfHeight > top) return;
+  PistonTrack track;
+  const float reach = std::abs(at.x - piston.World().origin.x);
+  if (const auto before = pistons_.find(id); before != pistons_.end()) {
+    track = before->second;
+    // Two looks in a row: a plunger that settles back into its rest is no strike.
+    track.inwardLooks = reach < track.reach - kStill ? track.inwardLooks + 1 : 0;
+    if (track.inwardLooks == 2) {
+      if (track.struckAt >= 0) track.every = now - track.struckAt;
+      track.struckAt = now;
+    }
+  }
+  track.reach = reach;
+  pistonsNow_[id] = track;
+
+  SeenShape band;
+  band.kind = SeenShape::Kind::Deadly;
+  band.centre = {(view.wallLeft + view.wallRight) * 0.5f, at.y};
+  band.half = {kShaftHalfWidth, halfHeight};
+  band.strikes = {true, track.struckAt >= 0 ? static_cast<float>(now - track.struckAt) : -1,
+                  static_cast<float>(track.every)};
+  band.name = piston.Name();
+  band.id = id;
+  view.shapes.push_back(band);
 }
 
 }  // namespace fc

@@ -12,6 +12,7 @@
 namespace fc {
 
 class Engine;
+class SceneObject;
 
 struct SeenShape {
   // Deadly: the areas and solids that kill ("DeadZone", "Obstacle"); Box: bounces the character
@@ -35,6 +36,21 @@ struct SeenShape {
     float After(float at, float speed, float ahead) const;
   };
   Travel travel[2];
+
+  // A hazard that strikes now and then (a piston's plungers shooting across the shaft) counts
+  // only while it may be striking. It is learnt strike by strike: `since` the last one began
+  // (negative: none seen yet, so it may strike at any moment), `every` the time between two.
+  struct Strikes {
+    bool periodic = false;  // false: deadly all the time
+    float since = -1;
+    float every = 0;
+    static constexpr float kLasts = 0.3f;   // a strike, with a margin
+    static constexpr float kQuiet = 2.5f;   // safe after a strike began, until the pace is known
+    static constexpr float kEarly = 0.3f;   // the next strike may come this much before its time
+    bool MayStrike(float ahead) const;
+    bool StrikingNow() const { return !periodic || (since >= 0 && since < kLasts); }
+  };
+  Strikes strikes;
 
   // How far a circle at `p` is from the shape as it will be `ahead` seconds from the look
   // (negative: they overlap).
@@ -68,7 +84,15 @@ class BotEyes {
       double time = 0;
     } lastTurn[2];
   };
+  struct PistonTrack {
+    float reach = 0;  // how far its plunger stood from the middle at the look before
+    int inwardLooks = 0;
+    double struckAt = -1, every = 0;
+  };
+  void SeePiston(const SceneObject& plunger, const SceneObject& piston, double now, BotView& view);
+
   std::unordered_map<uint64_t, Track> tracks_;
+  std::unordered_map<uint64_t, PistonTrack> pistons_, pistonsNow_;
   uint64_t lastLook_ = 0;
 };
 
