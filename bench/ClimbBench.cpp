@@ -82,8 +82,10 @@ void BM_ClimbingFrameAtFloor(benchmark::State& state) {
 BENCHMARK(BM_ClimbingFrameAtFloor)
     ->ArgNames({"floor", "drawn"})
     ->Args({20, 0})
+    ->Args({400, 0})
     ->Args({2000, 0})
     ->Args({20, 1})
+    ->Args({400, 1})
     ->Args({2000, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);

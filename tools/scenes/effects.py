@@ -54,18 +54,19 @@ def popping(name, path, size, colour, anim):
 
 def templates():
     """{asset path: document} for every effect template and its animation."""
-    anims = dict([pop("star_pop", 0.35, (0.3, 1.3), 0.15), pop("bubble_pop", 0.55, (0.3, 1.7), 0.4),
+    anims = dict([pop("star_pop", 0.35, (0.3, 1.3), 0.15), pop("bubble_pop", 0.4, (0.3, 1.7), 0.25),
                   pop("ring_pop", 0.45, (0.3, 2.4), 0.1), pop("big_ring_pop", 0.8, (0.5, 4.5), 0.3)])
     docs = {ANIM + name + ".json": doc for name, doc in anims.items()}
     docs[FX + "burger_sparkle.json"] = effect("BurgerSparkle", 0.6, [
-        burst(8, "sprites/world/spark.svg", (YELLOW + "ff", ORANGE + "00"), (0.26, 0.05), (1.2, 2.4), 0.45),
-    ], [popping("Star", "sprites/world/spark.svg", (0.6, 0.6), "#fff6c2", "star_pop")])
+        burst(10, "sprites/world/spark.svg", (YELLOW + "ff", ORANGE + "00"), (0.32, 0.06), (1.2, 2.6), 0.45),
+    ], [popping("Star", "sprites/world/spark.svg", (0.85, 0.85), "#fff6c2", "star_pop")])
     docs[FX + "bird_puff.json"] = effect("BirdPuff", 0.9, [
         burst(9, "sprites/world/puff.svg", ("#ffffffee", "#ffffff00"), (0.45, 0.15), (0.8, 1.8), 0.6),
         # A few feathers of the bird's colours, drifting down.
         {**burst(6, "sprites/world/trail.svg", ("#8a8fa3ff", "#8a8fa300"), (0.2, 0.12), (0.5, 1.2), 0.85,
                  gravity=(0, -1.5)), "sortingOrder": EFFECT_ORDER + 1},
     ])
+    # Quick: the game-over panel rises over the character half a second after it dies.
     docs[FX + "death_bubble.json"] = effect("DeathBubble", 0.9, [
         burst(12, "sprites/styles/bubble.svg", ("#c8f6ffff", "#c8f6ff00"), (0.3, 0.1), (1.5, 3.0), 0.7),
     ], [popping("Bubble", "sprites/styles/bubble.svg", (1.2, 1.2), "#e6fbffff", "bubble_pop")])

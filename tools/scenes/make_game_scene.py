@@ -425,7 +425,9 @@ def canvas():
 
 
 def ui_animations():
-    off_top = [0, 900]
+    # A whole screen up: the play menu's corner buttons stand at the bottom edge, and a shorter
+    # shift would leave them on screen, invisible but taking taps, over the main menu.
+    off_top = [0, 1400]
     write("anim/ui/main_menu.json", panel_anim({
         "Rest": (False, [hold([0, 0])]),
         "Idle": (False, [slide([0, -60], [0, 0], 0.5), {"target": "Play", "property": "localScale", "keys": [

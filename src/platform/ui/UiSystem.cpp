@@ -184,14 +184,19 @@ void UiSystem::FollowKeys(const Input& input) {
   const auto arrow = std::ranges::find_if(arrows, [&](const auto& a) { return input.KeyDown(a.first); });
   const bool moved = arrow != std::end(arrows);
   if (!moved && !focusShown_) return;
-  // Reachable: a tap at its centre would press it, so nothing covers it.
+  // Reachable: its centre is on screen and a tap there would press it, so nothing covers it. A
+  // panel waiting off screen keeps its buttons, and Enter must not press them.
   const auto& placed = Layout();
+  const Renderer* renderer = engine_.GetService<Renderer>();
+  const PixelRect screen{0, 0, renderer ? static_cast<float>(renderer->TargetWidth()) : 0.0f,
+                         renderer ? static_cast<float>(renderer->TargetHeight()) : 0.0f};
   std::vector<UiButton*> buttons;
   std::vector<PixelRect> rects;
   size_t current = SIZE_MAX;
   for (const Placed& p : placed) {
     UiButton* b = p.object->Get<UiButton>();
-    if (!b || TopmostAt(placed, {p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f}) != b) continue;
+    const Vec2 centre{p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f};
+    if (!b || !Inside(screen, centre) || TopmostAt(placed, centre) != b) continue;
     // A button bound to nothing only keeps taps off what lies beneath a panel: it is no control.
     if (!b->IsBound() && !b->keepsSideArrows) continue;
     if (p.object->Handle() == focus_) current = buttons.size();

@@ -1,6 +1,7 @@
 // What the world shows behind the menus: at first launch no burger stands in the scores, behind
 // the play button or under the tip line, and the tip line hides neither the character nor its
 // start sign; while the tap hint shows, it never covers the character, however the player taps.
+// The panels waiting off screen leave no button where the main menu is tapped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,21 @@ TEST(MenuLayoutTest, AtFirstLaunchTheMenuStandsClearOfBurgersAndTheTipHidesNothi
   const PixelRect tip = Panel(game, "Canvas/MainMenu/TipBox");
   for (const char* scenery : {"Player", "FirstScene/Sign"})
     EXPECT_FALSE(Overlap(tip, OnScreen(game, *game.Find(scenery)))) << "the tip line hides " << scenery;
+}
+
+TEST(MenuLayoutTest, OnTheMainMenuOnlyItsOwnButtonsStandOnScreen) {
+  test::WholeGame game;
+  game.BootToMainMenu();
+  game.Frame();
+  const nlohmann::json buttons = game.Ask({{"cmd", "buttons"}})["buttons"];
+  ASSERT_FALSE(buttons.empty());
+  for (const auto& b : buttons) {
+    if (b["at"].is_null()) continue;
+    const float x = b["at"][0].get<float>(), y = b["at"][1].get<float>();
+    const bool onScreen = x >= 0 && x <= 720 && y >= 0 && y <= 1280;
+    const std::string path = b["path"].get<std::string>();
+    EXPECT_TRUE(!onScreen || path.starts_with("Canvas/MainMenu/")) << path << " takes taps at " << x << ", " << y;
+  }
 }
 
 TEST(MenuLayoutTest, TheTapHintNeverCoversTheCharacter) {

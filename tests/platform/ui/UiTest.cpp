@@ -398,10 +398,11 @@ TEST_F(UiTest, AFocusedButtonThatKeepsTheSideArrowsLetsOnlyUpAndDownMoveTheFocus
 }
 
 TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
-  // Canvas y grows upwards: Play is the big button in the middle, a row of two below it, and a
-  // popup over the right-hand one.
+  // Canvas y grows upwards: Play is the big button in the middle, a row of two below it, a
+  // popup over the right-hand one, and a panel's button waiting above the screen.
   SceneObject& menu = MakeCanvas();
   MakeButton(menu, "Play", 160, 600, 560, 800);
+  MakeButton(menu, "Away", 160, 1400, 560, 1700);
   MakeButton(menu, "Shop", 100, 300, 300, 400);
   MakeButton(menu, "Settings", 420, 300, 620, 400);
   SceneObject& popups = MakeCanvas({720, 1280}, 5);
@@ -422,7 +423,7 @@ TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
     std::string focus;
   };
   const Step steps[] = {{Key::Left, "Play"},     {Key::Down, "Shop"},  {Key::Right, "Settings"},
-                        {Key::Right, "Settings"}, {Key::Up, "Play"},   {Key::Up, "Play"},
+                        {Key::Right, "Settings"}, {Key::Up, "Play"},   {Key::Up, "Play"},  // never off screen
                         {Key::Down, "Shop"}};
   for (const Step& s : steps) {
     press(s.key);
