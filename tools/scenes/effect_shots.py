@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays a climb headless and saves a screenshot of each effect as a player meets it: a burger's
-sparkle, a floor label lit as the character passes it, a power-up's burst, the death bubble,
-and a hundredth floor's label with its burst. Then reports what the scene holds (`stats`).
+sparkle, a floor label lit as the character passes it, a hundredth floor's label with its
+burst, a power-up's burst, a bird's puff and the death bubble. Then reports what the scene holds (`stats`).
 
     python3 tools/scenes/effect_shots.py [build/flapclimb] [out-dir]
 """
@@ -59,17 +59,27 @@ for _ in range(60 * 60):
         wanted.discard("floor_label_lit.png")
 print("not met:", sorted(wanted) or "none")
 
-# A hundredth floor: its label where the character sees it, and the burst a label sends on reaching it.
-x, y, _ = player()
-game.message("FxManager", "FloorText", [0, y + 1.5, 100])
-game.message("FxManager", "FloorFx", [0, y + 1.5, 5])
-send(cmd="step", frames=10)
-shot("hundredth_floor.png")
-
-# A shield started as the stock button starts it, then the death that a hazard gives.
+# A shield started as the stock button starts it; the climb goes on under it until it is over.
 game.message("Player", "ShieldStart")
 send(cmd="step", frames=5)
 shot("powerup_burst.png")
+for _ in range(int(8.5 * 60)):
+    climb_frame()
+
+# A hundredth floor, reached on jets up the centre line: its label lights up and sets off its burst.
+while send(cmd="static", name="GameManager.Score")["value"] < 100:
+    game.message("Player", "JetStart")
+    x, y, z = player()
+    send(cmd="place", object="Player", position=[0, y, z])
+    send(cmd="step", frames=3)
+send(cmd="step", frames=9)
+shot("hundredth_floor.png")
+
+# A bird's puff, where one would die beside the character, then the death a hazard gives.
+x, y, _ = player()
+game.message("FxManager", "BirdDieFx", [1.2, y + 1, 2])
+send(cmd="step", frames=8)
+shot("bird_puff.png")
 game.message("Player", "Die", 2)
 send(cmd="step", frames=int(0.45 * 60) + 5)
 shot("death_bubble.png")
