@@ -37,6 +37,7 @@ done
 sheet walls -z 450 -c 2 -p 10 "$WORK"/sheets/tiled_wall_*.png
 sheet world -z 200 -c 6 $(ls $S/world/*.svg | grep -v -e /sky_ -e /wall_ -e /deco_)
 sheet deco -z 150 -c 6 $S/world/deco_*.svg
+sheet creatures -z 160 -c 6 $S/creatures/*.svg
 sheet ui -z 200 -c 6 $S/ui/*.svg
 sheet ui_dark -d -z 200 -c 6 $S/ui/*.svg
 echo "$(grep -c . "$WORK/check.log") SVGs rasterised; sheets in $WORK/sheets"

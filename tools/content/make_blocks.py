@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the shaft's stage blocks, the background decorations, the saw motions and the stage
-manifest (standard library only):
+"""Writes the shaft's stage blocks with their creatures and obstacles, the background decorations,
+the saw and creature motions and the stage manifest (standard library only):
 
     python3 tools/content/make_blocks.py
 
     assets/templates/blocks/*.json   stage blocks, 20 units tall, cloned at (0, blockY, 2)
     assets/templates/deco/*.json     background decorations for the five decoration lists
     assets/anim/hazards/*.json       animation sets of spinning and travelling saws
+    assets/anim/creatures/*.json     the creatures' animation sets, every state their code plays
+    assets/templates/fx/dropping.json, box_smash.json   a pigeon's dropping, a smashed box's chips
     assets/materials/wall.json       the tiled wall face every block shares
     assets/data/stages.json          what the level generator's fields take
 
-Edit the layouts here, not the JSON: a run overwrites hand edits. Every block is checked before
+Edit the layouts here, not the JSON: a run overwrites hand edits. The game scene holds a copy of
+the stage lists: run tools/scenes/make_game_scene.py afterwards. Every block is checked before
 anything is written (walls, the Pass area, a way up past every hazard, no pickup inside a
 hazard); a layout that breaks a rule stops the run with the block's name.
 
