@@ -5,13 +5,16 @@
 #include "game/shop/StoreSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/AdService.h"
 #include "platform/services/GameServices.h"
 
 namespace fc {
 
 void BackKey::Update() {
   if (!GetEngine().GetInput().KeyDown(Key::Escape)) return;
-  // The achievements and best-runs views lie over everything; the key closes the view alone.
+  // A full-screen ad lies over everything, then the achievements and best-runs views; the key is
+  // theirs alone while one is up.
+  if (AdService* ads = GetEngine().GetService<AdService>(); ads && ads->TakeBackKey()) return;
   if (GameServices* services = GetEngine().GetService<GameServices>();
       services && services->View().open != GameServicesView::Open::None) {
     services->CloseView();

@@ -100,6 +100,8 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
     LogError("no renderer: {}", SDL_GetError());
     return;
   }
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir);
   texts_ = std::make_unique<TextCache>(sdl_);
   UpdateLayout();
@@ -153,7 +155,7 @@ void Renderer::ToggleFullscreen() {
 void Renderer::Release() {
   texts_.reset();
   textures_.reset();
-  if (disc_ && disc_->sdl) SDL_DestroyTexture(disc_->sdl);
+  if (disc_) DestroyTexture(*disc_);
   disc_.reset();
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr;
@@ -198,7 +200,7 @@ void Renderer::EnsureTarget() {
     if (w == targetW_ && h == targetH_) return;
     SDL_DestroyTexture(target_);
   }
-  target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+  target_ = SDL_CreateTexture(sdl_, kFramePixelFormat, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
   if (!target_) LogOnce(LogLevel::Error, fmt::format("no target texture, drawing to the window: {}", SDL_GetError()));
 }
 
@@ -233,14 +235,10 @@ const Texture* Renderer::Disc() {
       px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<uint8_t>(alpha * 255);
     }
-  disc_->sdl = SDL_CreateTextureFromSurface(sdl_, s);
+  disc_->sdl = UploadTexture(sdl_, s);
   SDL_FreeSurface(s);
   disc_->width = disc_->height = kDiscSize;
   disc_->naturalWidth = disc_->naturalHeight = kDiscSize;
-  if (disc_->sdl) {
-    SDL_SetTextureBlendMode(disc_->sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(disc_->sdl, SDL_ScaleModeLinear);
-  }
   return disc_->sdl ? disc_.get() : nullptr;
 }
 
@@ -272,10 +270,18 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     SDL_RenderGeometry(sdl_, texture.sdl, v, 4, indices, 6);
     return;
   }
-  SDL_SetTextureColorMod(texture.sdl, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture.sdl, c.a);
+  SDL_Texture* sdl = texture.sdl;
+  SDL_Color mod = c;
+  if (software_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
+    if (SDL_Texture* copy = TintedCopyOf(sdl_, texture.sdl, texture.width, texture.height, texture.tinted, c, frame_)) {
+      sdl = copy;
+      mod = {255, 255, 255, 255};
+    }
+  }
+  SDL_SetTextureColorMod(sdl, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(sdl, mod.a);
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
-  SDL_SetTextureBlendMode(texture.sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // A raster made for this size is drawn at exactly its size, which is a plain copy, however
   // the float arithmetic of its placement came out.
   const bool atRasterSize = !src && std::abs(w - texture.width) < 0.01f && std::abs(h - texture.height) < 0.01f;
@@ -295,10 +301,22 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     flip = SDL_FLIP_VERTICAL;
     angle = 0;
   }
-  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
-    SDL_RenderCopyF(sdl_, texture.sdl, src, &dst);
+  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01 && atRasterSize && !texture.bands.empty())
+    DrawBands(texture, sdl, dst, c.a);
+  else if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
+    SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
-    SDL_RenderCopyExF(sdl_, texture.sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(sdl_, sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha) {
+  // Placed as SDL places the whole copy, which truncates its corner to whole pixels.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  for (const TextureBand& b : texture.bands) {
+    SDL_SetTextureBlendMode(sdl, b.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{b.x, b.y, b.width, b.height}, to{x + b.x, y + b.y, b.width, b.height};
+    SDL_RenderCopy(sdl_, sdl, &from, &to);
+  }
 }
 
 void Renderer::DrawWorldQuad(const Texture& texture, const View& view, const WorldTransform& world, Vec2 localCenter,
@@ -467,7 +485,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
       // Every texture died with the device: rebuild them on demand.
       if (textures_) textures_->Clear();
       if (texts_) texts_->Clear();
-      if (disc_ && disc_->sdl) SDL_DestroyTexture(disc_->sdl);
+      if (disc_) DestroyTexture(*disc_);
       disc_.reset();
       if (target_) SDL_DestroyTexture(target_);
       target_ = nullptr;
@@ -499,19 +517,31 @@ void Renderer::Draw(Engine&) {
   const Color background = cam ? cam->background : Color{0, 0, 0, 1};
   const bool rehearsal = settings_.skipStillFrames && picture_.BeginFrame();
   picture_.Add(background);
+  drawnThisFrame_ = true;
+  ++frame_;
+  const View view = CurrentView();
+  bool covered = false;
+  const size_t first = cam ? ListWorld(view, covered) : 0;
   if (!rehearsal) {
     EnsureTarget();
     SDL_SetRenderTarget(sdl_, target_);
-    const SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
+    // The software renderer spends a tenth of a frame clearing what the sky paints over anyway.
+    if (!covered) {
+      const SDL_Color bg = ToSdl(background);
+      SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+      SDL_RenderClear(sdl_);
+    }
   }
-  drawnLastFrame_ = 0;
-  drawnThisFrame_ = true;
-  if (cam) DrawWorld(CurrentView());
+  if (cam) DrawListed(view, first);
+  else drawnLastFrame_ = 0;
 }
 
 void Renderer::DrawWorld(const View& view) {
+  bool covered = false;
+  DrawListed(view, ListWorld(view, covered));
+}
+
+size_t Renderer::ListWorld(const View& view, bool& covered) {
   items_.clear();
   DrawItem item;
   for (WorldDrawable* d : drawables_) {
@@ -527,7 +557,11 @@ void Renderer::DrawWorld(const View& view) {
   // What lies under the topmost drawer that paints the whole view would be painted over.
   size_t first = items_.size();
   while (first > 0 && !items_[first - 1].drawable->CoversView(view, items_[first - 1])) --first;
-  if (first > 0) --first;
+  covered = first > 0;
+  return covered ? first - 1 : 0;
+}
+
+void Renderer::DrawListed(const View& view, size_t first) {
   for (size_t i = first; i < items_.size(); ++i) items_[i].drawable->Draw(*this, view, items_[i]);
   drawnLastFrame_ = items_.size() - first;
 }

@@ -138,6 +138,12 @@ class Renderer : public Service {
   void DrawWorld(const View& view);
 
  private:
+  // Prepares and sorts the frame's draw list; answers the first item to draw (what lies under a
+  // drawer that paints the whole view is not drawn) and whether such a drawer `covered` it.
+  size_t ListWorld(const View& view, bool& covered);
+  void DrawListed(const View& view, size_t first);
+  // An upright copy at the texture's own size, drawn band by band.
+  void DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha);
   void UpdateLayout();
   void OpenWindow();
   void ToggleFullscreen();
@@ -154,6 +160,7 @@ class Renderer : public Service {
   SDL_Rect viewport_{0, 0, kReferenceWidth, kReferenceHeight};
   Vec2 windowToDrawable_{1, 1};
   bool videoStarted_ = false;
+  bool software_ = false;  // SDL's software renderer, for which tinting costs far more than blending
   bool shutDown_ = false;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
@@ -166,6 +173,7 @@ class Renderer : public Service {
   std::vector<SDL_GameController*> controllers_;
   uint32_t nextSequence_ = 0;
   size_t drawnLastFrame_ = 0;
+  uint64_t frame_ = 0;  // frames drawn
   bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
   StillPicture picture_;

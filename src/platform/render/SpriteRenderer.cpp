@@ -197,6 +197,10 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
         if (sx1 <= sx0 || sy1 <= sy0) continue;
         const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
         const Vec2 from = screen(xa, ya), to = screen(xb, yb);
+        // Most of a wall's tiles lie above or below the view: SDL would clip each one away.
+        if (std::max(from.x, to.x) <= 0 || std::min(from.x, to.x) >= view.width || std::max(from.y, to.y) <= 0 ||
+            std::min(from.y, to.y) >= view.height)
+          continue;
         renderer.DrawQuad(*drawn_, (from + to) * 0.5f, {to.x - from.x, 0}, {0, to.y - from.y}, tint, &src);
         continue;
       }

@@ -84,21 +84,20 @@ Texture Upload(SDL_Renderer* renderer, const Coverage& c) {
     }
   }
   SDL_UnlockSurface(surface);
-  t.sdl = SDL_CreateTextureFromSurface(renderer, surface);
+  t.sdl = UploadTexture(renderer, surface);
+  t.bands = BandsOf(surface);
   SDL_FreeSurface(surface);
   if (!t.sdl) return t;
   t.width = c.width;
   t.height = c.height;
   t.naturalWidth = static_cast<float>(c.width);
   t.naturalHeight = static_cast<float>(c.height);
-  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
   return t;
 }
 
-void Destroy(const TextTexture& t) {
-  if (t.sdl) SDL_DestroyTexture(t.sdl);
-  if (t.outline.sdl) SDL_DestroyTexture(t.outline.sdl);
+void Destroy(TextTexture& t) {
+  DestroyTexture(t);
+  DestroyTexture(t.outline);
 }
 }  // namespace
 
@@ -175,11 +174,14 @@ const TextTexture* TextCache::Get(const std::string& utf8, const TextStyle& styl
 
 void TextCache::EndFrame(uint32_t keepFrames) {
   ++frame_;
-  std::erase_if(entries_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed <= keepFrames) return false;
-    Destroy(kv.second.texture);
-    return true;
-  });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed <= keepFrames) {
+      ++it;
+      continue;
+    }
+    Destroy(it->second.texture);
+    it = entries_.erase(it);
+  }
 }
 
 void TextCache::Clear() {

@@ -51,6 +51,25 @@ void SealTileBorder(SDL_Surface* s) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+// The art stretched to `width` x `height` from a raster that covers that size (SDL_image keeps an
+// SVG's proportions), filtered down once as drawing it scaled would each frame; null on failure.
+SDL_Surface* Stretched(SDL_Surface* covering, int width, int height) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, covering->format->format);
+  if (out && SDL_SoftStretchLinear(covering, nullptr, out, nullptr) != 0) {
+    SDL_FreeSurface(out);
+    out = nullptr;
+  }
+  SDL_FreeSurface(covering);
+  return out;
+}
+
+SDL_Surface* RasterisedSvg(const std::string& file, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return surface;
+}
+
 bool EveryPixelOpaque(SDL_Surface* s) {
   if (s->format->Amask == 0) return true;
   if (s->format->BytesPerPixel != 4) return false;
@@ -69,6 +88,24 @@ bool EveryPixelOpaque(SDL_Surface* s) {
   return opaque;
 }
 }  // namespace
+
+SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Surface* converted = surface->format->format == kFramePixelFormat
+                               ? nullptr
+                               : SDL_ConvertSurfaceFormat(surface, kFramePixelFormat, 0);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
+  if (converted) SDL_FreeSurface(converted);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void DestroyTexture(Texture& texture) {
+  if (texture.sdl) SDL_DestroyTexture(texture.sdl);
+  texture.sdl = nullptr;
+  DestroyTintedCopy(texture.tinted);
+}
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
@@ -115,9 +152,15 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
         surface = natural;
       } else {
         SDL_FreeSurface(natural);
-        rw = SDL_RWFromFile(file.c_str(), "rb");
-        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        const float cover = std::max(w / naturalW, h / naturalH);
+        const int coverW = static_cast<int>(std::lround(naturalW * cover));
+        const int coverH = static_cast<int>(std::lround(naturalH * cover));
+        if (coverW > w + 1 || coverH > h + 1) {
+          surface = RasterisedSvg(file, coverW, coverH);
+          if (surface) surface = Stretched(surface, w, h);
+        } else {
+          surface = RasterisedSvg(file, w, h);
+        }
         if (surface && (surface->w > w || surface->h > h)) {
           // SDL_image rounds the scaled size up, and its float scale can overshoot the asked
           // size by a hair: the extra row and column hold only that hair, nearly transparent,
@@ -149,30 +192,29 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     if (surface) SDL_FreeSurface(surface);
     return nullptr;
   }
-  SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* sdl = UploadTexture(renderer_, surface);
   auto texture = std::make_unique<Texture>();
   texture->width = surface->w;
   texture->height = surface->h;
   texture->naturalWidth = naturalW;
   texture->naturalHeight = naturalH;
   texture->opaque = EveryPixelOpaque(surface);
+  texture->bands = BandsOf(surface);
   if (!texture->opaque) texture->shownParts = ContentRects(*surface, 16);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));
     return nullptr;
   }
-  SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
   texture->sdl = sdl;
   return texture;
 }
 
 void TextureCache::Clear() {
   for (auto& [key, texture] : textures_)
-    if (texture && texture->sdl) SDL_DestroyTexture(texture->sdl);
+    if (texture) DestroyTexture(*texture);
   for (auto& [key, texture] : sized_)
-    if (texture && texture->sdl) SDL_DestroyTexture(texture->sdl);
+    if (texture) DestroyTexture(*texture);
   textures_.clear();
   sized_.clear();
   ++generation_;

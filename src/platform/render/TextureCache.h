@@ -10,20 +10,35 @@
 #include <tuple>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL2/SDL_pixels.h>
+
+#include "platform/render/TextureBands.h"
+#include "platform/render/TintedCopy.h"
 
 namespace fc {
+
+// The pixel format of the frame's target, and so of every texture: SDL's software blitters copy
+// and blend between equal formats several times faster than they convert between two.
+constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A blended, linearly filtered texture of the surface's pixels in the frame's format; null
+// (SDL_GetError says why) when SDL cannot make one.
+SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 struct Texture {
   SDL_Texture* sdl = nullptr;
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
+  std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
+  mutable TintedCopy tinted;                  // made by the renderer as it draws
   // Where a see-through picture is not fully clear (ContentRects, 16-pixel cells); empty for an
   // opaque one, which shows everywhere.
   std::vector<SDL_Rect> shownParts;
 };
+
+// Frees the texture's SDL textures (its own and its tinted copy).
+void DestroyTexture(Texture& texture);
 
 class TextureCache {
  public:

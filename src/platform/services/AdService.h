@@ -46,6 +46,11 @@ class AdService : public Service {
   // starts loading and nothing is shown.
   virtual void ShowRewardedVideo(std::function<void()> onCompleted) = 0;
 
+  // The back key, while a full-screen ad is up, is the ad's, as on a phone: true then (an
+  // interstitial closes; a video plays on, its skip button is the way out). False when no
+  // full-screen ad is up: the key is the game's.
+  virtual bool TakeBackKey() = 0;
+
   // One banner per position: showing another at a taken position replaces it.
   virtual void ShowBanner(BannerPosition position) = 0;
   virtual void HideBanner(BannerPosition position) = 0;

@@ -102,6 +102,11 @@ bool HouseAds::Close() {
   return false;
 }
 
+bool HouseAds::TakeBackKey() {
+  if (video_.state == AdState::Showing) return true;
+  return Close();
+}
+
 bool HouseAds::Finish() {
   if (video_.state == AdState::Showing) {
     EndVideo(true);

@@ -60,6 +60,7 @@ class HouseAds : public AdService {
   void RequestRewardedVideo(int rewardType) override;
   bool IsRewardedVideoLoaded() const override { return video_.state == AdState::Loaded; }
   void ShowRewardedVideo(std::function<void()> onCompleted) override;
+  bool TakeBackKey() override;
   void ShowBanner(BannerPosition position) override;
   void HideBanner(BannerPosition position) override;
   void DestroyBanner(BannerPosition position) override;

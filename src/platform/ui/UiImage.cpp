@@ -71,7 +71,7 @@ const MessageTable& UiImage::Messages() const {
   return t;
 }
 
-void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect) {
+void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect, Vec2 scale) {
   if (fillMethod != "none" && fillMethod != "horizontal" && fillMethod != "radial360")
     LogOnce(LogLevel::Warning, fmt::format("\"{}\": UiImage fillMethod \"{}\" is not none, horizontal or radial360; "
                                            "drawn unfilled", Object().Path(), fillMethod));
@@ -88,7 +88,18 @@ void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect) {
       dst = {rect.x + (rect.w - natural->naturalWidth * k) * 0.5f, rect.y + (rect.h - natural->naturalHeight * k) * 0.5f,
              natural->naturalWidth * k, natural->naturalHeight * k};
     }
-    texture = renderer.Textures().Get(sprite.path, std::max(dst.w / natural->naturalWidth, dst.h / natural->naturalHeight));
+    if (std::abs(scale.x) == 1 && std::abs(scale.y) == 1) {
+      // A raster of the drawn size is copied, not filtered each frame; an image whose scale
+      // moves keeps the stepped raster, which spares it a new one each frame.
+      const SDL_FRect whole = dst;
+      dst.w = std::max(1.0f, std::round(whole.w));
+      dst.h = std::max(1.0f, std::round(whole.h));
+      dst.x = whole.x + (whole.w - dst.w) * 0.5f;
+      dst.y = whole.y + (whole.h - dst.h) * 0.5f;
+      texture = renderer.Textures().GetSized(sprite.path, static_cast<int>(dst.w), static_cast<int>(dst.h));
+    } else {
+      texture = renderer.Textures().Get(sprite.path, std::max(dst.w / natural->naturalWidth, dst.h / natural->naturalHeight));
+    }
     if (!texture) return;
   }
   if (fillMethod == "radial360" && amount < 1) {

@@ -34,8 +34,8 @@ class UiImage : public Component, public AnimatedVisual {
   void SetVisualColor(Color c) override { color = c; }
   void SetVisualSprite(const std::string& assetPath) override { sprite.path = assetPath; }
 
-  // Draws into `rect`, in target pixels.
-  void DrawUi(Renderer& renderer, const PixelRect& rect);
+  // Draws into `rect`, in target pixels; `scale` is what the UI's own scaling (a pulse) adds.
+  void DrawUi(Renderer& renderer, const PixelRect& rect, Vec2 scale);
 
  private:
   Color tint_;

@@ -238,7 +238,7 @@ void UiSystem::Draw(Engine& engine) {
       clipped = p.clip;
       SetClip(*renderer, clipped);
     }
-    if (auto* image = p.object->Get<UiImage>(); image && image->IsActive()) image->DrawUi(*renderer, p.rect);
+    if (auto* image = p.object->Get<UiImage>(); image && image->IsActive()) image->DrawUi(*renderer, p.rect, p.scale);
     if (auto* text = p.object->Get<UiText>(); text && text->IsActive())
       text->DrawUi(*renderer, p.rect, p.pixelScale, p.scale);
     if (focusShown_ && p.object->Handle() == focus_) DrawFocus(*renderer, p.rect);

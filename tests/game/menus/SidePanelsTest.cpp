@@ -11,6 +11,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/shop/ShopTable.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/HouseAds.h"
 #include "support/GameFixture.h"
 
 namespace fc::gametest {
@@ -56,6 +57,7 @@ class SidePanelTest : public GameFixture {
     shop_ = &Object("Shop").Add<Listener>();
     links_ = &Create("GameManager").Add<Listener>();
     services_ = &engine_->AddService(std::make_unique<GameServices>());
+    ads_ = &static_cast<HouseAds&>(engine_->AddService<AdService>(std::make_unique<HouseAds>(*engine_, AdMode::Normal)));
     Frames(1);
   }
   SceneObject& Object(const std::string& path) { return *GetScene().FindByPath("Menu/" + path); }
@@ -79,6 +81,7 @@ class SidePanelTest : public GameFixture {
   Listener* shop_ = nullptr;
   Listener* links_ = nullptr;
   GameServices* services_ = nullptr;
+  HouseAds* ads_ = nullptr;
 };
 
 // The burger shop and the store slide in with "Come", out with "Out", and are put away 0.3 s
@@ -201,7 +204,7 @@ TEST_F(SidePanelTest, TheRatingPromptsComeAtTheirGamesUntilThePlayerRates) {
 // The back key: pause in a run, nothing while the game-over screen is up, otherwise close the
 // burger shop or the store, or ask to leave; nothing while the settings panel is up or closing.
 TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
-  enum class Then { AskToLeave, Pause, Nothing, CloseShop, CloseView };
+  enum class Then { AskToLeave, Pause, Nothing, CloseShop, CloseView, CloseAd };
   const struct {
     const char* state;
     std::function<void(MenuManager&)> setUp;
@@ -219,6 +222,8 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
        Then::CloseView},
       {"best runs over a run", [this](MenuManager&) { GameManager::Enable = true; services_->ShowLeaderboard("b"); },
        Then::CloseView},
+      {"an interstitial over the main menu", [this](MenuManager&) { Seconds(2.1f); ads_->ShowInterstitial(); },
+       Then::CloseAd},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.state);
@@ -232,6 +237,10 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
     EXPECT_EQ(Up("Pause"), c.then == Then::Pause);
     if (c.then == Then::AskToLeave) {
       EXPECT_EQ(Tab(), "ExitTab");
+    }
+    if (c.then == Then::CloseAd) {
+      EXPECT_EQ(ads_->Screen().fullScreen, AdScreen::FullScreen::None);
+      EXPECT_EQ(Tab(), tab) << "the menu beneath hears nothing";
     }
     if (c.then == Then::CloseView) {
       EXPECT_EQ(services_->View().open, GameServicesView::Open::None);

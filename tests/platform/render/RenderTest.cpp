@@ -158,6 +158,32 @@ TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsNothing) {
   }
 }
 
+// A sprite with empty, soft and solid rows is drawn band by band: the bands line up with each
+// other and with a sprite copied whole at the same place, and a see-through tint reaches the
+// solid rows too.
+TEST_F(RenderTest, ASpriteDrawnBandByBandLinesUpAndTakesItsTint) {
+  // Left edges 20.5 px beyond the target's left side, where rounding and truncation part.
+  SpriteRenderer& banded = Sprite("Banded", "sprites/banded.svg", {-3.305f, 0, 0});
+  SpriteRenderer& whole = Sprite("Whole", "sprites/red.svg", {-3.305f, -2, 0});
+  Pixels px = Frame();
+  auto lastRed = [&](int y) {
+    int x = 0;
+    while (x < 200 && px.At(x + 1, y).r > 0.2f) ++x;
+    return x;
+  };
+  const int end = lastRed(840);  // the whole copy's
+  EXPECT_GT(end, 70);
+  EXPECT_EQ(lastRed(670), end) << "solid rows";
+  EXPECT_EQ(lastRed(635), end) << "soft rows";
+  EXPECT_NEAR(px.At(40, 635).r, 0.5f, 0.03f);
+  EXPECT_EQ(Hue(px.At(40, 600)), 'k') << "empty rows";
+  banded.color = {1, 1, 1, 0.5f};
+  px = Frame();
+  EXPECT_NEAR(px.At(40, 670).r, 0.5f, 0.03f) << "solid rows under a see-through tint";
+  EXPECT_NEAR(px.At(40, 635).r, 0.25f, 0.03f);
+  RemoveNow({&banded.Object(), &whole.Object()});
+}
+
 // A headless run draws nothing until a screenshot asks for the frame as it stands.
 TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
   SetLogQuiet(true);

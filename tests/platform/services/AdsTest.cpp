@@ -104,6 +104,22 @@ TEST_F(AdsTest, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
   EXPECT_EQ(rewards, 2) << "and that request's callback never runs";
 }
 
+TEST_F(AdsTest, TheBackKeyIsTheFullScreenAdsWhileOneIsUp) {
+  HouseAds& ads = Make(AdMode::Normal);
+  ads.RequestRewardedVideo(0);
+  Seconds(2.05);
+  EXPECT_FALSE(ads.TakeBackKey()) << "no ad up: the key is the game's";
+  ads.ShowInterstitial();
+  EXPECT_TRUE(ads.TakeBackKey());
+  EXPECT_EQ(ads.Screen().fullScreen, Full::None) << "it closes the interstitial";
+  int rewards = 0;
+  ads.ShowRewardedVideo([&] { ++rewards; });
+  EXPECT_TRUE(ads.TakeBackKey());
+  EXPECT_EQ(ads.Screen().fullScreen, Full::RewardedVideo) << "a video plays on: the key costs no reward";
+  Seconds(HouseAds::kVideoSeconds + 0.05);
+  EXPECT_EQ(rewards, 1);
+}
+
 TEST_F(AdsTest, InstantModeEndsEveryAdInTheFrameItIsShown) {
   HouseAds& ads = Make(AdMode::Instant);
   EXPECT_TRUE(ads.IsInterstitialLoaded());

@@ -188,6 +188,31 @@ TEST_F(UiTest, AMaskShowsAndPressesItsChildrenOnlyInsideItself) {
   EXPECT_EQ(ui_->ButtonAt({450, 630}), nullptr) << "the button's half outside the window cannot be pressed";
 }
 
+// The software renderer draws a tinted texture through a copy in that tint: the copy must keep
+// the mask's clip, follow a new tint, and give every frame of a still screen the same pixels.
+TEST_F(UiTest, ATintedImageStaysInItsMaskFollowsItsTintAndDrawsAlikeEachFrame) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& window = Box(canvas, "Window", 200, 600, 400, 700);
+  window.Add<UiMask>();
+  SceneObject& strip = Box(window, "Strip", -200, 0, 400, 100);
+  auto& image = strip.Add<UiImage>();
+  image.sprite.path = "sprites/red.svg";
+  image.color = {0.5f, 1, 1, 1};
+  engine_.GetScene().Activate(strip);
+  Frame();
+  const Pixels first = renderer_->ReadPixels();
+  EXPECT_NEAR(first.At(300, 630).r, 0.5f, 0.02f);
+  EXPECT_LT(first.At(190, 630).r, 0.1f) << "left of the mask";
+  EXPECT_LT(first.At(410, 630).r, 0.1f) << "right of the mask";
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    EXPECT_EQ(renderer_->ReadPixels().rgba, first.rgba) << "frame " << i + 2;
+  }
+  image.color = {1, 1, 1, 0.25f};
+  Frame();
+  EXPECT_NEAR(renderer_->ReadPixels().At(300, 630).r, 0.25f, 0.02f);
+}
+
 TEST_F(UiTest, AnOutlineRimsTheGlyphsWhereTheyStandAndFadesWithThem) {
   SceneObject& canvas = MakeCanvas();
   SceneObject& o = Box(canvas, "Label", 160, 440, 560, 840);
