@@ -138,8 +138,12 @@ def hold(value, prop="localPosition", target=None):
     return track
 
 
-def active(target, on):
-    return {"target": target, "property": "active", "keys": [{"time": 0, "value": on}]}
+def active(target, on, until=None):
+    """Sets `target` active or not at the start; with `until`, back the other way at that time."""
+    keys = [{"time": 0, "value": on}]
+    if until is not None:
+        keys.append({"time": until, "value": not on})
+    return {"target": target, "property": "active", "keys": keys}
 
 
 GM = "GameManager"
@@ -257,8 +261,11 @@ def game_over_menu():
                    color=TEAL, label_color=CREAM),
         ]),
     ] + gift_buttons + social_buttons(-470), active=False)
+    # Over the card while it slides, so that a player still tapping to flap cannot press a revive
+    # button passing under the finger; the card's animations switch it.
+    slide_guard = obj("SlideGuard", [stretch(), blocker()], active=False)
     return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
-               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view],
+               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view, slide_guard],
                active=False)
 
 
@@ -441,11 +448,12 @@ def ui_animations():
     }))
     write("anim/ui/game_over.json", panel_anim({
         "Hidden": (False, [hold([0, -1400])]),
-        "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False)]),
+        "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False),
+                         active("SlideGuard", True, until=0.5)]),
         "Come2": (False, [active("ReviveView", False), active("FinalView", True),
                           {"target": "FinalView", "property": "localScale", "keys": [
                               {"time": 0, "value": 0.4}, {"time": 0.45, "value": 1, "ease": "backOut"}]}]),
-        "Out": (False, [slide([0, 0], [0, -1400], 0.45, "easeIn")]),
+        "Out": (False, [slide([0, 0], [0, -1400], 0.45, "easeIn"), active("SlideGuard", True)]),
     }))
     fade = [{"time": 0, "value": 1}, {"time": 2.1, "value": 1}, {"time": 2.6, "value": 0, "ease": "easeOut"}]
     write("anim/ui/white_page.json", panel_anim({
@@ -474,18 +482,18 @@ def field(**values):
 
 def weather():
     """The four particle effects the styles switch on: (components, children) of each."""
-    embers = [field(count=40, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
+    embers = [field(count=34, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
                     sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.5, twinkleRate=1.3,
                     colorA="#ffe066ff", colorB="#ff5a2aff"),
-              field(count=14, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
+              field(count=10, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
                     sizes=[0.14, 0.26], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
                     colorB="#ffd23fff")]
     glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ffffff",
                          "sortingOrder": 39}])
-    snow = [field(count=38, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
+    snow = [field(count=24, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
                   velocityMax=[0.2, -0.45], sizes=[0.12, 0.3], sway=0.35, swayRate=0.25,
                   colorA="#ffffffee", colorB="#d8f0ffcc"),
-            field(count=70, sprite="sprites/world/trail.svg", velocityMin=[-0.1, -1.6], velocityMax=[0.1, -0.9], sizes=[0.04, 0.09],
+            field(count=26, sprite="sprites/world/trail.svg", velocityMin=[-0.1, -1.6], velocityMax=[0.1, -0.9], sizes=[0.04, 0.09],
                   sway=0.2, swayRate=0.4, parallax=0.6, colorA="#ffffffcc", colorB="#e6f6ff99")]
     stars = [field(count=30, sprite="sprites/world/star.svg", velocityMin=[-0.05, -0.15], velocityMax=[0.05, -0.05],
                    sizes=[0.1, 0.22], spin=[-20, 20], twinkle=0.8, twinkleRate=0.7, colorA="#ffffffcc",
@@ -532,12 +540,19 @@ def world(stages):
                position=[0, 0, 20 + i]) for i, s in enumerate(sky_names)]
     custom_sky = obj("CastomSky", [{"type": "SpriteRenderer", "sprite": "sprites/world/sky_custom_0.svg",
                                     "size": [7.2, 12.8], "sortingOrder": -97}], position=[0, 0, 19], active=False)
+    def backdrop(name):
+        """What a filter paints behind the shaft, in place of the sky it hides (the sky layers
+        under an opaque picture that fills the view are not drawn)."""
+        return [obj("Backdrop", [{"type": "SpriteRenderer", "sprite": f"sprites/styles/backdrop_{name}.svg",
+                                  "size": [7.2, 12.8], "sortingOrder": -96}], position=[0, 0, 19])]
     filters = [obj(f"Filter{i}", [{"type": "ScreenOverlay", "sprite": sprite, "color": colour, "sortingOrder": 50}],
-                   position=[0, 0, -1], active=False)
-               for i, (sprite, colour) in enumerate([(WHITE, "#ffffff10"),
-                                                     ("sprites/styles/filter_noir.svg", "#ffffff"),
-                                                     ("sprites/styles/filter_frost.svg", "#ffffff"),
-                                                     ("sprites/styles/filter_arcade.svg", "#ffffff")])]
+                   children, position=[0, 0, -1], active=False)
+               for i, (sprite, colour, children) in enumerate([(WHITE, "#ffffff10", []),
+                                                               ("sprites/styles/filter_noir.svg", "#ffffff",
+                                                                backdrop("noir")),
+                                                               ("sprites/styles/filter_frost.svg", "#ffffff", []),
+                                                               ("sprites/styles/filter_arcade.svg", "#ffffff",
+                                                                backdrop("arcade"))])]
     particles = [obj(f"Particles{i}", components, children, position=[0, 0, -1], active=False)
                  for i, (components, children) in enumerate(weather())]
     camera = obj("Main Camera", [

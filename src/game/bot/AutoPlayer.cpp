@@ -157,7 +157,7 @@ std::string AutoPlayer::CauseOfDeath(const BotView& view) const {
   const SeenShape* nearest = nullptr;
   float nearestGap = kKilledWithin;
   for (const SeenShape& s : last_.shapes) {
-    if (s.kind != SeenShape::Kind::Deadly) continue;
+    if (s.kind != SeenShape::Kind::Deadly || !s.strikes.StrikingNow()) continue;
     const float gap = s.GapTo(view.position, view.radius);
     if (gap < nearestGap) {
       nearestGap = gap;

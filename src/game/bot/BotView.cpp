@@ -4,13 +4,25 @@
 #include <cmath>
 #include <optional>
 
+#include "game/creatures/Piston.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace fc {
 namespace {
+// A to-and-fro shorter than this is a shiver, not a swing worth a model.
+constexpr float kSmallestSwing = 0.05f;
+// Movement smaller than this between two looks is standing still.
+constexpr float kStill = 0.01f;
+// Half the shaft's width and more: a band this wide spans it whatever the walls.
+constexpr float kShaftHalfWidth = 4;
+// The gap to a hazard that is not there.
+constexpr float kFar = 1e9f;
+// A line drawn at most this thick, under a moving hazard, is the rail it rides.
+constexpr float kRailThickness = 0.15f;
 
 std::optional<SeenShape::Kind> KindOf(const std::string& tag) {
   if (tag == "DeadZone" || tag == "Obstacle") return SeenShape::Kind::Deadly;
@@ -59,14 +71,31 @@ bool ShapeOf(const SceneObject& object, SeenShape& shape) {
 
 }  // namespace
 
-float SeenShape::Travel::Fold(float at) const {
-  if (hiKnown && at > hi) at = hi - (at - hi);
-  if (loKnown && at < lo) at = lo + (lo - at);
-  return at;
+float SeenShape::Travel::After(float at, float speed, float ahead) const {
+  const float half = (hi - lo) * 0.5f;
+  if (loKnown && hiKnown && halfPeriod > 0 && half > kSmallestSwing) {
+    // As a swing mid - half cos(phase): the phase from where it is and which way it goes.
+    const float mid = (lo + hi) * 0.5f;
+    const float phase = std::acos(std::clamp((mid - at) / half, -1.0f, 1.0f)) * (speed < 0 ? -1.0f : 1.0f);
+    return mid - half * std::cos(phase + kPi * ahead / halfPeriod);
+  }
+  float to = at + speed * ahead;
+  if (hiKnown && to > hi) to = hi - (to - hi);
+  if (loKnown && to < lo) to = lo + (lo - to);
+  return to;
+}
+
+bool SeenShape::Strikes::MayStrike(float ahead) const {
+  if (!periodic || since < 0) return true;
+  const float s = since + ahead;
+  if (every <= 0) return s < kLasts || s > kQuiet;
+  const float phase = std::fmod(s, every);
+  return phase < kLasts || phase > every - kEarly;
 }
 
 float SeenShape::GapTo(Vec2 p, float r, float ahead) const {
-  const Vec2 c{travel[0].Fold(centre.x + velocity.x * ahead), travel[1].Fold(centre.y + velocity.y * ahead)};
+  if (!strikes.MayStrike(ahead)) return kFar;
+  const Vec2 c{travel[0].After(centre.x, velocity.x, ahead), travel[1].After(centre.y, velocity.y, ahead)};
   if (circle) {
     const float dx = p.x - c.x, dy = p.y - c.y;
     return std::sqrt(dx * dx + dy * dy) - radius - r;
@@ -80,6 +109,34 @@ namespace {
 uint64_t IdOf(const SceneObject& object) {
   const ObjectHandle h = object.Handle();
   return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+
+// A hazard that rides a rail (its parent draws a thin line) turns short of the rail's ends by the
+// rail's thickness: its ends along the rail are known at first sight.
+void ReadRail(const SceneObject& object, SeenShape::Travel travel[2]) {
+  const SceneObject* rail = object.Parent();
+  const SpriteRenderer* line = rail ? rail->Get<SpriteRenderer>() : nullptr;
+  if (!line) return;
+  const Vec2 size = line->size;
+  const int along = size.y > size.x ? 1 : 0;
+  const float thick = along ? size.x : size.y, length = along ? size.y : size.x;
+  if (thick > kRailThickness || length < 4 * thick) return;
+  const float reach = length * 0.5f - thick;
+  const WorldTransform world = rail->World();
+  const Vec2 a = world.Apply(along ? Vec2{0, -reach} : Vec2{-reach, 0});
+  const Vec2 b = world.Apply(along ? Vec2{0, reach} : Vec2{reach, 0});
+  const float ends[2] = {along ? a.y : a.x, along ? b.y : b.x};
+  travel[along].lo = std::min(ends[0], ends[1]);
+  travel[along].hi = std::max(ends[0], ends[1]);
+  travel[along].loKnown = travel[along].hiKnown = true;
+}
+
+// The deadly part of a creature or a piston ("Hurt", a plunger) goes by its owner's name, so
+// that a death is put down to the dog and not to its bite.
+const std::string& NameOf(const SceneObject& object) {
+  const SceneObject* owner = object.Parent();
+  const bool part = owner && (owner->Tag() == "Creature" || owner->Get<Piston>());
+  return part ? owner->Name() : object.Name();
 }
 
 }  // namespace
@@ -101,8 +158,13 @@ BotView BotEyes::Look(Engine& engine) {
   bool leftSeen = false, rightSeen = false;
   std::unordered_map<uint64_t, Track> tracks;
   const float since = static_cast<float>(engine.Time().frameCount - lastLook_) * engine.Time().fixedDeltaTime;
+  const double now = engine.Time().time;
   scene.ForEachActiveObject([&](SceneObject& object) {
     const std::string& tag = object.Tag();
+    if (const SceneObject* piston = object.Parent(); tag == "Obstacle" && piston && piston->Get<Piston>()) {
+      SeePiston(object, *piston, now, view);
+      return;
+    }
     const bool left = tag == "LeftWall", right = tag == "RightWall";
     const auto kind = KindOf(tag);
     if (!kind && !left && !right) return;
@@ -119,9 +181,9 @@ BotView BotEyes::Look(Engine& engine) {
       return;
     }
     shape.kind = *kind;
-    shape.name = object.Name();
+    shape.name = NameOf(object);
     shape.id = IdOf(object);
-    Track track{shape.centre, {}, {}};
+    Track track{shape.centre, {}, {}, {}};
     if (auto before = tracks_.find(shape.id); before != tracks_.end() && since > 0) {
       track = before->second;
       track.velocity = (shape.centre - track.centre) * (1.0f / since);
@@ -129,11 +191,18 @@ BotView BotEyes::Look(Engine& engine) {
       const float is[2] = {track.velocity.x, track.velocity.y};
       const float at[2] = {track.centre.x, track.centre.y};
       for (int axis = 0; axis < 2; ++axis) {
+        const bool atHi = was[axis] > 0 && is[axis] <= 0, atLo = was[axis] < 0 && is[axis] >= 0;
+        if (!atHi && !atLo) continue;
         SeenShape::Travel& travel = track.travel[axis];
-        if (was[axis] > 0 && is[axis] <= 0) travel = {travel.lo, at[axis], travel.loKnown, true};
-        if (was[axis] < 0 && is[axis] >= 0) travel = {at[axis], travel.hi, true, travel.hiKnown};
+        (atHi ? travel.hi : travel.lo) = at[axis];
+        (atHi ? travel.hiKnown : travel.loKnown) = true;
+        Track::Turn& turn = track.lastTurn[axis];
+        if (turn.seen && turn.atHi != atHi) travel.halfPeriod = static_cast<float>(now - turn.time);
+        turn = {true, atHi, now};
       }
       track.centre = shape.centre;
+    } else if (shape.kind == SeenShape::Kind::Deadly) {
+      ReadRail(object, track.travel);
     }
     shape.velocity = track.velocity;
     shape.travel[0] = track.travel[0];
@@ -142,8 +211,49 @@ BotView BotEyes::Look(Engine& engine) {
     view.shapes.push_back(shape);
   });
   tracks_ = std::move(tracks);
+  pistons_ = std::move(pistonsNow_);
+  pistonsNow_.clear();
   lastLook_ = engine.Time().frameCount;
   return view;
+}
+
+// A piston is seen as the band its plungers sweep, wall to wall (closed, they leave a slit no
+// character passes), deadly while they shoot inwards. A strike begins when a plunger is seen
+// leaving the wall; after it the plungers draw back and rest, and the piston is safe until the
+// next, which comes at the pace seen between two.
+void BotEyes::SeePiston(const SceneObject& plunger, const SceneObject& piston, double now, BotView& view) {
+  const uint64_t id = IdOf(piston);
+  if (pistonsNow_.contains(id)) return;  // its other plunger, the mirror of the first
+  const auto* plate = plunger.Get<BoxCollider2D>();
+  if (!plate) return;
+  const WorldTransform world = plunger.World();
+  const float halfHeight = plate->Size().y * 0.5f * std::abs(world.Scale().y);
+  const Vec2 at = world.Apply(plate->Offset());
+  const float bottom = view.cameraY - view.viewHalfHeight, top = view.cameraY + view.viewHalfHeight;
+  if (at.y + halfHeight < bottom || at.y - halfHeight > top) return;
+  PistonTrack track;
+  const float reach = std::abs(at.x - piston.World().origin.x);
+  if (const auto before = pistons_.find(id); before != pistons_.end()) {
+    track = before->second;
+    // Two looks in a row: a plunger that settles back into its rest is no strike.
+    track.inwardLooks = reach < track.reach - kStill ? track.inwardLooks + 1 : 0;
+    if (track.inwardLooks == 2) {
+      if (track.struckAt >= 0) track.every = now - track.struckAt;
+      track.struckAt = now;
+    }
+  }
+  track.reach = reach;
+  pistonsNow_[id] = track;
+
+  SeenShape band;
+  band.kind = SeenShape::Kind::Deadly;
+  band.centre = {(view.wallLeft + view.wallRight) * 0.5f, at.y};
+  band.half = {kShaftHalfWidth, halfHeight};
+  band.strikes = {true, track.struckAt >= 0 ? static_cast<float>(now - track.struckAt) : -1,
+                  static_cast<float>(track.every)};
+  band.name = piston.Name();
+  band.id = id;
+  view.shapes.push_back(band);
 }
 
 }  // namespace fc

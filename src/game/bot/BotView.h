@@ -12,6 +12,7 @@
 namespace fc {
 
 class Engine;
+class SceneObject;
 
 struct SeenShape {
   // Deadly: the areas and solids that kill ("DeadZone", "Obstacle"); Box: bounces the character
@@ -23,14 +24,33 @@ struct SeenShape {
   float radius = 0;  // circles
   Vec2 half;         // boxes: half the width and height of the box around the shape
   Vec2 velocity;     // from where it was seen the look before
-  // Where a hazard that goes to and fro was seen to turn, per axis (x, y): its motion is
-  // folded back there.
+  // How a hazard that goes to and fro travels along one axis (x, y): the ends it turns at, from
+  // the rail it rides on or seen as it turned, and the time it takes from one end to the other.
   struct Travel {
     float lo = 0, hi = 0;
     bool loKnown = false, hiKnown = false;
-    float Fold(float at) const;
+    float halfPeriod = 0;  // seconds; 0 until it has been seen going from one end to the other
+    // Where it is `ahead` seconds after being seen at `at` moving at `speed`: a swing between the
+    // ends, slow at each and fastest between, once ends and pace are known; before, straight on
+    // and folded back at the ends known.
+    float After(float at, float speed, float ahead) const;
   };
   Travel travel[2];
+
+  // A hazard that strikes now and then (a piston's plungers shooting across the shaft) counts
+  // only while it may be striking. It is learnt strike by strike: `since` the last one began
+  // (negative: none seen yet, so it may strike at any moment), `every` the time between two.
+  struct Strikes {
+    bool periodic = false;  // false: deadly all the time
+    float since = -1;
+    float every = 0;
+    static constexpr float kLasts = 0.3f;   // a strike, with a margin
+    static constexpr float kQuiet = 2.5f;   // safe after a strike began, until the pace is known
+    static constexpr float kEarly = 0.3f;   // the next strike may come this much before its time
+    bool MayStrike(float ahead) const;
+    bool StrikingNow() const { return !periodic || (since >= 0 && since < kLasts); }
+  };
+  Strikes strikes;
 
   // How far a circle at `p` is from the shape as it will be `ahead` seconds from the look
   // (negative: they overlap).
@@ -59,8 +79,20 @@ class BotEyes {
   struct Track {
     Vec2 centre, velocity;
     SeenShape::Travel travel[2];
+    struct Turn {
+      bool seen = false, atHi = false;
+      double time = 0;
+    } lastTurn[2];
   };
+  struct PistonTrack {
+    float reach = 0;  // how far its plunger stood from the middle at the look before
+    int inwardLooks = 0;
+    double struckAt = -1, every = 0;
+  };
+  void SeePiston(const SceneObject& plunger, const SceneObject& piston, double now, BotView& view);
+
   std::unordered_map<uint64_t, Track> tracks_;
+  std::unordered_map<uint64_t, PistonTrack> pistons_, pistonsNow_;
   uint64_t lastLook_ = 0;
 };
 

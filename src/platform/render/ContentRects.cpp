@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace fc {
+namespace {
+
+constexpr int kBridgedCells = 3;
+
+}  // namespace
 
 std::vector<SDL_Rect> ContentRects(SDL_Surface& surface, int cell) {
   std::vector<SDL_Rect> rects;
@@ -28,7 +33,11 @@ std::vector<SDL_Rect> ContentRects(SDL_Surface& surface, int cell) {
         continue;
       }
       const int first = c;
-      while (c < columns && shows[static_cast<size_t>(c)]) ++c;
+      // A short gap is copied with its run: a few clear pixels cost less than another copy.
+      for (int end = c; end < columns && end - c <= kBridgedCells;) {
+        if (shows[static_cast<size_t>(end)]) c = end + 1;
+        ++end;
+      }
       const int x = first * cell, w = std::min(c * cell, surface.w) - x;
       const auto above = std::find_if(lastBand.begin(), lastBand.end(), [&](size_t i) {
         return rects[i].x == x && rects[i].w == w;

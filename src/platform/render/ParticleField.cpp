@@ -10,6 +10,14 @@ namespace fc {
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
+// A field's particles come in a few sizes and colours, and an upright one's opacity goes in
+// eighths: each mix is a raster of its own with the colour in its pixels, and a handful of
+// rasters per field keeps their number small.
+constexpr int kSizes = 6;
+constexpr int kShades = 4;
+
+// `t` (0..1) on the nearest of `steps` evenly spaced values.
+float Step(float t, int steps) { return std::round(t * static_cast<float>(steps - 1)) / static_cast<float>(steps - 1); }
 
 // `value` brought back into [-half, half] by whole periods of 2 * half.
 float WrapInto(float value, float half) {
@@ -59,11 +67,12 @@ void ParticleField::Scatter() {
   for (Particle& p : particles_) {
     p.position = {random_.Range(-area.x, area.x), random_.Range(-area.y, area.y)};
     p.velocity = {random_.Range(velocityMin.x, velocityMax.x), random_.Range(velocityMin.y, velocityMax.y)};
-    p.size = random_.Range(sizes.x, sizes.y);
+    p.size = Lerp(sizes.x, sizes.y, Step(random_.Range(0.0f, 1.0f), kSizes));
     p.angle = Spins() ? random_.Range(0.0f, 360.0f) : 0;
     p.spin = random_.Range(spin.x, spin.y);
     p.phase = random_.Range(0.0f, 1.0f);
-    p.color = Lerp(colorA, colorB, random_.Range(0.0f, 1.0f));
+    p.shade = static_cast<int>(std::lround(random_.Range(0.0f, 1.0f) * (kShades - 1)));
+    p.color = Lerp(colorA, colorB, static_cast<float>(p.shade) / (kShades - 1));
   }
 }
 
@@ -105,20 +114,24 @@ bool ParticleField::Prepare(Renderer& renderer, const View& view, DrawItem& item
   return true;
 }
 
-const Texture* ParticleField::RasterOfWidth(Renderer& renderer, int width) {
+const Texture* ParticleField::UprightRaster(Renderer& renderer, int width, const Particle& p, int opacityStep) {
   if (renderer.Textures().Generation() != rastersGeneration_) {
     rasters_.clear();
     rastersGeneration_ = renderer.Textures().Generation();
   }
   if (width <= 0 || width > 512) return nullptr;
-  if (static_cast<size_t>(width) >= rasters_.size()) rasters_.resize(static_cast<size_t>(width) + 1, nullptr);
-  const Texture*& raster = rasters_[static_cast<size_t>(width)];
-  if (!raster) {
+  const uint32_t key = (static_cast<uint32_t>(width) << 16) | (static_cast<uint32_t>(p.shade) << 8) |
+                       static_cast<uint32_t>(opacityStep);
+  const auto [it, added] = rasters_.try_emplace(key, nullptr);
+  if (added) {
     const float aspect = texture_->naturalHeight / std::max(texture_->naturalWidth, 1.0f);
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * aspect)));
-    raster = renderer.Textures().GetSized(sprite.path, width, height);
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const SDL_Color tint{byte(p.color.r), byte(p.color.g), byte(p.color.b),
+                         byte(static_cast<float>(opacityStep) / kOpacitySteps)};
+    it->second = renderer.Textures().GetSized(sprite.path, width, height, tint);
   }
-  return raster;
+  return it->second;
 }
 
 void ParticleField::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
@@ -133,11 +146,13 @@ void ParticleField::Draw(Renderer& renderer, const View& view, const DrawItem& i
     Color tint = p.color;
     tint.a *= pulse * EdgeAlpha(p.position.y);
     const Vec2 at = view.ToScreen(origin + p.position + swing);
-    if (const Texture* raster = upright ? RasterOfWidth(renderer, static_cast<int>(std::lround(p.size * k))) : nullptr) {
+    const int opacityStep = static_cast<int>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * kOpacitySteps));
+    if (upright && opacityStep == 0) continue;
+    if (const Texture* raster = upright ? UprightRaster(renderer, static_cast<int>(std::lround(p.size * k)), p, opacityStep) : nullptr) {
       const Vec2 half{static_cast<float>(raster->width) * 0.5f, static_cast<float>(raster->height) * 0.5f};
-      // On whole pixels, so the copy is not filtered.
+      // On whole pixels, so the copy is not filtered; the tint is in the raster.
       const Vec2 center{std::round(at.x - half.x) + half.x, std::round(at.y - half.y) + half.y};
-      renderer.DrawQuad(*raster, center, {half.x * 2, 0}, {0, -half.y * 2}, tint);
+      renderer.DrawQuad(*raster, center, {half.x * 2, 0}, {0, -half.y * 2}, {});
       continue;
     }
     const float s = p.size * k;

@@ -51,6 +51,23 @@ void SealTileBorder(SDL_Surface* s) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+// Every pixel multiplied by `tint`, as SDL's colour and alpha modulation would when drawing;
+// done once here, since the software renderer modulates through a slow generic path.
+void TintPixels(SDL_Surface* s, SDL_Color tint) {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return;
+  if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  const auto times = [](Uint8 v, Uint8 k) { return static_cast<Uint8>((v * k + 127) / 255); };
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      row[x] = SDL_MapRGBA(s->format, times(r, tint.r), times(g, tint.g), times(b, tint.b), times(a, tint.a));
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 // The art stretched to `width` x `height` from a raster that covers that size (SDL_image keeps an
 // SVG's proportions), filtered down once as drawing it scaled would each frame; null on failure.
 SDL_Surface* Stretched(SDL_Surface* covering, int width, int height) {
@@ -124,15 +141,17 @@ const Texture* TextureCache::Find(const std::string& assetPath, float scale, boo
   return it->second.get();
 }
 
-const Texture* TextureCache::GetSized(const std::string& assetPath, int width, int height) {
+const Texture* TextureCache::GetSized(const std::string& assetPath, int width, int height, SDL_Color tint) {
   if (!IsSvg(assetPath) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Get(assetPath, 1);
-  auto key = std::make_tuple(assetPath, width, height);
+  const Uint32 packed = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
+  auto key = std::make_tuple(assetPath, width, height, packed);
   auto it = sized_.find(key);
-  if (it == sized_.end()) it = sized_.emplace(std::move(key), Load(assetPath, 0, false, width, height)).first;
+  if (it == sized_.end()) it = sized_.emplace(std::move(key), Load(assetPath, 0, false, width, height, tint)).first;
   return it->second.get();
 }
 
-std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step, bool tile, int width, int height) {
+std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step, bool tile, int width, int height,
+                                            SDL_Color tint) {
   const std::string file = assetsDir_ + "/" + assetPath;
   SDL_Surface* surface = nullptr;
   float naturalW = 0, naturalH = 0;
@@ -178,6 +197,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
       // A raster of the drawn size meets its neighbours (and the view's edges) like a tile does;
       // sealed, a sprite that fills its whole rectangle is known to be opaque.
       if (surface && (tile || width > 0)) SealTileBorder(surface);
+      if (surface) TintPixels(surface, tint);
     }
   } else {
     surface = IMG_Load(file.c_str());
@@ -200,7 +220,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   texture->naturalHeight = naturalH;
   texture->opaque = EveryPixelOpaque(surface);
   texture->bands = BandsOf(surface);
-  if (!texture->opaque) texture->shownParts = ContentRects(*surface, 16);
+  if (!texture->opaque) texture->shownParts = ContentRects(*surface, 8);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));

@@ -2,6 +2,7 @@
 // Sprite textures by file and raster scale. SVGs are rasterised at the scale they are drawn at
 // (rounded up to an eighth of an octave, so that a zooming camera does not rasterise every
 // frame), PNGs are loaded once. A file that cannot be read is logged once and stays absent.
+#include <SDL2/SDL_pixels.h>
 #include <SDL2/SDL_rect.h>
 
 #include <map>
@@ -9,8 +10,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <SDL2/SDL_pixels.h>
 
 #include "platform/render/TextureBands.h"
 #include "platform/render/TintedCopy.h"
@@ -32,7 +31,7 @@ struct Texture {
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
   std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
   mutable TintedCopy tinted;                  // made by the renderer as it draws
-  // Where a see-through picture is not fully clear (ContentRects, 16-pixel cells); empty for an
+  // Where a see-through picture is not fully clear (ContentRects, 8-pixel cells); empty for an
   // opaque one, which shows everywhere.
   std::vector<SDL_Rect> shownParts;
 };
@@ -54,8 +53,10 @@ class TextureCache {
   // stays solid in its border pixels, which the rasteriser can leave a little short of opaque.
   const Texture* GetTile(const std::string& assetPath, float scale) { return Find(assetPath, scale, true); }
   // An SVG rasterised at exactly `width` x `height` pixels, for a sprite drawn at that size: it
-  // is then copied as it is instead of filtered each frame. A PNG is its own size.
-  const Texture* GetSized(const std::string& assetPath, int width, int height);
+  // is then copied as it is instead of filtered each frame. A PNG is its own size (untinted).
+  // A tint other than white is multiplied into the pixels, for a drawer that would otherwise
+  // tint the same raster every frame.
+  const Texture* GetSized(const std::string& assetPath, int width, int height, SDL_Color tint = {255, 255, 255, 255});
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
   // Frees every texture (the renderer lost its device, or shuts down).
@@ -66,14 +67,17 @@ class TextureCache {
 
  private:
   const Texture* Find(const std::string& assetPath, float scale, bool tile);
-  // At the raster step, or at exactly width x height when those are given.
-  std::unique_ptr<Texture> Load(const std::string& assetPath, int step, bool tile, int width = 0, int height = 0);
+  // At the raster step, or at exactly width x height when those are given; an SVG's pixels
+  // multiplied by `tint`.
+  std::unique_ptr<Texture> Load(const std::string& assetPath, int step, bool tile, int width = 0, int height = 0,
+                                SDL_Color tint = {255, 255, 255, 255});
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   // By file, raster step and whether it is a tile; null: unreadable.
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Texture>, std::less<>> textures_;
-  std::map<std::tuple<std::string, int, int>, std::unique_ptr<Texture>, std::less<>> sized_;  // by file and size
+  // By file, size and tint (RGBA, 8 bits each).
+  std::map<std::tuple<std::string, int, int, uint32_t>, std::unique_ptr<Texture>, std::less<>> sized_;
   uint32_t generation_ = 1;
 };
 

@@ -63,15 +63,29 @@ TEST(FlightPlannerTest, NeverTapsFasterThanAThumb) {
     EXPECT_FALSE(FlightPlanner().Plan(view, FlightRules(), since, kFallLine).tapNow) << since << " ticks after a tap";
 }
 
-TEST(FlightPlannerTest, AHazardSeenTurningIsExpectedBackFromWhereItTurned) {
-  SeenShape::Travel travel;
-  travel.hi = 1;
-  travel.hiKnown = true;
-  EXPECT_FLOAT_EQ(travel.Fold(0.5f), 0.5f);
-  EXPECT_FLOAT_EQ(travel.Fold(1.5f), 0.5f);
-  travel.lo = -1;
-  travel.loKnown = true;
-  EXPECT_FLOAT_EQ(travel.Fold(-1.25f), -0.75f);
+TEST(FlightPlannerTest, AToAndFroHazardIsExpectedBackFromItsEndsAndSlowsThere) {
+  SeenShape::Travel upperEnd;
+  upperEnd.hi = 1;
+  upperEnd.hiKnown = true;
+  SeenShape::Travel bothEnds = upperEnd;
+  bothEnds.lo = -1;
+  bothEnds.loKnown = true;
+  SeenShape::Travel swing = bothEnds;
+  swing.halfPeriod = 1;
+  const struct {
+    const char* what;
+    const SeenShape::Travel& travel;
+    float at, speed, ahead, expected;
+  } cases[] = {
+      {"straight on below the end", upperEnd, 0, 1, 0.5f, 0.5f},
+      {"folded back at the end seen", upperEnd, 0, 1, 1.5f, 0.5f},
+      {"folded back at either end", bothEnds, 0, -1, 1.25f, -0.75f},
+      {"at rest at an end, a swing gets going", swing, -1, 0.1f, 0.5f, 0},
+      {"from end to end in a half period", swing, -1, 0.1f, 1, 1},
+      {"fastest in the middle", swing, 0, -3, 0.25f, -0.70710678f},
+      {"and back", swing, 0, -3, 1, 0},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(c.travel.After(c.at, c.speed, c.ahead), c.expected, 1e-5) << c.what;
 }
 
 }  // namespace

@@ -40,37 +40,48 @@ TEST(ContentRectsTest, CoverEveryShownPixelOnceAndLeaveClearCellsOut) {
   };
   for (auto [x, y] : shown) EXPECT_EQ(covers(x, y), 1) << x << "," << y;
   EXPECT_EQ(covers(33, 47), 1) << "a nearly clear pixel still shows";
+  auto anyIn = [&](int x0, int y0) {
+    bool any = x0 <= 33 && 33 < x0 + 16 && y0 <= 47 && 47 < y0 + 16;
+    for (auto [x, y] : shown) any = any || (x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 16);
+    return any;
+  };
   for (const SDL_Rect& r : rects) {
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 70 && r.y + r.h <= 50) << "inside the picture";
-    // Every whole cell a rectangle takes holds something to draw.
-    for (int cy = r.y; cy < r.y + r.h; cy += 16)
-      for (int cx = r.x; cx < r.x + r.w; cx += 16) {
-        bool any = cx <= 33 && 33 < cx + 16 && cy <= 47 && 47 < cy + 16;
-        for (auto [x, y] : shown) any = any || (x >= cx && x < cx + 16 && y >= cy && y < cy + 16);
-        EXPECT_TRUE(any) << "the clear cell at " << cx << "," << cy << " is drawn";
-      }
+    // Each band of cells a rectangle takes begins and ends with a cell that holds something.
+    for (int cy = r.y; cy < r.y + r.h; cy += 16) {
+      EXPECT_TRUE(anyIn(r.x, cy)) << "the clear cell at " << r.x << "," << cy << " begins a rectangle";
+      EXPECT_TRUE(anyIn((r.x + r.w - 1) / 16 * 16, cy)) << "a clear cell ends the rectangle at " << r.x << "," << cy;
+    }
   }
   EXPECT_TRUE(ContentRects(*Picture(40, 40, {}), 16).empty()) << "a clear picture has nothing to draw";
   EXPECT_TRUE(ContentRects(*Picture(40, 40, {{5, 5}}, SDL_PIXELFORMAT_RGB888), 16).empty())
       << "no alpha channel: nothing to go by";
 }
 
+TEST(ContentRectsTest, AShortGapIsCopiedWithItsRunALongOneIsLeftOut) {
+  // Two shown cells on one band, `gap` clear cells between them.
+  for (auto [gap, parts] : {std::pair{1, 1}, {3, 1}, {4, 2}, {6, 2}}) {
+    const std::vector<SDL_Rect> rects = ContentRects(*Picture(8 * (gap + 2), 8, {{0, 0}, {8 * (gap + 1), 7}}), 8);
+    EXPECT_EQ(rects.size(), static_cast<size_t>(parts)) << "a gap of " << gap << " cells";
+  }
+}
+
 TEST(ContentRectsTest, AFrameBecomesABandAtTheTopAndBottomAndTwoColumnsBetween) {
   std::vector<std::pair<int, int>> shown;
-  for (int x = 0; x < 64; ++x)
+  for (int x = 0; x < 128; ++x)
     for (int y = 0; y < 96; ++y)
-      if (x < 16 || x >= 48 || y < 16 || y >= 80) shown.emplace_back(x, y);
-  const std::vector<SDL_Rect> rects = ContentRects(*Picture(64, 96, shown), 16);
+      if (x < 16 || x >= 112 || y < 16 || y >= 80) shown.emplace_back(x, y);
+  const std::vector<SDL_Rect> rects = ContentRects(*Picture(128, 96, shown), 16);
   ASSERT_EQ(rects.size(), 4u);
   auto has = [&](SDL_Rect want) {
     for (const SDL_Rect& r : rects)
       if (r.x == want.x && r.y == want.y && r.w == want.w && r.h == want.h) return true;
     return false;
   };
-  EXPECT_TRUE(has({0, 0, 64, 16}));
+  EXPECT_TRUE(has({0, 0, 128, 16}));
   EXPECT_TRUE(has({0, 16, 16, 64}));
-  EXPECT_TRUE(has({48, 16, 16, 64}));
-  EXPECT_TRUE(has({0, 80, 64, 16}));
+  EXPECT_TRUE(has({112, 16, 16, 64}));
+  EXPECT_TRUE(has({0, 80, 128, 16}));
 }
 
 }  // namespace

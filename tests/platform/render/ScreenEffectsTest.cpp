@@ -90,27 +90,39 @@ TEST_F(ScreenEffectsTest, AFilterWithAClearMiddleIsDrawnEdgeToEdgeAndLeavesTheMi
   }
 }
 
-TEST_F(ScreenEffectsTest, ParticlesThatDoNotSpinAreDrawnUprightAtTheirOwnSize) {
-  auto& field = Staged<ParticleField>("Weather");
-  field.count = 1;
-  field.area = {0.01f, 0.01f};
-  field.sizes = {0.4f, 0.4f};  // 40 pixels
-  field.velocityMin = field.velocityMax = {0, 0};
-  field.edgeFade = 0;
-  field.sprite.path = "sprites/red.svg";
-  field.colorA = field.colorB = {1, 1, 1, 1};
-  engine_.GetScene().Activate(field.Object());
-  const Pixels px = Frame();
-  int left = px.width, right = -1, top = px.height, bottom = -1, red = 0;
-  for (int y = 0; y < px.height; ++y)
-    for (int x = 0; x < px.width; ++x)
-      if (IsRed(px.At(x, y))) {
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        ++red;
-      }
-  EXPECT_EQ(right - left + 1, 40);
-  EXPECT_EQ(bottom - top + 1, 40);
-  EXPECT_EQ(red, 40 * 40) << "a full square, not turned";
+TEST_F(ScreenEffectsTest, ParticlesThatDoNotSpinAreDrawnUprightAtTheirOwnSizeAndTint) {
+  // The tint is multiplied into the particle's own raster instead of applied when drawing:
+  // the picture must be the same. Over black, so the red channel shows colour times opacity.
+  struct Case {
+    Color tint;
+    int red;
+  };
+  for (const Case& c : {Case{{1, 1, 1, 1}, 255}, Case{{0.5f, 1, 1, 1}, 128}, Case{{1, 1, 1, 0.5f}, 128},
+                        Case{{0.5f, 0.2f, 0.9f, 0.5f}, 64}}) {
+    auto& field = Staged<ParticleField>("Weather");
+    field.count = 1;
+    field.area = {0.01f, 0.01f};
+    field.sizes = {0.4f, 0.4f};  // 40 pixels
+    field.velocityMin = field.velocityMax = {0, 0};
+    field.edgeFade = 0;
+    field.sprite.path = "sprites/red.svg";
+    field.colorA = field.colorB = c.tint;
+    engine_.GetScene().Activate(field.Object());
+    const Pixels px = Frame();
+    field.Object().SetActive(false);
+    int left = px.width, right = -1, top = px.height, bottom = -1, lit = 0;
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x)
+        if (px.At(x, y).r > 0.1f) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          ++lit;
+          ASSERT_NEAR(px.At(x, y).r * 255, c.red, 3) << "tint " << c.tint.r << "," << c.tint.a << " at " << x << "," << y;
+          ASSERT_LT(px.At(x, y).g + px.At(x, y).b, 0.02f);
+        }
+    EXPECT_EQ(right - left + 1, 40);
+    EXPECT_EQ(bottom - top + 1, 40);
+    EXPECT_EQ(lit, 40 * 40) << "a full square, not turned";
+  }
 }
 
 TEST_F(ScreenEffectsTest, AFieldFillsItsBoxFromTheFirstFrameAndNeverLeavesItWhileDrifting) {
