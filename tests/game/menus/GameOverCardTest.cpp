@@ -187,5 +187,24 @@ TEST(GameOverCardTest, ACardSlidingInOrOutTakesNoPressOnItsReviveButtons) {
   tapsOnTheMovingButtonsPressNothing("sliding out after a revive");
 }
 
+TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheVideoThatRevivesPlays) {
+  test::WholeGame game(1, {{"ads.mode", "normal"}});
+  StartRun(game);
+  for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
+  DieAt(game, 30, false);
+  game.Advance(1.5);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  ASSERT_EQ(game.Ask({{"cmd", "ads"}})["rewardedVideo"], "showing");
+  const SceneObject* finalView = game.Find("Canvas/GameOverMenu/FinalView");
+  // The video lasts five seconds; the countdown alone would run out before it ends.
+  bool finalShown = false;
+  for (int quarter = 0; quarter < 32; ++quarter) {
+    game.Advance(0.25);
+    finalShown = finalShown || finalView->ActiveInHierarchy();
+  }
+  EXPECT_FALSE(finalShown) << "the final card came up behind the video";
+  EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
 }  // namespace
 }  // namespace fc
