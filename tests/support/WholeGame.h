@@ -10,6 +10,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Automation.h"
 #include "app/Install.h"
@@ -24,7 +26,9 @@ namespace fc::test {
 
 class WholeGame {
  public:
-  explicit WholeGame(uint64_t seed = 1)
+  // `config`: the --config overrides; by default no ads show.
+  explicit WholeGame(uint64_t seed = 1,
+                     std::vector<std::pair<std::string, std::string>> config = {{"ads.mode", "never"}})
       : dir_(std::filesystem::temp_directory_path() /
              ("flapclimb-whole-" + std::to_string(getpid()) + "-" + std::to_string(++Counter()))) {
     SetLogQuiet(true);
@@ -33,7 +37,7 @@ class WholeGame {
     options.headless = true;
     options.automation = true;
     options.dataDir = dir_.string();
-    options.config = {{"ads.mode", "never"}};
+    options.config = std::move(config);
     EngineSettings settings;
     settings.assetsDir = FLAPCLIMB_SOURCE_ASSETS;
     settings.fixedFrameTime = true;

@@ -33,3 +33,17 @@ class Game(automation.FreshGame):
                 self.revive_with_burgers()
             else:
                 self.flap_or_step()
+
+    def ride_jets_to(self, floor, frames=3):
+        """Rides one jet after another up the centre line, where no box sits to hold the character
+        under, until the score reaches `floor`: the blocks come through their Pass areas and the
+        floor labels light up as in a climb. A jet may start while the last one clears the way,
+        so nothing deadly touches the character on the way. False if it died all the same."""
+        while self.send(cmd="static", name="GameManager.Score")["value"] < floor:
+            if self.send(cmd="static", name="MyPlayer.isDead")["value"]:
+                return False
+            self.message("Player", "JetStart")
+            _, y, z = self.send(cmd="find", name="Player")["objects"][0]["position"]
+            self.send(cmd="place", object="Player", position=[0, y, z])
+            self.send(cmd="step", frames=frames)
+        return True

@@ -4,10 +4,10 @@ on the move and at least two creatures:
 
     python3 tools/scenes/creature_shot.py [build/flapclimb] [doc/creatures.png] [character]
 
-The run starts as usual; its score is then set to floor 300 and the last stage's list cut down to
-the block below, so that it is the block generated from there on. The
-climber flaps whenever its upward speed falls below 1 and is
-revived with burgers when it dies. When a block with creatures and pistons lies ahead, the
+The run starts as usual, with the last stage's list cut down to the block below, so that it is the
+block generated once the score reaches the last stage; the character rides jets up to floor 300
+(the score bar and the floor labels agree), then flaps whenever its upward speed falls below 1
+and is revived with burgers when it dies. When a block with creatures and pistons lies ahead, the
 character is put below the piston and hovers there until the camera has come to rest.
 `character` (default 0) is the selected character, whose look the dogs and birds take.
 """
@@ -75,16 +75,19 @@ def framed():
     # A plunger well into the shaft: the pair is shut or nearly so.
     pistons = [o for o in in_view(send(cmd="find", tag="Obstacle")["objects"], at, PISTON_VIEW)
                if o["name"] == "Left" and o["position"][0] > -2.0]
-    return pistons and len(creatures) >= 2
+    # A revived character blinks for a while: the view waits for it to be itself again.
+    opaque = send(cmd="get", object="Player", component="SpriteRenderer", field="color")["value"][3] == 1
+    return pistons and len(creatures) >= 2 and opaque
 
 
 game = Game(exe, seed=3, settings={"PlayerSelect": character})
 send = game.send
 game.play()
-send(cmd="static.set", name="GameManager.Score", value=300)
 stages = send(cmd="get", component="MapGenerator", field="Stages")["value"]
 stages[-1]["StageTemplates"] = [path for path, _ in VIEWS.values()]
 send(cmd="set", component="MapGenerator", field="Stages", value=stages)
+if not game.ride_jets_to(300):
+    sys.exit("the character died on the jets to floor 300")
 for frame in range(60 * 240):
     if send(cmd="static", name="MyPlayer.isDead")["value"]:
         game.revive_with_burgers()

@@ -1,29 +1,20 @@
 #!/usr/bin/env python3
 """Plays a climb headless and saves a screenshot of each effect as a player meets it: a burger's
-sparkle, a floor label lit as the character passes it, a power-up's burst, the death bubble,
-and a hundredth floor's label with its burst. Then reports what the scene holds (`stats`).
+sparkle, a floor label lit as the character passes it, a power-up's burst, a hundredth floor's
+label with its burst, a bird's puff and the death bubble. Then prints what the scene holds.
 
     python3 tools/scenes/effect_shots.py [build/flapclimb] [out-dir]
 """
 import os
-import shutil
 import sys
-import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from automation import Game  # noqa: E402
+from autoplay import Game  # noqa: E402
+from automation import screenshot_game  # noqa: E402
 
-exe = sys.argv[1] if len(sys.argv) > 1 else "build/flapclimb"
-out = sys.argv[2] if len(sys.argv) > 2 else "screenshots"
-os.makedirs(out, exist_ok=True)
-data = tempfile.mkdtemp(prefix="flapclimb-fx-")
-game = Game(exe, "--seed", "5", "--data-dir", data, "--config", "ads.mode=never")
+game, shot = screenshot_game(make=Game)
 send = game.send
-
-
-def shot(name):
-    send(cmd="screenshot", file=os.path.join(out, name))
-    print(os.path.join(out, name))
 
 
 def found(name):
@@ -31,23 +22,15 @@ def found(name):
 
 
 def player():
-    return send(cmd="find", name="Player")["objects"][0]["position"]
+    return found("Player")[0]["position"]
 
 
-def climb_frame():
-    if send(cmd="body", object="Player")["velocity"][1] < 1.0:
-        send(cmd="tap")
-    send(cmd="step", frames=1)
-
-
-send(cmd="advance", seconds=2.6)
-send(cmd="click", path="Canvas/MainMenu/Play")
-send(cmd="advance", seconds=0.8)
+game.play()
 wanted = {"burger_sparkle.png", "floor_label_lit.png"}
 for _ in range(60 * 60):
     if not wanted or send(cmd="static", name="MyPlayer.isDead")["value"]:
         break
-    climb_frame()
+    game.flap_or_step()
     if "burger_sparkle.png" in wanted and found("BurgerSparkle"):
         send(cmd="step", frames=4)
         shot("burger_sparkle.png")
@@ -59,20 +42,26 @@ for _ in range(60 * 60):
         wanted.discard("floor_label_lit.png")
 print("not met:", sorted(wanted) or "none")
 
-# A hundredth floor: its label where the character sees it, and the burst a label sends on reaching it.
-x, y, _ = player()
-game.message("FxManager", "FloorText", [0, y + 1.5, 100])
-game.message("FxManager", "FloorFx", [0, y + 1.5, 5])
-send(cmd="step", frames=10)
-shot("hundredth_floor.png")
-
-# A shield started as the stock button starts it, then the death that a hazard gives.
+# A shield started as the stock button starts it; the climb goes on under it until it is over.
 game.message("Player", "ShieldStart")
 send(cmd="step", frames=5)
 shot("powerup_burst.png")
+for _ in range(int(8.5 * 60)):
+    game.flap_or_step()
+
+# A hundredth floor, reached on jets: its label lights up and sets off its burst.
+if not game.ride_jets_to(100):
+    sys.exit("the character died on the way to floor 100")
+send(cmd="step", frames=9)
+shot("hundredth_floor.png")
+
+# A bird's puff, where one would die beside the character, then the death a hazard gives.
+_, y, _ = player()
+game.message("FxManager", "BirdDieFx", [1.2, y + 1, 2])
+send(cmd="step", frames=8)
+shot("bird_puff.png")
 game.message("Player", "Die", 2)
 send(cmd="step", frames=int(0.45 * 60) + 5)
 shot("death_bubble.png")
 print(send(cmd="stats"))
 game.quit()
-shutil.rmtree(data, ignore_errors=True)

@@ -61,9 +61,9 @@ def templates():
         burst(10, "sprites/world/spark.svg", (YELLOW + "ff", ORANGE + "00"), (0.32, 0.06), (1.2, 2.6), 0.45),
     ], [popping("Star", "sprites/world/spark.svg", (0.85, 0.85), "#fff6c2", "star_pop")])
     docs[FX + "bird_puff.json"] = effect("BirdPuff", 0.9, [
-        burst(9, "sprites/world/puff.svg", ("#ffffffee", "#ffffff00"), (0.45, 0.15), (0.8, 1.8), 0.6),
+        burst(9, "sprites/world/puff.svg", ("#dde4efee", "#dde4ef00"), (0.45, 0.15), (0.8, 1.8), 0.6),
         # A few feathers of the bird's colours, drifting down.
-        {**burst(6, "sprites/world/trail.svg", ("#8a8fa3ff", "#8a8fa300"), (0.2, 0.12), (0.5, 1.2), 0.85,
+        {**burst(6, "sprites/world/trail.svg", ("#5d6275ff", "#5d627500"), (0.2, 0.12), (0.5, 1.2), 0.85,
                  gravity=(0, -1.5)), "sortingOrder": EFFECT_ORDER + 1},
     ])
     # Quick: the game-over panel rises over the character half a second after it dies.

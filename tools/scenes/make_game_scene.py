@@ -138,8 +138,12 @@ def hold(value, prop="localPosition", target=None):
     return track
 
 
-def active(target, on):
-    return {"target": target, "property": "active", "keys": [{"time": 0, "value": on}]}
+def active(target, on, until=None):
+    """Sets `target` active or not at the start; with `until`, back the other way at that time."""
+    keys = [{"time": 0, "value": on}]
+    if until is not None:
+        keys.append({"time": until, "value": not on})
+    return {"target": target, "property": "active", "keys": keys}
 
 
 GM = "GameManager"
@@ -257,8 +261,11 @@ def game_over_menu():
                    color=TEAL, label_color=CREAM),
         ]),
     ] + gift_buttons + social_buttons(-470), active=False)
+    # Over the card while it slides, so that a player still tapping to flap cannot press a revive
+    # button passing under the finger; the card's animations switch it.
+    slide_guard = obj("SlideGuard", [stretch(), blocker()], active=False)
     return obj("GameOverMenu", [stretch(), {"type": "Animator", "controller": "anim/ui/game_over.json"}],
-               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view],
+               [obj("Dim", [stretch(), image(WHITE, "#1a1226d9"), blocker()]), revive_view, final_view, slide_guard],
                active=False)
 
 
@@ -441,11 +448,12 @@ def ui_animations():
     }))
     write("anim/ui/game_over.json", panel_anim({
         "Hidden": (False, [hold([0, -1400])]),
-        "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False)]),
+        "Come": (False, [slide([0, -1400], [0, 0], 0.5), active("ReviveView", True), active("FinalView", False),
+                         active("SlideGuard", True, until=0.5)]),
         "Come2": (False, [active("ReviveView", False), active("FinalView", True),
                           {"target": "FinalView", "property": "localScale", "keys": [
                               {"time": 0, "value": 0.4}, {"time": 0.45, "value": 1, "ease": "backOut"}]}]),
-        "Out": (False, [slide([0, 0], [0, -1400], 0.45, "easeIn")]),
+        "Out": (False, [slide([0, 0], [0, -1400], 0.45, "easeIn"), active("SlideGuard", True)]),
     }))
     fade = [{"time": 0, "value": 1}, {"time": 2.1, "value": 1}, {"time": 2.6, "value": 0, "ease": "easeOut"}]
     write("anim/ui/white_page.json", panel_anim({

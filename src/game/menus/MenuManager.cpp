@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -250,8 +251,11 @@ Sequence MenuManager::GameOver() {
   if (DataManager.GetData(keys::kBestScore) < RunState::Score) NewRecordRegister = true;
   SaveGameData();
   UiImage* ring = ReviveCircle.Get();
+  const AdService* ads = GetEngine().GetService<AdService>();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
-    ring->fillAmount += 0.21f * Time().deltaTime;
+    // The countdown waits behind a full-screen ad: a player watching the video that revives must
+    // not find the run given up when it ends.
+    if (!ads || !ads->ShowsFullScreen()) ring->fillAmount += 0.21f * Time().deltaTime;
     co_await NextFrame();
   }
   co_await Wait(0.1f);

@@ -46,6 +46,10 @@ class AdService : public Service {
   // starts loading and nothing is shown.
   virtual void ShowRewardedVideo(std::function<void()> onCompleted) = 0;
 
+  // An interstitial or a video is up. On a phone it takes the screen from the game, which stands
+  // still behind it; the game holds what would run on unseen.
+  virtual bool ShowsFullScreen() const = 0;
+
   // The back key, while a full-screen ad is up, is the ad's, as on a phone: true then (an
   // interstitial closes; a video plays on, its skip button is the way out). False when no
   // full-screen ad is up: the key is the game's.

@@ -60,6 +60,9 @@ class HouseAds : public AdService {
   void RequestRewardedVideo(int rewardType) override;
   bool IsRewardedVideoLoaded() const override { return video_.state == AdState::Loaded; }
   void ShowRewardedVideo(std::function<void()> onCompleted) override;
+  bool ShowsFullScreen() const override {
+    return interstitial_.state == AdState::Showing || video_.state == AdState::Showing;
+  }
   bool TakeBackKey() override;
   void ShowBanner(BannerPosition position) override;
   void HideBanner(BannerPosition position) override;

@@ -149,5 +149,62 @@ TEST(GameOverCardTest, TheRecordRibbonHoldsItsWordsInsideTheBandWithASparkleOnEa
   EXPECT_LT(left.y, words.y + words.h) << "the sparkles sit level with the words";
 }
 
+// Where the button at `path` stands on the canvas now.
+nlohmann::json CentreOf(test::WholeGame& game, const std::string& path) {
+  const nlohmann::json reply = game.Ask({{"cmd", "buttons"}});
+  for (const nlohmann::json& b : reply["buttons"])
+    if (b["path"] == path) return b["at"];
+  return nullptr;
+}
+
+TEST(GameOverCardTest, ACardSlidingInOrOutTakesNoPressOnItsReviveButtons) {
+  test::WholeGame game;
+  game.SetSetting("currency_burgar", 500);
+  StartRun(game);
+  const std::string revives[] = {"Canvas/GameOverMenu/ReviveView/BurgerRevive",
+                                 "Canvas/GameOverMenu/ReviveView/VideoRevive"};
+  // Each frame of a slide, a tap where a revive button is at that moment presses nothing.
+  auto tapsOnTheMovingButtonsPressNothing = [&](const char* slide) {
+    for (int frame = 0; frame < 30; ++frame) {
+      for (const std::string& path : revives) {
+        const nlohmann::json at = CentreOf(game, path);
+        if (at.is_null()) continue;
+        const nlohmann::json hit = game.Ask({{"cmd", "hit"}, {"at", at}})["path"];
+        EXPECT_FALSE(hit == path) << slide << ", frame " << frame << ": " << path << " took the tap";
+      }
+      game.Ask({{"cmd", "step"}, {"frames", 1}});
+    }
+  };
+  DieAt(game, 30, false);
+  game.Advance(0.5);
+  tapsOnTheMovingButtonsPressNothing("sliding in");
+  game.Advance(0.1);
+  EXPECT_EQ(game.Ask({{"cmd", "hit"}, {"at", CentreOf(game, revives[0])}})["path"], revives[0])
+      << "the card at rest takes presses";
+
+  game.Ask({{"cmd", "click"}, {"path", revives[0]}});
+  game.Ask({{"cmd", "step"}, {"frames", 1}});
+  tapsOnTheMovingButtonsPressNothing("sliding out after a revive");
+}
+
+TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheVideoThatRevivesPlays) {
+  test::WholeGame game(1, {{"ads.mode", "normal"}});
+  StartRun(game);
+  for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
+  DieAt(game, 30, false);
+  game.Advance(1.5);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  ASSERT_EQ(game.Ask({{"cmd", "ads"}})["rewardedVideo"], "showing");
+  const SceneObject* finalView = game.Find("Canvas/GameOverMenu/FinalView");
+  // The video lasts five seconds; the countdown alone would run out before it ends.
+  bool finalShown = false;
+  for (int quarter = 0; quarter < 32; ++quarter) {
+    game.Advance(0.25);
+    finalShown = finalShown || finalView->ActiveInHierarchy();
+  }
+  EXPECT_FALSE(finalShown) << "the final card came up behind the video";
+  EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
 }  // namespace
 }  // namespace fc

@@ -130,8 +130,9 @@ TEST_F(SettingsStoreTest, CommitsAFramesWritesTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(CountRows(DbPath()), 0) << "nothing reaches the file before the end of the frame";
   engine.RunFrame(0);
   // The writer thread puts them in the file soon after; a store that never does fails here.
+  // The rows show in the file a moment before the writer takes them off its pending list.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (CountRows(DbPath()) != 2 && std::chrono::steady_clock::now() < giveUp)
+  while ((CountRows(DbPath()) != 2 || store.PendingCount() != 0) && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(CountRows(DbPath()), 2);
   EXPECT_EQ(store.PendingCount(), 0u);
