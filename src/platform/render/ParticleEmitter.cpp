@@ -114,8 +114,8 @@ bool ParticleEmitter::Prepare(Renderer& renderer, const View& view, DrawItem& it
   texture_ = nullptr;
   if (sprite.path.empty()) {
     texture_ = renderer.Disc();
-  } else if (const Texture* natural = renderer.Textures().Get(sprite.path, 1)) {
-    texture_ = renderer.Textures().Get(sprite.path, view.pixelsPerUnit * biggest / natural->naturalWidth);
+  } else if (const float naturalW = renderer.Textures().NaturalSize(sprite.path).first; naturalW > 0) {
+    texture_ = renderer.Textures().Get(sprite.path, view.pixelsPerUnit * biggest / naturalW);
   }
   if (!texture_) return false;
   item.world = FastWorld(Object());

@@ -556,7 +556,7 @@ size_t Renderer::ListWorld(const View& view, bool& covered) {
   });
   // What lies under the topmost drawer that paints the whole view would be painted over.
   size_t first = items_.size();
-  while (first > 0 && !items_[first - 1].drawable->CoversView(view, items_[first - 1])) --first;
+  while (first > 0 && !items_[first - 1].drawable->CoversView(*this, view, items_[first - 1])) --first;
   covered = first > 0;
   return covered ? first - 1 : 0;
 }

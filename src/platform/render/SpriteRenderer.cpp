@@ -74,20 +74,24 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
   const float ppu = std::max(m ? m->pixelsPerUnit : pixelsPerUnit, 1e-3f);
   const float scale = view.pixelsPerUnit / ppu;
   if (!SameText(path, texturePath_) || scale != textureScale_ || renderer.Textures().Generation() != textureGeneration_) {
-    texture_ = m ? renderer.Textures().GetTile(path, scale) : renderer.Textures().Get(path, scale);
+    // A plain sprite learns its size without a raster: which raster it draws from waits for
+    // its first draw, so a sprite hidden under the sky is never rasterised.
+    texture_ = m ? renderer.Textures().GetTile(path, scale) : nullptr;
+    const auto [naturalW, naturalH] = m ? std::pair{texture_ ? texture_->naturalWidth : 0.0f, texture_ ? texture_->naturalHeight : 0.0f}
+                                        : renderer.Textures().NaturalSize(path);
     texturePath_ = path;
     textureScale_ = scale;
     textureGeneration_ = renderer.Textures().Generation();
     exact_ = nullptr;
-    if (texture_) naturalSize_ = {texture_->naturalWidth / ppu, texture_->naturalHeight / ppu};
+    naturalSize_ = {naturalW / ppu, naturalH / ppu};
   }
-  if (!texture_) return false;
+  if (naturalSize_.x <= 0 || naturalSize_.y <= 0) return false;
   drawnSize_ = size.x > 0 && size.y > 0 ? size : naturalSize_;
   const WorldTransform w = FastWorld(Object());
   const Vec2 half{(std::abs(w.a) * drawnSize_.x + std::abs(w.c) * drawnSize_.y) * 0.5f,
                   (std::abs(w.b) * drawnSize_.x + std::abs(w.d) * drawnSize_.y) * 0.5f};
   if (!view.Sees(w.origin.XY(), half)) return false;
-  drawn_ = m ? TileRaster(renderer, w) : Raster(renderer, view, w);
+  drawn_ = nullptr;
   plain_ = !m;
   item.world = w;
   item.sortingOrder = sortingOrder;
@@ -96,6 +100,7 @@ bool SpriteRenderer::Prepare(Renderer& renderer, const View& view, DrawItem& ite
 }
 
 void SpriteRenderer::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
+  if (!Drawn(renderer, view, item.world)) return;
   if (Material* m = GetMaterial()) {
     DrawTiled(renderer, view, item, *m);
     return;
@@ -103,33 +108,44 @@ void SpriteRenderer::Draw(Renderer& renderer, const View& view, const DrawItem& 
   renderer.DrawWorldQuad(*drawn_, view, item.world, {0, 0}, drawnSize_, color);
 }
 
+const Texture* SpriteRenderer::Drawn(Renderer& renderer, const View& view, const WorldTransform& w) {
+  if (!drawn_) drawn_ = plain_ ? Raster(renderer, view, w) : TileRaster(renderer, w);
+  return drawn_;
+}
+
+const Texture* SpriteRenderer::Stepped(Renderer& renderer) {
+  if (!texture_) texture_ = renderer.Textures().Get(texturePath_, textureScale_);
+  return texture_;
+}
+
 const Texture* SpriteRenderer::Raster(Renderer& renderer, const View& view, const WorldTransform& w) {
   // Drawers whose scale moves keep the stepped rasters, which spare them a new raster each frame.
-  if (std::abs(w.a) != 1 || std::abs(w.d) != 1 || w.b != 0 || w.c != 0) return texture_;
+  if (std::abs(w.a) != 1 || std::abs(w.d) != 1 || w.b != 0 || w.c != 0) return Stepped(renderer);
   return ExactRaster(renderer, static_cast<int>(std::lround(drawnSize_.x * view.pixelsPerUnit)),
                      static_cast<int>(std::lround(drawnSize_.y * view.pixelsPerUnit)));
 }
 
 const Texture* SpriteRenderer::TileRaster(Renderer& renderer, const WorldTransform& w) {
-  if (w.b != 0 || w.c != 0) return texture_;
+  if (!texture_ || w.b != 0 || w.c != 0) return texture_;
   // A tile keeps its size in the world, so on screen it is its natural size at the texture's scale.
   return ExactRaster(renderer, static_cast<int>(std::lround(texture_->naturalWidth * textureScale_)),
                      static_cast<int>(std::lround(texture_->naturalHeight * textureScale_)));
 }
 
 const Texture* SpriteRenderer::ExactRaster(Renderer& renderer, int width, int height) {
-  if (width == texture_->width && height == texture_->height) return texture_;
+  if (texture_ && width == texture_->width && height == texture_->height) return texture_;
   if (!exact_ || width != exactWidth_ || height != exactHeight_) {
     exact_ = renderer.Textures().GetSized(texturePath_, width, height);
     exactWidth_ = width;
     exactHeight_ = height;
   }
-  return exact_ ? exact_ : texture_;
+  return exact_ ? exact_ : Stepped(renderer);
 }
 
-bool SpriteRenderer::CoversView(const View& view, const DrawItem& item) const {
+bool SpriteRenderer::CoversView(Renderer& renderer, const View& view, const DrawItem& item) {
   const WorldTransform& w = item.world;
-  if (!plain_ || !drawn_ || !drawn_->opaque || color.a < 1 || w.b != 0 || w.c != 0) return false;
+  if (!plain_ || color.a < 1 || w.b != 0 || w.c != 0) return false;
+  if (!Drawn(renderer, view, w) || !drawn_->opaque) return false;
   const Vec2 center = view.ToScreen(w.origin.XY());
   const float halfW = std::abs(w.a) * drawnSize_.x * view.pixelsPerUnit * 0.5f;
   const float halfH = std::abs(w.d) * drawnSize_.y * view.pixelsPerUnit * 0.5f;

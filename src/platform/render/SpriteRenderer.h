@@ -40,10 +40,14 @@ class SpriteRenderer : public Component, public WorldDrawable, public AnimatedVi
 
   bool Prepare(Renderer& renderer, const View& view, DrawItem& item) override;
   void Draw(Renderer& renderer, const View& view, const DrawItem& item) override;
-  bool CoversView(const View& view, const DrawItem& item) const override;
+  bool CoversView(Renderer& renderer, const View& view, const DrawItem& item) override;
 
  private:
   void DrawTiled(Renderer& renderer, const View& view, const DrawItem& item, const Material& m);
+  // This frame's raster, chosen at the first call after Prepare; null when there is none.
+  const Texture* Drawn(Renderer& renderer, const View& view, const WorldTransform& world);
+  // The raster at the stepped scale, loaded on first need.
+  const Texture* Stepped(Renderer& renderer);
   // The raster it draws this frame: one of exactly its drawn size when it stands upright at its
   // own scale, else the stepped one.
   const Texture* Raster(Renderer& renderer, const View& view, const WorldTransform& world);
@@ -52,7 +56,7 @@ class SpriteRenderer : public Component, public WorldDrawable, public AnimatedVi
   const Texture* TileRaster(Renderer& renderer, const WorldTransform& world);
   const Texture* ExactRaster(Renderer& renderer, int width, int height);
 
-  const Texture* texture_ = nullptr;  // at the stepped scale: gives the natural size
+  const Texture* texture_ = nullptr;  // at the stepped scale; a plain sprite loads it only when it needs it
   const Texture* drawn_ = nullptr;
   const Texture* exact_ = nullptr;
   int exactWidth_ = 0, exactHeight_ = 0;

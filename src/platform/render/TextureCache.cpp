@@ -80,6 +80,18 @@ SDL_Surface* Stretched(SDL_Surface* covering, int width, int height) {
   return out;
 }
 
+// nanosvg gives an SVG's own size only by rasterising it at that size.
+SDL_Surface* NaturalSvg(const std::string& file) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return natural;
+}
+
+void UnreadableSprite(const std::string& assetPath) {
+  LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot be read ({}); it draws nothing", assetPath, SDL_GetError()));
+}
+
 SDL_Surface* RasterisedSvg(const std::string& file, int width, int height) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
@@ -141,6 +153,17 @@ const Texture* TextureCache::Find(const std::string& assetPath, float scale, boo
   return it->second.get();
 }
 
+std::pair<float, float> TextureCache::NaturalSize(const std::string& assetPath) {
+  if (auto it = natural_.find(assetPath); it != natural_.end()) return it->second;
+  const std::string file = assetsDir_ + "/" + assetPath;
+  SDL_Surface* natural = IsSvg(assetPath) ? NaturalSvg(file) : IMG_Load(file.c_str());
+  if (!natural) UnreadableSprite(assetPath);
+  const std::pair<float, float> size = natural ? std::pair{static_cast<float>(natural->w), static_cast<float>(natural->h)}
+                                               : std::pair{0.0f, 0.0f};
+  if (natural) SDL_FreeSurface(natural);
+  return natural_.try_emplace(assetPath, size).first->second;
+}
+
 const Texture* TextureCache::GetSized(const std::string& assetPath, int width, int height, SDL_Color tint) {
   if (!IsSvg(assetPath) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return Get(assetPath, 1);
   const Uint32 packed = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
@@ -156,21 +179,22 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   SDL_Surface* surface = nullptr;
   float naturalW = 0, naturalH = 0;
   if (IsSvg(assetPath)) {
-    // nanosvg gives the natural size only by rasterising; a first pass at scale 1 is cheap for
-    // sprite-sized files and is kept when that is the size wanted.
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (natural) {
+    // The first raster of a file is at its natural size, to learn that size; it is kept when
+    // that is the size wanted.
+    SDL_Surface* natural = nullptr;
+    if (const auto known = natural_.find(assetPath); known != natural_.end()) {
+      std::tie(naturalW, naturalH) = known->second;
+    } else if ((natural = NaturalSvg(file))) {
       naturalW = static_cast<float>(natural->w);
       naturalH = static_cast<float>(natural->h);
+    }
+    if (naturalW > 0 && naturalH > 0) {
       const float s = StepScale(step);
       const int w = width > 0 ? width : std::clamp(static_cast<int>(std::lround(naturalW * s)), 1, kMaxSide);
       const int h = height > 0 ? height : std::clamp(static_cast<int>(std::lround(naturalH * s)), 1, kMaxSide);
-      if (w == natural->w && h == natural->h) {
-        surface = natural;
+      if (natural && w == natural->w && h == natural->h) {
+        surface = std::exchange(natural, nullptr);
       } else {
-        SDL_FreeSurface(natural);
         const float cover = std::max(w / naturalW, h / naturalH);
         const int coverW = static_cast<int>(std::lround(naturalW * cover));
         const int coverH = static_cast<int>(std::lround(naturalH * cover));
@@ -199,6 +223,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
       if (surface && (tile || width > 0)) SealTileBorder(surface);
       if (surface) TintPixels(surface, tint);
     }
+    if (natural) SDL_FreeSurface(natural);
   } else {
     surface = IMG_Load(file.c_str());
     if (surface) {
@@ -207,11 +232,11 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     }
   }
   if (!surface || naturalW <= 0 || naturalH <= 0) {
-    LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot be read ({}); it draws nothing", assetPath,
-                                         SDL_GetError()));
+    UnreadableSprite(assetPath);
     if (surface) SDL_FreeSurface(surface);
     return nullptr;
   }
+  natural_.try_emplace(assetPath, naturalW, naturalH);
   SDL_Texture* sdl = UploadTexture(renderer_, surface);
   auto texture = std::make_unique<Texture>();
   texture->width = surface->w;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/render/TextureBands.h"
@@ -57,6 +58,9 @@ class TextureCache {
   // A tint other than white is multiplied into the pixels, for a drawer that would otherwise
   // tint the same raster every frame.
   const Texture* GetSized(const std::string& assetPath, int width, int height, SDL_Color tint = {255, 255, 255, 255});
+  // The file's own size in pixels (SVG user units), learnt once without keeping a raster; zero
+  // when the file is missing or unreadable (logged once).
+  std::pair<float, float> NaturalSize(const std::string& assetPath);
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
   // Frees every texture (the renderer lost its device, or shuts down).
@@ -78,6 +82,7 @@ class TextureCache {
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Texture>, std::less<>> textures_;
   // By file, size and tint (RGBA, 8 bits each).
   std::map<std::tuple<std::string, int, int, uint32_t>, std::unique_ptr<Texture>, std::less<>> sized_;
+  std::map<std::string, std::pair<float, float>, std::less<>> natural_;  // by file; zero: unreadable
   uint32_t generation_ = 1;
 };
 

@@ -52,8 +52,9 @@ class WorldDrawable {
   // Fills the item's order, depth and transform; false when nothing of it is in view.
   virtual bool Prepare(Renderer& renderer, const View& view, DrawItem& item) = 0;
   virtual void Draw(Renderer& renderer, const View& view, const DrawItem& item) = 0;
-  // Whether drawing it paints every pixel of the view opaquely: what lies under it is not drawn.
-  virtual bool CoversView(const View&, const DrawItem&) const { return false; }
+  // Whether drawing it paints every pixel of the view opaquely: what lies under it is not drawn
+  // (nor rasterised: a drawer may leave its raster to this call or to Draw).
+  virtual bool CoversView(Renderer&, const View&, const DrawItem&) { return false; }
 
  private:
   friend class Renderer;

@@ -81,12 +81,11 @@ void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect, Vec2 scale) {
   const Texture* texture = nullptr;
   SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
   if (!sprite.path.empty()) {
-    const Texture* natural = renderer.Textures().Get(sprite.path, 1);
-    if (!natural) return;  // logged by the cache
+    const auto [naturalW, naturalH] = renderer.Textures().NaturalSize(sprite.path);
+    if (naturalW <= 0 || naturalH <= 0) return;  // logged by the cache
     if (preserveAspect) {
-      const float k = std::min(rect.w / natural->naturalWidth, rect.h / natural->naturalHeight);
-      dst = {rect.x + (rect.w - natural->naturalWidth * k) * 0.5f, rect.y + (rect.h - natural->naturalHeight * k) * 0.5f,
-             natural->naturalWidth * k, natural->naturalHeight * k};
+      const float k = std::min(rect.w / naturalW, rect.h / naturalH);
+      dst = {rect.x + (rect.w - naturalW * k) * 0.5f, rect.y + (rect.h - naturalH * k) * 0.5f, naturalW * k, naturalH * k};
     }
     if (std::abs(scale.x) == 1 && std::abs(scale.y) == 1) {
       // A raster of the drawn size is copied, not filtered each frame; an image whose scale
@@ -98,7 +97,7 @@ void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect, Vec2 scale) {
       dst.y = whole.y + (whole.h - dst.h) * 0.5f;
       texture = renderer.Textures().GetSized(sprite.path, static_cast<int>(dst.w), static_cast<int>(dst.h));
     } else {
-      texture = renderer.Textures().Get(sprite.path, std::max(dst.w / natural->naturalWidth, dst.h / natural->naturalHeight));
+      texture = renderer.Textures().Get(sprite.path, std::max(dst.w / naturalW, dst.h / naturalH));
     }
     if (!texture) return;
   }

@@ -205,19 +205,21 @@ TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
 }
 
 // An opaque sprite over the whole view hides what lies under it; a faded one hides nothing.
-TEST_F(RenderTest, WhatAnOpaqueSpriteOverTheWholeViewHidesIsNotDrawn) {
-  Sprite("Under", "sprites/red.svg", {0, 0, 0}).sortingOrder = -2;
+TEST_F(RenderTest, WhatAnOpaqueSpriteOverTheWholeViewHidesIsNeitherDrawnNorRasterised) {
+  Sprite("Under", "sprites/halves.svg", {0, 0, 0}).sortingOrder = -2;
   SpriteRenderer& cover = Sprite("Cover", "sprites/blue.svg", {0, 0, 0});
   cover.sortingOrder = -1;
   cover.size = {7.2f, 12.8f};
   Sprite("Over", "sprites/red.svg", {1, 1, 0});
   const Pixels px = Frame();
   EXPECT_EQ(renderer_->DrawnLastFrame(), 2u);
+  EXPECT_EQ(renderer_->Textures().Size(), 2u) << "a raster for the cover and one for the sprite over it";
   EXPECT_EQ(Hue(px.At(360, 640)), 'b');
   EXPECT_EQ(Hue(px.At(460, 540)), 'r');
   cover.color.a = 0.5f;
   Frame();
   EXPECT_EQ(renderer_->DrawnLastFrame(), 3u);
+  EXPECT_EQ(renderer_->Textures().Size(), 3u);
 }
 
 TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
