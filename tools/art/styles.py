@@ -50,8 +50,8 @@ def filter_noir():
     """The detective's film: black bars above and below, the corners sunk in shadow. The night
     city behind the blinds is its backdrop."""
     s = Svg(W, H)
-    corner_shade(s, "#04050a", 0.9, 160)
-    bar = 54
+    corner_shade(s, "#04050a", 0.9, 120)
+    bar = 40
     s.add(rect(0, 0, W, bar, fill="#06070c", stroke=None), rect(0, H - bar, W, bar, fill="#06070c", stroke=None),
           rect(0, bar, W, 3, fill="#3a4058", stroke=None), rect(0, H - bar - 3, W, 3, fill="#3a4058", stroke=None))
     return s
@@ -107,7 +107,7 @@ def frost_crust(rnd, x, y, down):
     inner edge, on the wall. Between 9 and 15 px deep all along, so that it keeps to two of the
     8-px cells a filter is copied by and costs one copy a side."""
     inward = 1 if x == 0 else -1
-    length = rnd.uniform(300, 380)
+    length = rnd.uniform(240, 300)
     depths = []
     t = 0.0
     while t < length:
@@ -122,18 +122,15 @@ def frost_crust(rnd, x, y, down):
 
 def filter_frost():
     """Ice creeping over the glass: a frost rim from each corner, crystal ferns from the lower
-    corners, short ferns along the sides and a bank of snow along the bottom. (The top edge
-    lies under the score panel, where frost would not be seen.)"""
+    corners and a bank of snow along the bottom. (The top edge lies under the score panel,
+    where frost would not be seen.)"""
     s = Svg(W, H)
     rnd = random.Random(7)
     for x, y, down in ((0, 0, 1), (W, 0, 1), (0, H, -1), (W, H, -1)):
         s.add(frost_crust(rnd, x, y, down))
     for x, y, a in ((0, H, -45), (W, H, -135)):
         for i in range(3):
-            s.add(frost_fern(rnd, x, y, a + (i - 1) * 24, rnd.uniform(95, 135) * (1.15 if i == 1 else 1)))
-    for y in (470, 800):
-        s.add(frost_fern(rnd, 0, y + rnd.uniform(-30, 30), rnd.uniform(-25, 25), rnd.uniform(40, 58)))
-        s.add(frost_fern(rnd, W, y + rnd.uniform(-30, 30), 180 + rnd.uniform(-25, 25), rnd.uniform(40, 58)))
+            s.add(frost_fern(rnd, x, y, a + (i - 1) * 24, rnd.uniform(80, 110) * (1.15 if i == 1 else 1)))
     bank = [(0, H)] + [(x, H - 16 - 9 * math.sin(x / 53) - 5 * math.sin(x / 17)) for x in range(0, W + 1, 12)] + [(W, H)]
     s.add(polygon(bank, fill="#e6f6ff", stroke=None),
           polygon([(x, y + 7) for x, y in bank[1:-1]] + [(W, H), (0, H)], fill=P["white"], stroke=None))
@@ -141,17 +138,13 @@ def filter_frost():
 
 
 def filter_arcade():
-    """The glass of an old arcade cabinet: neon tubes along the edges and the dark rounded
+    """The glass of an old arcade cabinet: thin neon tubes along the edges and the dark rounded
     corners of the tube. The scan lines, the neon sunset and its grid are its backdrop."""
     s = Svg(W, H)
-    glow = 12
     # along the bottom only: the top edge lies under the score panel
-    s.add(rect(0, H - 6 - 18, W, 18, fill=s.linear(0, H - 6, 0, H - 24, [(0, P["magenta"], 0.6), (1, P["magenta"], 0)]),
+    s.add(rect(0, H - 6 - 10, W, 10, fill=s.linear(0, H - 6, 0, H - 16, [(0, P["magenta"], 0.6), (1, P["magenta"], 0)]),
                stroke=None))
     s.add(rect(0, 0, W, 6, fill="#ff8fd0", stroke=None), rect(0, H - 6, W, 6, fill="#ff8fd0", stroke=None))
-    for x0, x1 in ((0, glow), (W, W - glow)):
-        s.add(rect(min(x0, x1), 0, glow, H,
-                   fill=s.linear(x0, 0, x1, 0, [(0, P["teal"], 0.5), (1, P["teal"], 0)]), stroke=None))
     s.add(rect(0, 0, 4, H, fill="#9ff6ff", stroke=None), rect(W - 4, 0, 4, H, fill="#9ff6ff", stroke=None))
     r = 64
     for cx, cy, sx, sy in ((0, 0, 1, 1), (W, 0, -1, 1), (0, H, 1, -1), (W, H, -1, -1)):
@@ -211,10 +204,10 @@ def snowflake():
 def ember():
     """A hot spark with a soft halo."""
     s = Svg(64, 64)
-    s.add(circle(32, 32, 31, fill=s.radial(32, 32, 31, [(0, "#ffffff", 0.9), (0.35, "#ffffff", 0.45),
+    s.add(circle(32, 32, 31, fill=s.radial(32, 32, 31, [(0, "#ffffff", 1), (0.4, "#ffffff", 0.7),
                                                         (1, "#ffffff", 0)]), stroke=None),
-          polygon(star_pts(32, 32, 14, 5, 4, rot=0), fill=P["white"], stroke=None),
-          circle(32, 32, 6, fill=P["white"], stroke=None))
+          polygon(star_pts(32, 32, 20, 7, 4, rot=0), fill=P["white"], stroke=None),
+          circle(32, 32, 9, fill=P["white"], stroke=None))
     return s
 
 
@@ -228,12 +221,12 @@ def bubble():
 
 
 def glow():
-    """A warm glow rising from below, as from a fire under the shaft. A band along the bottom
-    only, in its own colour: the software renderer pays for every pixel an overlay covers, and
-    more again for a tinted one."""
+    """A warm glow rising from below, as from a fire under the shaft: a band along the bottom of
+    the shaft only (the walls stand about 64 px in from each side), in its own colour, since the
+    software renderer pays for every pixel an overlay covers, and more again for a tinted one."""
     s = Svg(W, H)
-    depth = 130
-    s.add(rect(0, H - depth, W, depth, fill=s.linear(0, H, 0, H - depth, [(0, "#ff6a1a", 0.85), (0.35, "#ff7a2a", 0.42),
+    depth = 64
+    s.add(rect(64, H - depth, W - 128, depth, fill=s.linear(0, H, 0, H - depth, [(0, "#ff5a12", 1), (0.35, "#ff7a2a", 0.55),
                                                                         (1, "#ff7a2a", 0)]), stroke=None))
     return s
 

@@ -482,25 +482,23 @@ def field(**values):
 
 def weather():
     """The four particle effects the styles switch on: (components, children) of each."""
-    embers = [field(count=34, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
-                    sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.5, twinkleRate=1.3,
-                    colorA="#ffe066ff", colorB="#ff5a2aff"),
-              field(count=10, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
+    embers = [field(count=17, sprite="sprites/styles/ember.svg", velocityMin=[-0.15, 0.4], velocityMax=[0.15, 1.2],
+                    sizes=[0.16, 0.34], sway=0.3, swayRate=0.35, twinkle=0.3, twinkleRate=1.3,
+                    colorA="#ffc02eff", colorB="#ff3d12ff"),
+              field(count=6, sprite="sprites/world/spark.svg", velocityMin=[-0.1, 0.2], velocityMax=[0.1, 0.5],
                     sizes=[0.14, 0.26], twinkle=0.9, twinkleRate=0.8, colorA="#fff6c2ff",
                     colorB="#ffd23fff")]
     glow = obj("Glow", [{"type": "ScreenOverlay", "sprite": "sprites/styles/glow.svg", "color": "#ffffff",
                          "sortingOrder": 39}])
-    snow = [field(count=24, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
+    snow = [field(count=16, sprite="sprites/styles/snowflake.svg", velocityMin=[-0.2, -1.1],
                   velocityMax=[0.2, -0.45], sizes=[0.12, 0.3], sway=0.35, swayRate=0.25,
-                  colorA="#ffffffee", colorB="#d8f0ffcc"),
-            field(count=26, sprite="sprites/world/trail.svg", velocityMin=[-0.1, -1.6], velocityMax=[0.1, -0.9], sizes=[0.04, 0.09],
-                  sway=0.2, swayRate=0.4, parallax=0.6, colorA="#ffffffcc", colorB="#e6f6ff99")]
+                  colorA="#ffffffee", colorB="#d8f0ffcc")]
     stars = [field(count=30, sprite="sprites/world/star.svg", velocityMin=[-0.05, -0.15], velocityMax=[0.05, -0.05],
                    sizes=[0.1, 0.22], spin=[-20, 20], twinkle=0.8, twinkleRate=0.7, colorA="#ffffffcc",
                    colorB="#fff1a8aa")]
-    bubbles = [field(count=30, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.5], velocityMax=[0.05, 1.2],
+    bubbles = [field(count=22, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.5], velocityMax=[0.05, 1.2],
                      sizes=[0.14, 0.42], sway=0.18, swayRate=0.6, colorA="#ffffffff", colorB="#c8f6ffdd"),
-               field(count=40, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.9], velocityMax=[0.05, 1.6],
+               field(count=26, sprite="sprites/styles/bubble.svg", velocityMin=[-0.05, 0.9], velocityMax=[0.05, 1.6],
                      sizes=[0.05, 0.12], sway=0.1, swayRate=0.9, parallax=0.6, colorA="#ffffffdd",
                      colorB="#c8f6ffaa")]
     return [(embers, [glow]), (snow, []), (stars, []), (bubbles, [])]
