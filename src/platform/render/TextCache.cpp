@@ -155,7 +155,7 @@ const TextTexture* TextCache::Get(const std::string& utf8, const TextStyle& styl
   const int wrap = std::max(style.wrapWidth, 0);
   // A rim wider than a third of the letters would swallow them.
   const int outline = std::clamp(style.outline, 0, std::max(1, size / 3));
-  Key key{utf8, size, style.bold, wrap, static_cast<int>(style.align), outline};
+  const KeyView key{utf8, size, wrap, static_cast<int>(style.align), outline, style.bold};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture.sdl ? &it->second.texture : nullptr;
@@ -168,7 +168,7 @@ const TextTexture* TextCache::Get(const std::string& utf8, const TextStyle& styl
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
     entry.texture = Render(utf8, font, wrap, outline);
   }
-  auto it = entries_.emplace(std::move(key), std::move(entry)).first;
+  auto it = entries_.emplace(Key{utf8, size, wrap, key.align, outline, style.bold}, std::move(entry)).first;
   return it->second.texture.sdl ? &it->second.texture : nullptr;
 }
 

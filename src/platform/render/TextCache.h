@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/render/TextureCache.h"
@@ -51,13 +52,30 @@ class TextCache {
   TTF_Font* Font(int pixelSize, bool bold);
   TextTexture Render(const std::string& utf8, TTF_Font* font, int wrap, int outline);
 
-  using Key = std::tuple<std::string, int, bool, int, int, int>;
+  // By text and style; looked up by a view of the text, so that a frame copies no string.
+  struct Key {
+    std::string text;
+    int size, wrap, align, outline;
+    bool bold;
+  };
+  struct KeyView {
+    std::string_view text;
+    int size, wrap, align, outline;
+    bool bold;
+  };
+  struct KeyLess {
+    using is_transparent = void;
+    static auto Tie(const Key& k) { return std::tuple<std::string_view, int, int, int, int, bool>(k.text, k.size, k.wrap, k.align, k.outline, k.bold); }
+    static auto Tie(const KeyView& k) { return std::tuple<std::string_view, int, int, int, int, bool>(k.text, k.size, k.wrap, k.align, k.outline, k.bold); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const { return Tie(a) < Tie(b); }
+  };
   struct Entry {
     TextTexture texture;
     uint64_t lastUsed = 0;
   };
   SDL_Renderer* renderer_;
-  std::map<Key, Entry> entries_;
+  std::map<Key, Entry, KeyLess> entries_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::string fontFiles_[2];  // regular, bold
   bool ttfReady_ = false;
