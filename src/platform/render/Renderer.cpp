@@ -283,8 +283,9 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
   SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // A raster made for this size is drawn at exactly its size, which is a plain copy, however
-  // the float arithmetic of its placement came out.
-  const bool atRasterSize = !src && std::abs(w - texture.width) < 0.01f && std::abs(h - texture.height) < 0.01f;
+  // the float arithmetic of its placement came out: a sprite 724.5 px wide has a 725 px raster,
+  // and a copy of it moves its edges by less than the half pixel that filtering would blur.
+  const bool atRasterSize = !src && std::abs(w - texture.width) <= 0.5f && std::abs(h - texture.height) <= 0.5f;
   const float dw = atRasterSize ? static_cast<float>(texture.width) : w;
   const float dh = atRasterSize ? static_cast<float>(texture.height) : h;
   const SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};

@@ -119,8 +119,12 @@ const Texture* SpriteRenderer::Stepped(Renderer& renderer) {
 }
 
 const Texture* SpriteRenderer::Raster(Renderer& renderer, const View& view, const WorldTransform& w) {
-  // Drawers whose scale moves keep the stepped rasters, which spare them a new raster each frame.
-  if (std::abs(w.a) != 1 || std::abs(w.d) != 1 || w.b != 0 || w.c != 0) return Stepped(renderer);
+  // Drawers whose scale moves keep the stepped rasters, which spare them a new raster each frame;
+  // a turn leaves the size as it is (the character and the burgers spin at their own scale).
+  constexpr float kOwnScale = 1e-4f;
+  const float scaleX = std::sqrt(w.a * w.a + w.b * w.b), scaleY = std::sqrt(w.c * w.c + w.d * w.d);
+  if (std::abs(scaleX - 1) > kOwnScale || std::abs(scaleY - 1) > kOwnScale || std::abs(w.a * w.c + w.b * w.d) > kOwnScale)
+    return Stepped(renderer);
   return ExactRaster(renderer, static_cast<int>(std::lround(drawnSize_.x * view.pixelsPerUnit)),
                      static_cast<int>(std::lround(drawnSize_.y * view.pixelsPerUnit)));
 }
