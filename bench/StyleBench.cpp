@@ -71,16 +71,30 @@ void BM_StyleCostOfADrawnClimbFrame(benchmark::State& state) {
   }
   bench::Paired paired;
   int style = 0;
-  for (auto _ : state) {
+  const auto styled = [&] {
     look(character);
     style = ModeManager::Style;
     paired.Start();
     frame();
     paired.OursDone();
+  };
+  const auto plain = [&] {
     look(0);
     paired.Start();
     frame();
     paired.BaselineDone();
+  };
+  // Each goes first in every other pair, so that the order within a pair favours neither.
+  bool styledFirst = true;
+  for (auto _ : state) {
+    if (styledFirst) {
+      styled();
+      plain();
+    } else {
+      plain();
+      styled();
+    }
+    styledFirst = !styledFirst;
   }
   paired.Report(state, "styled_ms", "plain_ms", 1e3);
   state.counters["style"] = style;
