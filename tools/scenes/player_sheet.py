@@ -5,15 +5,15 @@ card, the shop's characters, the gift machine and the settings.
 
     python3 tools/scenes/player_sheet.py [build/flapclimb] [doc/player.png]
 
-Offline; the sheet is composed by tools/art/svgcheck.c, as for the styles sheet.
+Offline; the sheet is composed by tools/scenes/sheet.py.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from automation import FreshGame  # noqa: E402
+from sheet import compose  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 exe = sys.argv[1] if len(sys.argv) > 1 else "build/flapclimb"
@@ -66,11 +66,5 @@ send(cmd="click", path="Canvas/MainMenu/Settings")
 shot("08-settings", 1.0)
 game.quit()
 
-composer = os.path.join(work, "svgcheck")
-sdl = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image"], check=True, capture_output=True,
-                     text=True).stdout.split()
-subprocess.run(["cc", "-O2", "-o", composer, os.path.join(ROOT, "tools", "art", "svgcheck.c")] + sdl, check=True)
-os.makedirs(os.path.dirname(os.path.abspath(sheet)), exist_ok=True)
-subprocess.run([composer, "-s", sheet, "-z", "400", "-c", "4", "-p", "8"] + shots, check=True,
-               stdout=subprocess.DEVNULL)
+compose(shots, sheet, 4)
 print(sheet)

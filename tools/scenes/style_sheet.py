@@ -5,15 +5,14 @@ second (no character brings style 5).
 
     python3 tools/scenes/style_sheet.py [build/flapclimb] [doc/styles.png]
 
-Headless and offline; the sheet is composed by tools/art/svgcheck.c, built on the way with the
-C compiler and the SDL libraries the game itself uses.
+Headless and offline; the sheet is composed by tools/scenes/sheet.py.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
 from autoplay import Game
+from sheet import compose
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # style number: the character whose look is shown for it
@@ -32,11 +31,5 @@ for style, character in CHARACTER_OF_STYLE.items():
     game.screenshot(shots[-1])
     game.quit()
 
-composer = os.path.join(work, "svgcheck")
-sdl = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image"], check=True, capture_output=True,
-                     text=True).stdout.split()
-subprocess.run(["cc", "-O2", "-o", composer, os.path.join(ROOT, "tools", "art", "svgcheck.c")] + sdl, check=True)
-os.makedirs(os.path.dirname(os.path.abspath(sheet)), exist_ok=True)
-subprocess.run([composer, "-s", sheet, "-z", "400", "-c", "6", "-p", "8"] + shots, check=True,
-               stdout=subprocess.DEVNULL)
+compose(shots, sheet, 6)
 print(sheet)
