@@ -57,11 +57,12 @@ void WakeContacts(b2Body& body) {
   for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
-// A static body that appears or jumps onto sleeping bodies has no contacts with them yet.
+// A body put down onto sleeping bodies has no contacts with them yet; it wakes them, not itself.
 void WakeAround(b2Body& body) {
   struct Waker final : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
-      f->GetBody()->SetAwake(true);
+      // Static and kinematic bodies never meet each other: only a dynamic one needs waking.
+      if (b2Body* other = f->GetBody(); other->GetType() == b2_dynamicBody) other->SetAwake(true);
       return true;
     }
   } waker;
@@ -406,8 +407,10 @@ void PhysicsWorld::Reshape(Collider2D& s) {
 
 void PhysicsWorld::Touch(b2Body& body) {
   WakeContacts(body);
-  if (body.GetType() == b2_staticBody) WakeAround(body);
-  else body.SetAwake(true);
+  // Only a dynamic body is moved by the solver. A kinematic one goes where the scene puts it:
+  // kept awake, every saw and creature moved each frame would cost a solver island of its own.
+  if (body.GetType() == b2_dynamicBody) body.SetAwake(true);
+  else WakeAround(body);
 }
 
 // ------------------------------------------------------------------ following the scene, and back

@@ -320,6 +320,24 @@ TEST_F(PhysicsTest, MovingAPlacementMovesItsBody) {
   EXPECT_EQ(Physics::OverlapPoint(engine_, {-4, -4}).size(), 1u);
 }
 
+// A saw or a creature put down onto a character that has fallen asleep must still be met,
+// whether its shape has a static body of its own or sits on a kinematic one.
+TEST_F(PhysicsTest, HazardMovedOntoASleepingBodyIsMet) {
+  float lane = 0;
+  for (const bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic hazard" : "static hazard");
+    lane += 10;
+    SceneObject& sleeper = Ball("Sleeper", {0, lane});
+    SceneObject& hazard = Box("Saw", {5, lane}, {1, 1}, true);
+    if (kinematic) hazard.Add<Rigidbody2D>().SetType(Rigidbody2D::BodyType::Kinematic);
+    Frames(60);  // both long asleep
+    hazard.SetPosition({0.2f, lane, 0});
+    Frames(2);
+    EXPECT_EQ(Rec(sleeper).Count(true, "Saw"), 1);
+    EXPECT_EQ(Rec(hazard).Count(true, "Sleeper"), 1);
+  }
+}
+
 TEST_F(PhysicsTest, ChildShapeContactsReachTheBodysObjectToo) {
   SceneObject& player = Ball("Player", {-3, 0}, {6, 0});
   SceneObject& kill = GetScene().Create("Kill");
