@@ -14,7 +14,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messaging.h"
-#include "platform/diagnostics/RemoveAfter.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Graphics.h"
@@ -40,7 +39,6 @@ class Climb {
     Options options;
     options.headless = true;
     Automation automation;
-    engine_->Components().Register<RemoveAfter>();
     InstallPhysics(*engine_, options, automation);
     if (drawn)
       InstallGraphics(*engine_, options, automation);

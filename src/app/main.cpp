@@ -14,7 +14,6 @@
 #include "game/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/diagnostics/RemoveAfter.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #ifdef __EMSCRIPTEN__
@@ -86,7 +85,6 @@ int main(int argc, char** argv) {
   settings.lastTick = playback.EndTick();
   fc::Engine engine(settings);
   fc::Automation automation;
-  engine.Components().Register<fc::RemoveAfter>();
   fc::InstallServices(engine, *options, automation);
   fc::InstallPhysics(engine, *options, automation);
   fc::InstallGraphics(engine, *options, automation);

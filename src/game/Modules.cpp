@@ -45,6 +45,7 @@
 #include "game/world/UVScroller_xy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/diagnostics/RemoveAfter.h"
 
 namespace fc {
 
@@ -73,6 +74,8 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<TeskSocial>();
   r.Register<AchievmentManager>();
   r.Register<FxManager>();
+  // The effect templates remove themselves when played out.
+  r.Register<RemoveAfter>();
   r.Register<FloorText>();
   r.Register<ObjectDestroyer>();
   r.Register<UVScroller_xy>();

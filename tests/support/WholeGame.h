@@ -19,7 +19,6 @@
 #include "game/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/diagnostics/RemoveAfter.h"
 #include "platform/render/Renderer.h"
 
 namespace fc::test {
@@ -44,7 +43,6 @@ class WholeGame {
     settings.drawEveryFrame = false;
     settings.seed = seed;
     engine_ = std::make_unique<Engine>(settings);
-    engine_->Components().Register<RemoveAfter>();
     InstallServices(*engine_, options, automation_);
     InstallPhysics(*engine_, options, automation_);
     InstallGraphics(*engine_, options, automation_);

@@ -32,7 +32,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneData.h"
-#include "platform/diagnostics/RemoveAfter.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -95,7 +94,6 @@ std::unique_ptr<Engine> ContentEngine(float step = kSweepStep) {
   RegisterGraphicsComponents(engine->Components());
   engine->AddService(std::make_unique<AnimationService>(*engine));
   engine->Components().Register<Animator>();
-  engine->Components().Register<RemoveAfter>();
   RegisterGameComponents(*engine);
   LoadGameContent(*engine, kAssets + "/data");
   return engine;
