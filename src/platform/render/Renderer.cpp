@@ -270,6 +270,25 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     SDL_RenderGeometry(sdl_, texture.sdl, v, 4, indices, 6);
     return;
   }
+  double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
+  int flip = SDL_FLIP_NONE;
+  if (xAxis.x * down.y - xAxis.y * down.x < 0) {
+    // Mirrored: a horizontal flip turned half a turn further gives the same picture.
+    flip = SDL_FLIP_HORIZONTAL;
+    angle += 180;
+  }
+  if (angle > 180) angle -= 360;
+  if (angle <= -180) angle += 360;
+  if (flip == SDL_FLIP_HORIZONTAL && std::abs(std::abs(angle) - 180) < 0.01) {
+    flip = SDL_FLIP_VERTICAL;
+    angle = 0;
+  }
+  // Not turned, SDL copies or mirrors the texture without filtering it; turned, the software
+  // renderer's own turn is slow.
+  const bool turned = std::abs(angle) >= 0.01;
+  if (!turned) angle = 0;
+  if (turned && software_ && !src && DrawTurned(texture, center, xAxis, upAxis, c)) return;
+  const bool upright = flip == SDL_FLIP_NONE && !turned;
   SDL_Texture* sdl = texture.sdl;
   SDL_Color mod = c;
   if (software_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
@@ -285,20 +304,6 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   const float dw = atRasterSize ? static_cast<float>(texture.width) : w;
   const float dh = atRasterSize ? static_cast<float>(texture.height) : h;
   SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};
-  double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
-  int flip = SDL_FLIP_NONE;
-  if (xAxis.x * down.y - xAxis.y * down.x < 0) {
-    // Mirrored: a horizontal flip turned half a turn further gives the same picture.
-    flip = SDL_FLIP_HORIZONTAL;
-    angle += 180;
-  }
-  if (angle > 180) angle -= 360;
-  if (angle <= -180) angle += 360;
-  if (flip == SDL_FLIP_HORIZONTAL && std::abs(std::abs(angle) - 180) < 0.01) {
-    flip = SDL_FLIP_VERTICAL;
-    angle = 0;
-  }
-  const bool upright = flip == SDL_FLIP_NONE && std::abs(angle) < 0.01;
   if (upright && software_ && !atRasterSize) {
     if (SDL_Texture* stretched = StretchedCopy(texture, sdl, src, dst)) {
       sdl = stretched;
@@ -317,6 +322,26 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
     SDL_RenderCopyExF(sdl_, sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool Renderer::DrawTurned(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, SDL_Color tint) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(sdl_, &bounds.w, &bounds.h);
+  if (SDL_RenderIsClipEnabled(sdl_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(sdl_, &clip);
+    if (!SDL_IntersectRect(&clip, &bounds, &bounds)) return true;
+  }
+  SDL_Rect at;
+  SDL_Texture* turned =
+      texture.turned.Turned(sdl_, texture.sdl, texture.width, texture.height, center, xAxis, upAxis, bounds, at);
+  if (!turned) return false;
+  if (at.w <= 0 || at.h <= 0) return true;
+  SDL_SetTextureColorMod(turned, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(turned, tint.a);
+  const SDL_Rect part{0, 0, at.w, at.h};
+  SDL_RenderCopy(sdl_, turned, &part, &at);
+  return true;
 }
 
 SDL_Texture* Renderer::StretchedCopy(const Texture& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst) {

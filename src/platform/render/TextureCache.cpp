@@ -134,6 +134,7 @@ void DestroyTexture(Texture& texture) {
   if (texture.sdl) SDL_DestroyTexture(texture.sdl);
   texture.sdl = nullptr;
   texture.copies.Destroy();
+  texture.turned.Destroy();
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)

@@ -14,6 +14,7 @@
 
 #include "platform/render/TextureBands.h"
 #include "platform/render/TextureCopies.h"
+#include "platform/render/TurnedCopy.h"
 
 namespace fc {
 
@@ -32,6 +33,7 @@ struct Texture {
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
   std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
   mutable TextureCopies copies;               // made by the renderer as it draws
+  mutable TurnedCopy turned;
   // Where a see-through picture is not fully clear (ContentRects, 8-pixel cells); empty for an
   // opaque one, which shows everywhere.
   std::vector<SDL_Rect> shownParts;

@@ -25,27 +25,29 @@ SDL_Texture* NewCopy(SDL_Renderer* renderer, int width, int height) {
   return copy;
 }
 
-// Draws `from` (null: all) of the source in `tint` over every pixel of `copy`, alpha included,
-// keeping the render target, viewport and clip as they were.
-bool CopyInto(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* from, SDL_Texture* copy, SDL_Color tint) {
-  SDL_Texture* target = SDL_GetRenderTarget(renderer);
-  SDL_Rect viewport, clip;
-  SDL_RenderGetViewport(renderer, &viewport);
-  const bool clipped = SDL_RenderIsClipEnabled(renderer);
-  SDL_RenderGetClipRect(renderer, &clip);
-  bool done = false;
-  if (SDL_SetRenderTarget(renderer, copy) == 0) {
-    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(source, tint.a);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    done = SDL_RenderCopy(renderer, source, from, nullptr) == 0;
-  }
-  SDL_SetRenderTarget(renderer, target);
-  SDL_RenderSetViewport(renderer, &viewport);
-  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-  return done;
-}
 }  // namespace
+
+DrawingInto::DrawingInto(SDL_Renderer* renderer, SDL_Texture* texture)
+    : renderer_(renderer), target_(SDL_GetRenderTarget(renderer)), clipped_(SDL_RenderIsClipEnabled(renderer)) {
+  SDL_RenderGetViewport(renderer, &viewport_);
+  SDL_RenderGetClipRect(renderer, &clip_);
+  switched_ = SDL_SetRenderTarget(renderer, texture) == 0;
+}
+
+DrawingInto::~DrawingInto() {
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetViewport(renderer_, &viewport_);
+  SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+}
+
+bool CopyInto(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* from, SDL_Texture* copy, SDL_Color tint) {
+  const DrawingInto drawing(renderer, copy);
+  if (!drawing.Switched()) return false;
+  SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(source, tint.a);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  return SDL_RenderCopy(renderer, source, from, nullptr) == 0;
+}
 
 SDL_Texture* TextureCopies::Tinted(SDL_Renderer* renderer, SDL_Texture* source, int width, int height, SDL_Color tint,
                                    uint64_t frame) {

@@ -17,6 +17,27 @@
 
 namespace fc {
 
+// Draws into `texture` while it lives, then gives the render target, viewport and clip back as
+// they were; `Switched` says whether SDL took the texture as its target.
+class DrawingInto {
+ public:
+  DrawingInto(SDL_Renderer* renderer, SDL_Texture* texture);
+  ~DrawingInto();
+  DrawingInto(const DrawingInto&) = delete;
+  DrawingInto& operator=(const DrawingInto&) = delete;
+  bool Switched() const { return switched_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* target_;
+  SDL_Rect viewport_{}, clip_{};
+  bool clipped_;
+  bool switched_;
+};
+
+// Copies `from` (null: all) of `source` in `tint` over every pixel of `copy`, alpha included.
+bool CopyInto(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* from, SDL_Texture* copy, SDL_Color tint);
+
 class TextureCopies {
  public:
   // The copy of `source` (`width` x `height`) in `tint` for a draw in `frame`; null when this

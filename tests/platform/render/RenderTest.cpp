@@ -184,6 +184,60 @@ TEST_F(RenderTest, ASpriteDrawnBandByBandLinesUpAndTakesItsTint) {
   RemoveNow({&banded.Object(), &whole.Object()});
 }
 
+// A turned sprite is turned into a picture of its own before it is blended: it must land where
+// the turn puts it (its middle where the object is, to a tenth of a pixel), face the turned
+// and mirrored way, take its tint and reach past the target's edge without harm.
+TEST_F(RenderTest, ATurnedSpriteLandsWhereItsTurnPutsItAndFacesThatWay) {
+  struct Case {
+    const char* name;
+    Vec3 position, scale;
+    float turn;  // degrees, anticlockwise
+    float alpha = 1;
+  };
+  const Case cases[] = {
+      {"turned", {0.137f, -0.291f, 0}, {1, 1, 1}, 30},
+      {"mirrored and turned", {-1.2f, 2.05f, 0}, {-1, 1, 1}, 30},
+      {"shrunk and turned past a quarter", {1.3f, 1.1f, 0}, {0.63f, 0.81f, 1}, 117},
+      {"see-through", {0.5f, -2, 0}, {1, 1, 1}, -41, 0.5f},
+      {"across the target's edge", {0.3f, 6.3f, 0}, {1, 1, 1}, 10},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& s = Sprite("Turned", "sprites/halves.svg", c.position);
+    s.Object().SetLocalScale(c.scale);
+    s.Object().SetLocalRotation({0, 0, c.turn});
+    s.color.a = c.alpha;
+    const Pixels px = Frame();
+    // Where a local point of the sprite (units, before scale and turn) lands on the target.
+    const float a = c.turn * kDegToRad;
+    auto at = [&](float x, float y) {
+      const float sx = x * c.scale.x, sy = y * c.scale.y;
+      const float wx = c.position.x + sx * std::cos(a) - sy * std::sin(a);
+      const float wy = c.position.y + sx * std::sin(a) + sy * std::cos(a);
+      return px.At(static_cast<int>(360 + wx * 100), static_cast<int>(640 - wy * 100));
+    };
+    // halves.svg: a red left half and a blue right half.
+    const Color red = at(-0.25f, -0.2f), blue = at(0.25f, -0.2f);
+    EXPECT_NEAR(red.r, c.alpha, 0.02f) << c.name;
+    EXPECT_NEAR(red.b, 0, 0.02f) << c.name;
+    EXPECT_NEAR(blue.b, c.alpha, 0.02f) << c.name;
+    EXPECT_NEAR(blue.r, 0, 0.02f) << c.name;
+    EXPECT_EQ(Hue(at(0, 0.7f)), 'k') << c.name;
+    if (std::abs(c.position.x) + 0.71f < 3.6f && std::abs(c.position.y) + 0.71f < 6.4f) {
+      // The middle of everything drawn, red and blue alike, is the object's place.
+      double sum = 0, sumX = 0, sumY = 0;
+      for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+          const Color p = px.At(x, y);
+          const double weight = p.r + p.b;
+          sum += weight, sumX += weight * (x + 0.5), sumY += weight * (y + 0.5);
+        }
+      EXPECT_NEAR(sumX / sum, 360 + c.position.x * 100, 0.1) << c.name;
+      EXPECT_NEAR(sumY / sum, 640 - c.position.y * 100, 0.1) << c.name;
+    }
+    RemoveNow({&s.Object()});
+  }
+}
+
 // A draw stretched to a size of its own is drawn from a copy stretched once, from the second
 // frame on: every frame shows the pixels of the first, which SDL stretched as it drew.
 TEST_F(RenderTest, AStretchedDrawShowsTheSamePixelsFromItsCopy) {
