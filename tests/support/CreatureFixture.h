@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/world/FxManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Colliders.h"
 #include "support/GameFixture.h"
 
 namespace fc::gametest {
@@ -67,6 +68,15 @@ class CreatureFixture : public GameFixture {
     SceneObject& o = Create(name, at);
     o.Add<Animator>().controller = {"anim/creature.json"};
     return o;
+  }
+  // The part of a creature that kills the character on touch, as the blocks give it one.
+  Collider2D& HurtPart(SceneObject& creature) {
+    SceneObject& hurt = Create("Hurt", creature.Position());
+    hurt.SetTag("DeadZone");
+    hurt.SetParent(&creature);
+    BoxCollider2D& shape = hurt.Add<BoxCollider2D>();
+    shape.SetTrigger(true);
+    return shape;
   }
   static std::string StateOf(const SceneObject& o) { return o.Get<Animator>()->CurrentState(); }
 

@@ -20,7 +20,7 @@ int BirdLookMode(Engine& engine, CreatureKind kind) {
 
 bool BirdDiesOf(Component& self, const Contact& contact, const ComponentRef<FxManager>& fx) {
   if (!IsKillArea(contact)) return false;
-  SwitchOffOwnShape(contact);
+  SwitchOffShapes(self.Object());
   if (FxManager* spawner = fx.Get()) spawner->BirdDieFx(self.Object().Position());
   self.GetScene().Remove(self.Object());
   return true;

@@ -49,7 +49,7 @@ Sequence Cat::Walk() {
 
 void Cat::OnTriggerEnter(const Contact& contact) {
   if (!IsKillArea(contact)) return;
-  SwitchOffOwnShape(contact);
+  SwitchOffShapes(Object());
   StartSequence(Die());
 }
 

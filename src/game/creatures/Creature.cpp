@@ -12,8 +12,10 @@ namespace fc {
 
 bool IsKillArea(const Contact& contact) { return contact.other && contact.other->Tag() == "KillTrigger"; }
 
-void SwitchOffOwnShape(const Contact& contact) {
-  if (auto* own = dynamic_cast<Collider2D*>(contact.ownShape)) own->SetEnabled(false);
+void SwitchOffShapes(SceneObject& creature) {
+  for (const auto& component : creature.Components())
+    if (auto* shape = dynamic_cast<Collider2D*>(component.get())) shape->SetEnabled(false);
+  for (SceneObject* part : creature.Children()) SwitchOffShapes(*part);
 }
 
 float HeightGap(const SceneObject& self, const ObjectRef& player) {

@@ -1,7 +1,9 @@
 #pragma once
 // What every creature shares. The character's kill areas (switched on during power-ups and after
-// a revive) are the only thing a creature dies of, and a dying creature takes its own shape out
-// first so that a second kill area finds nothing. Nearness to the character is by height only.
+// a revive) are the only thing a creature dies of. A dying creature takes out its own shape, so
+// that a second kill area finds nothing, and the parts of it that hurt the character, since a dog
+// sliding out or a cat falling down the shaft may still cross a character that has lost its power
+// by then. Nearness to the character is by height only.
 #include <string_view>
 
 #include "platform/anim/Animator.h"
@@ -12,7 +14,7 @@
 namespace fc {
 
 bool IsKillArea(const Contact& contact);
-void SwitchOffOwnShape(const Contact& contact);
+void SwitchOffShapes(SceneObject& creature);
 
 // Binds `ref` to the component of its type on the first active object tagged `tag`; the
 // reference reads null when the scene has none, and every caller then simply does without.

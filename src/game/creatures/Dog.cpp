@@ -74,7 +74,7 @@ void Dog::AudibleBark() {
 
 void Dog::OnTriggerEnter(const Contact& contact) {
   if (!IsKillArea(contact)) return;
-  SwitchOffOwnShape(contact);
+  SwitchOffShapes(Object());
   StartSequence(Die());
 }
 

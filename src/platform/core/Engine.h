@@ -116,6 +116,8 @@ class Engine {
   bool ReachedLastTick() const { return settings_.lastTick > 0 && clock_.frameCount >= settings_.lastTick; }
   // Runs the services' Shutdown and removes every object.
   void Shutdown();
+  // True from the start of Shutdown: objects going away then are not a fault worth a warning.
+  bool ShuttingDown() const { return shutDown_; }
 
  private:
   void Tick();

@@ -148,7 +148,8 @@ void GameServicesScreen::FillLeaderboard(const std::string& leaderboardId) {
 
 void GameServicesScreen::Present(GameServicesView& view) {
   if (!Part(root_)) {
-    LogOnce(LogLevel::Warning, "game services: the screen's objects are gone; nothing is drawn any more");
+    if (!engine_.ShuttingDown())
+      LogOnce(LogLevel::Warning, "game services: the screen's objects are gone; nothing is drawn any more");
     return;
   }
   using Open = GameServicesView::Open;

@@ -170,7 +170,8 @@ void HouseAdScreen::BuildBanners(SceneObject& root) {
 void HouseAdScreen::Present(const AdScreen& screen) {
   SceneObject* root = Part(parts_.root);
   if (!root) {
-    LogOnce(LogLevel::Warning, "house ads: the ad screen's objects are gone; ads are no longer drawn");
+    if (!engine_.ShuttingDown())
+      LogOnce(LogLevel::Warning, "house ads: the ad screen's objects are gone; ads are no longer drawn");
     return;
   }
   using Full = AdScreen::FullScreen;

@@ -46,9 +46,11 @@ TEST_F(CatTest, AKilledCatStopsClimbingAndFallsOnceEvenWhenKilledTwice) {
   ASSERT_GT(killedAt, 4.3f);
   const ObjectHandle handle = cat.Object().Handle();
   auto* shape = cat.Object().Get<Collider2D>();
+  const Collider2D& hurt = HurtPart(cat.Object());
   cat.OnTriggerEnter(KillContact(shape));
   cat.OnTriggerEnter(KillContact(shape));
   EXPECT_FALSE(shape->Enabled());
+  EXPECT_FALSE(hurt.Enabled()) << "a cat falling down the shaft kills nothing on its way";
   EXPECT_EQ(StateOf(cat.Object()), "Fall");
   EXPECT_NEAR(Height(cat), killedAt - 0.18f, 1e-4) << "the first fall step comes with the kill";
   Frames(10);

@@ -75,7 +75,7 @@ TEST_F(DogTest, ALookedDogBarksSilentlyInItsLookUnlessItIsTheFirstDog) {
   EXPECT_TRUE(std::all_of(audio_->calls.begin(), audio_->calls.end(), [](const auto& c) { return c.height == 0; }));
 }
 
-TEST_F(DogTest, AKilledDogSlidesOutOnItsOwnSideAndGoes) {
+TEST_F(DogTest, AKilledDogSlidesOutOnItsOwnSideHarmlessAndGoes) {
   const struct {
     float x;
     int frames;  // frames of 0.12 until it is out
@@ -86,8 +86,10 @@ TEST_F(DogTest, AKilledDogSlidesOutOnItsOwnSideAndGoes) {
     Dog& dog = MakeDog({c.x, 0, 0});
     const ObjectHandle handle = dog.Object().Handle();
     auto* shape = dog.Object().Get<Collider2D>();
+    const Collider2D& hurt = HurtPart(dog.Object());
     dog.OnTriggerEnter(KillContact(shape));
     EXPECT_FALSE(shape->Enabled());
+    EXPECT_FALSE(hurt.Enabled()) << "a dog on its way out no longer bites";
     const float side = c.x < 0 ? -1.0f : 1.0f;
     if (c.frames > 0) {
       Frames(c.frames - 1);

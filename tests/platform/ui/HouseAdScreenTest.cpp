@@ -324,6 +324,25 @@ TEST_F(HouseAdScreenTest, TheAdScreenOutlivesSceneLoads) {
   EXPECT_FALSE(Shown("HouseAds"));
 }
 
+// As the game's banner handler does: the banner it asked for goes when it does.
+class BannerKeeper : public Component {
+ public:
+  FC_COMPONENT(BannerKeeper)
+  void OnEnable() override { GetEngine().GetService<AdService>()->ShowBanner(BannerPosition::Bottom); }
+  void OnDisable() override { GetEngine().GetService<AdService>()->HideBanner(BannerPosition::Bottom); }
+};
+
+// A quit tears the scene down in its own order: a game object that hides its banner after the ad
+// screen's objects went is no fault, so the log stays quiet.
+TEST_F(HouseAdScreenTest, AQuitWithABannerUpLogsNothing) {
+  engine_.GetScene().Create("Game").Add<BannerKeeper>();
+  Seconds(2.05);
+  ASSERT_TRUE(Shown("HouseAds/Banners/Bottom"));
+  testing::internal::CaptureStderr();
+  engine_.Shutdown();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 class HouseAdScreenWithoutGraphicsTest : public HouseAdScreenTest {
  protected:
   HouseAdScreenWithoutGraphicsTest() : HouseAdScreenTest(false) {}
