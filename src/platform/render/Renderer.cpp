@@ -273,22 +273,18 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   SDL_Texture* sdl = texture.sdl;
   SDL_Color mod = c;
   if (software_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
-    if (SDL_Texture* copy = TintedCopyOf(sdl_, texture.sdl, texture.width, texture.height, texture.tinted, c, frame_)) {
+    if (SDL_Texture* copy = texture.copies.Tinted(sdl_, texture.sdl, texture.width, texture.height, c, frame_)) {
       sdl = copy;
       mod = {255, 255, 255, 255};
     }
   }
-  SDL_SetTextureColorMod(sdl, mod.r, mod.g, mod.b);
-  SDL_SetTextureAlphaMod(sdl, mod.a);
-  // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
-  SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // A raster made for this size is drawn at exactly its size, which is a plain copy, however
   // the float arithmetic of its placement came out: a sprite 724.5 px wide has a 725 px raster,
   // and a copy of it moves its edges by less than the half pixel that filtering would blur.
   const bool atRasterSize = !src && std::abs(w - texture.width) <= 0.5f && std::abs(h - texture.height) <= 0.5f;
   const float dw = atRasterSize ? static_cast<float>(texture.width) : w;
   const float dh = atRasterSize ? static_cast<float>(texture.height) : h;
-  const SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};
+  SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};
   double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
   int flip = SDL_FLIP_NONE;
   if (xAxis.x * down.y - xAxis.y * down.x < 0) {
@@ -302,12 +298,39 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     flip = SDL_FLIP_VERTICAL;
     angle = 0;
   }
-  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01 && atRasterSize && !texture.bands.empty())
+  const bool upright = flip == SDL_FLIP_NONE && std::abs(angle) < 0.01;
+  if (upright && software_ && !atRasterSize) {
+    if (SDL_Texture* stretched = StretchedCopy(texture, sdl, src, dst)) {
+      sdl = stretched;
+      src = nullptr;
+      dst.w = std::trunc(dst.w);
+      dst.h = std::trunc(dst.h);
+    }
+  }
+  SDL_SetTextureColorMod(sdl, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(sdl, mod.a);
+  // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
+  SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (upright && atRasterSize && !texture.bands.empty())
     DrawBands(texture, sdl, dst, c.a);
-  else if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01)
+  else if (upright)
     SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
     SDL_RenderCopyExF(sdl_, sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* Renderer::StretchedCopy(const Texture& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst) {
+  const SDL_Rect from = src ? *src : SDL_Rect{0, 0, texture.width, texture.height};
+  // Where SDL draws it: it truncates the corner and the size each to whole pixels.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (to.w == from.w && to.h == from.h) return nullptr;
+  if (SDL_RenderIsClipEnabled(sdl_)) {
+    // A clip that cuts the draw makes SDL stretch only the part inside, to other pixels.
+    SDL_Rect clip, inside;
+    SDL_RenderGetClipRect(sdl_, &clip);
+    if (!SDL_IntersectRect(&clip, &to, &inside) || !SDL_RectEquals(&inside, &to)) return nullptr;
+  }
+  return texture.copies.Stretched(sdl_, sdl, texture.copies.TintOf(sdl), from, to.w, to.h, frame_);
 }
 
 void Renderer::DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha) {

@@ -142,6 +142,9 @@ class Renderer : public Service {
   // drawer that paints the whole view is not drawn) and whether such a drawer `covered` it.
   size_t ListWorld(const View& view, bool& covered);
   void DrawListed(const View& view, size_t first);
+  // The copy of `src` (null: all) of the texture (or its tinted copy `sdl`) stretched to the
+  // size SDL draws `dst` at, when there is one that shows the same pixels.
+  SDL_Texture* StretchedCopy(const Texture& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
   // An upright copy at the texture's own size, drawn band by band.
   void DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha);
   void UpdateLayout();

@@ -133,7 +133,7 @@ SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 void DestroyTexture(Texture& texture) {
   if (texture.sdl) SDL_DestroyTexture(texture.sdl);
   texture.sdl = nullptr;
-  DestroyTintedCopy(texture.tinted);
+  texture.copies.Destroy();
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/render/TextureBands.h"
-#include "platform/render/TintedCopy.h"
+#include "platform/render/TextureCopies.h"
 
 namespace fc {
 
@@ -31,13 +31,13 @@ struct Texture {
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
   std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
-  mutable TintedCopy tinted;                  // made by the renderer as it draws
+  mutable TextureCopies copies;               // made by the renderer as it draws
   // Where a see-through picture is not fully clear (ContentRects, 8-pixel cells); empty for an
   // opaque one, which shows everywhere.
   std::vector<SDL_Rect> shownParts;
 };
 
-// Frees the texture's SDL textures (its own and its tinted copy).
+// Frees the texture's SDL textures (its own and its copies).
 void DestroyTexture(Texture& texture);
 
 class TextureCache {

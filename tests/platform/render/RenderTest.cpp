@@ -184,6 +184,41 @@ TEST_F(RenderTest, ASpriteDrawnBandByBandLinesUpAndTakesItsTint) {
   RemoveNow({&banded.Object(), &whole.Object()});
 }
 
+// A draw stretched to a size of its own is drawn from a copy stretched once, from the second
+// frame on: every frame shows the pixels of the first, which SDL stretched as it drew.
+TEST_F(RenderTest, AStretchedDrawShowsTheSamePixelsFromItsCopy) {
+  SceneObject& holder = engine_.GetScene().Create("Material");
+  auto& shared = holder.Add<SharedMaterial>();
+  shared.material.SetTexture("sprites/seamless.svg");
+  shared.material.pixelsPerUnit = 123;  // tiles of 122 and 121 px from a raster of 122
+  shared.material.SetOffset({0.37f, 0.61f});
+  engine_.GetScene().Activate(holder);
+  struct Case {
+    const char* name;
+    const char* sprite;  // empty: the tiled material
+    Vec3 position, scale;
+    Color color;
+  };
+  const Case cases[] = {
+      {"opaque", "sprites/red.svg", {0.13f, 0.21f, 0}, {1.37f, 0.83f, 1}, {1, 1, 1, 1}},
+      {"see-through rows, tinted", "sprites/banded.svg", {-0.4f, 0, 0}, {1.13f, 1.13f, 1}, {1, 0.5f, 0.5f, 0.7f}},
+      {"across the view's edge", "sprites/halves.svg", {-3.3f, 6.1f, 0}, {1.21f, 1.21f, 1}, {1, 1, 1, 1}},
+      {"tiles and part tiles", "", {0.137f, -0.291f, 0}, {1, 1, 1}, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& s = Sprite("Stretched", c.sprite, c.position);
+    if (!*c.sprite) {
+      s.sharedMaterial.Bind(&holder);
+      s.size = {3.1f, 9.7f};
+    }
+    s.Object().SetLocalScale(c.scale);
+    s.color = c.color;
+    const Pixels first = Frame();
+    for (int frame = 2; frame <= 3; ++frame) EXPECT_TRUE(Frame().rgba == first.rgba) << c.name << ", frame " << frame;
+    RemoveNow({&s.Object()});
+  }
+}
+
 // A headless run draws nothing until a screenshot asks for the frame as it stands.
 TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
   SetLogQuiet(true);
