@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/audio/ClipFile.h"
 #include "platform/audio/SfxParams.h"
@@ -57,8 +58,9 @@ bool AudioSystem::WantsDevice(bool headless) {
   return driver && std::string_view(driver) == "disk";
 }
 
-AudioSystem::AudioSystem(Engine& engine, bool openDevice) : engine_(engine) {
-  if (openDevice) Open();
+AudioSystem::AudioSystem(Engine& engine, SoundDevice device)
+    : engine_(engine), openPending_(device == SoundDevice::AfterFirstFrame) {
+  if (device == SoundDevice::AtOnce) Open();
 }
 
 AudioSystem::~AudioSystem() { Close(); }
@@ -78,6 +80,15 @@ void AudioSystem::Open() {
   Mix_AllocateChannels(kChannels);
   Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
   open_ = true;
+}
+
+void AudioSystem::OpenIfPending() {
+  if (!std::exchange(openPending_, false)) return;
+  Open();
+}
+
+void AudioSystem::PollEvents(Engine&) {
+  if (frameShown_) OpenIfPending();
 }
 
 void AudioSystem::Close() {
@@ -101,6 +112,7 @@ void AudioSystem::FocusChanged(Engine&, bool focused) {
 }
 
 const AudioClip* AudioSystem::Clip(const std::string& path) {
+  OpenIfPending();
   if (!open_) return nullptr;
   auto& slot = clips_[path];
   if (!slot) {

@@ -416,8 +416,9 @@ TEST(AudioSource, WithoutADevicePlaysAreRecordedAndSilent) {
 std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play) {
   test::DiskCapture capture;
   AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+  // The device opens once the first frame is up.
+  for (int frame = 0; frame < 2; ++frame) a.engine->RunFrame(1.0f / 60);
   EXPECT_TRUE(a.Audio().HasDevice());
-  a.engine->RunFrame(1.0f / 60);
   const std::vector<AudioSource*> sources = play(a);
   const Uint64 deadline = SDL_GetTicks64() + 3000;
   auto playing = [&] { return std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->IsPlaying(); }); };
@@ -430,6 +431,26 @@ std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(Audio
 }
 
 using test::Peak;
+
+TEST(AudioDisk, TheDeviceOpensOnceTheFirstFrameIsShownOrAtTheFirstSound) {
+  SetLogQuiet(true);
+  test::DiskCapture capture;
+  {
+    AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+    EXPECT_FALSE(a.Audio().HasDevice()) << "the first frame does not wait for the device";
+    a.engine->RunFrame(1.0f / 60);
+    a.engine->RunFrame(1.0f / 60);
+    EXPECT_TRUE(a.Audio().HasDevice());
+    a.engine->Shutdown();
+  }
+  AudioEngine b(FLAPCLIMB_TEST_ASSETS);
+  AudioSource& early = b.Source(1);
+  early.clip.path = "audio/beep.sfx.json";
+  early.Play();
+  EXPECT_TRUE(b.Audio().HasDevice());
+  EXPECT_TRUE(early.IsPlaying()) << "a sound before the first frame is not lost";
+  b.engine->Shutdown();
+}
 
 TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
   SetLogQuiet(true);
