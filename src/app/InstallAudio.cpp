@@ -11,7 +11,8 @@ namespace fc {
 using nlohmann::json;
 
 void InstallAudio(Engine& engine, const Options& options, Automation& automation) {
-  engine.AddService(std::make_unique<AudioSystem>(engine, AudioSystem::WantsDevice(options.headless)));
+  const SoundDevice device = AudioSystem::WantsDevice(options.headless) ? SoundDevice::AfterFirstFrame : SoundDevice::None;
+  engine.AddService(std::make_unique<AudioSystem>(engine, device));
   engine.Components().Register<AudioSource>();
 
   // {"cmd":"audio","count":N}: the last N clips played (all that are kept when N is not given),

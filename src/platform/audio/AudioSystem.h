@@ -22,6 +22,7 @@ class Engine;
 struct AudioClip {
   std::string path;
   Mix_Chunk* chunk = nullptr;  // null when the clip is silent (missing or broken file)
+  std::vector<uint8_t> samples;  // a synthesised clip's, in the device's format: its chunk plays from them
 };
 
 // A sound started on a channel. It stops counting as playing once the channel plays something
@@ -40,6 +41,11 @@ struct AudioPlayRecord {
   double time = 0;  // game time of the play
 };
 
+// When the sound device opens. The game's own run opens it once its first frame is up, or at its
+// first sound if that comes sooner: opening a device, and closing it at quit, can take longer
+// than everything else the first frame waits for.
+enum class SoundDevice { None, AtOnce, AfterFirstFrame };
+
 class AudioSystem : public Service {
  public:
   static constexpr int kChannels = 32;
@@ -50,7 +56,7 @@ class AudioSystem : public Service {
   // SDL's disk driver (SDL_DISKAUDIOFILE names the capture file), so that tests can listen.
   static bool WantsDevice(bool headless);
 
-  AudioSystem(Engine& engine, bool openDevice);
+  AudioSystem(Engine& engine, SoundDevice device);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -74,9 +80,12 @@ class AudioSystem : public Service {
   // The most recent plays, oldest first, at most kLogLength.
   const std::deque<AudioPlayRecord>& RecentPlays() const { return plays_; }
 
+  void PollEvents(Engine&) override;
+  void EndFrame(Engine&) override { frameShown_ = true; }
   void Shutdown(Engine&) override;
 
  private:
+  void OpenIfPending();
   void Open();
   void Close();
   int FreeChannel() const;
@@ -84,6 +93,8 @@ class AudioSystem : public Service {
 
   Engine& engine_;
   bool open_ = false;
+  bool openPending_ = false;  // a device is wanted after the first frame
+  bool frameShown_ = false;
   bool muted_ = false;
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
   std::array<uint64_t, kChannels> channelVoice_{};  // id of the voice each channel last started

@@ -26,7 +26,7 @@ class AudioManagerTest : public GameFixture {
   void MakeAudio(bool device = false, int voice = 1, int music = 1) {
     Store().SetInt("VoiceVolium", voice);
     Store().SetInt("MusicVolium", music);
-    engine_->AddService(std::make_unique<AudioSystem>(*engine_, device));
+    engine_->AddService(std::make_unique<AudioSystem>(*engine_, device ? SoundDevice::AtOnce : SoundDevice::None));
     engine_->Components().Register<AudioSource>();
     Create("Player", {0, kPlayerHeight, 0}).SetTag("Player");
     player_ = &GetScene().FindByName("Player")->Add<AudioSource>();

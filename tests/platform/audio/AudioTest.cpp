@@ -416,8 +416,9 @@ TEST(AudioSource, WithoutADevicePlaysAreRecordedAndSilent) {
 std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play) {
   test::DiskCapture capture;
   AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+  // The device opens once the first frame is up.
+  for (int frame = 0; frame < 2; ++frame) a.engine->RunFrame(1.0f / 60);
   EXPECT_TRUE(a.Audio().HasDevice());
-  a.engine->RunFrame(1.0f / 60);
   const std::vector<AudioSource*> sources = play(a);
   const Uint64 deadline = SDL_GetTicks64() + 3000;
   auto playing = [&] { return std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->IsPlaying(); }); };
@@ -430,6 +431,26 @@ std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(Audio
 }
 
 using test::Peak;
+
+TEST(AudioDisk, TheDeviceOpensOnceTheFirstFrameIsShownOrAtTheFirstSound) {
+  SetLogQuiet(true);
+  test::DiskCapture capture;
+  {
+    AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+    EXPECT_FALSE(a.Audio().HasDevice()) << "the first frame does not wait for the device";
+    a.engine->RunFrame(1.0f / 60);
+    a.engine->RunFrame(1.0f / 60);
+    EXPECT_TRUE(a.Audio().HasDevice());
+    a.engine->Shutdown();
+  }
+  AudioEngine b(FLAPCLIMB_TEST_ASSETS);
+  AudioSource& early = b.Source(1);
+  early.clip.path = "audio/beep.sfx.json";
+  early.Play();
+  EXPECT_TRUE(b.Audio().HasDevice());
+  EXPECT_TRUE(early.IsPlaying()) << "a sound before the first frame is not lost";
+  b.engine->Shutdown();
+}
 
 TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
   SetLogQuiet(true);
@@ -446,6 +467,30 @@ TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
     ASSERT_FALSE(samples.empty());
     EXPECT_NEAR(Peak(samples), 0.5 * kFullScale, 0.1 * kFullScale);
   }
+}
+
+TEST(AudioDisk, ASynthesisedClipReachesTheDeviceWholeOnBothChannels) {
+  SetLogQuiet(true);
+  const std::string clip = "audio/sweep.sfx.json";
+  const std::vector<int16_t> pcm = RenderClipFile(TestAudio("sweep.sfx.json"), clip);
+  const auto samples = Capture([&clip](AudioEngine& a) {
+    AudioSource& s = a.Source(1);
+    s.clip.path = clip;
+    s.Play();
+    return std::vector<AudioSource*>{&s};
+  });
+  const auto heard = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+  const auto played = std::find_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; });
+  ASSERT_NE(played, pcm.end());
+  const size_t start = static_cast<size_t>(heard - samples.begin()) & ~size_t{1};  // a left sample
+  ASSERT_GE(samples.size(), start + 2 * static_cast<size_t>(pcm.end() - played));
+  size_t wrong = 0;
+  for (auto p = played; p != pcm.end(); ++p) {
+    const size_t i = start + 2 * static_cast<size_t>(p - played);
+    // The device's conversion passes through floats and may round one step down.
+    if (std::abs(samples[i] - *p) > 1 || samples[i + 1] != samples[i]) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << pcm.end() - played << " samples";
 }
 
 TEST(AudioDisk, VolumesScaleWhatIsHeard) {

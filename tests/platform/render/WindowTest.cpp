@@ -29,7 +29,7 @@ class WindowTest : public ::testing::Test {
  protected:
   WindowTest() : engine_(Settings()) {
     SetLogQuiet(true);
-    audio_ = &engine_.AddService(std::make_unique<AudioSystem>(engine_, false));
+    audio_ = &engine_.AddService(std::make_unique<AudioSystem>(engine_, SoundDevice::None));
     RendererSettings settings = RendererSettings::Headless();
     settings.skipStillFrames = true;
     renderer_ = &AddGraphics(engine_, settings);
