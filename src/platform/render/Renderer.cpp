@@ -316,8 +316,8 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   SDL_SetTextureAlphaMod(sdl, mod.a);
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
   SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (upright && atRasterSize && !texture.bands.empty())
-    DrawBands(texture, sdl, dst, c.a);
+  if (upright && atRasterSize && !texture.parts.empty())
+    DrawParts(texture, sdl, dst, c.a);
   else if (upright)
     SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
@@ -358,13 +358,13 @@ SDL_Texture* Renderer::StretchedCopy(const Texture& texture, SDL_Texture* sdl, c
   return texture.copies.Stretched(sdl_, sdl, texture.copies.TintOf(sdl), from, to.w, to.h, frame_);
 }
 
-void Renderer::DrawBands(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha) {
+void Renderer::DrawParts(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha) {
   // Placed as SDL places the whole copy, which truncates its corner to whole pixels.
   const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
-  for (const TextureBand& b : texture.bands) {
-    SDL_SetTextureBlendMode(sdl, b.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect from{b.x, b.y, b.width, b.height}, to{x + b.x, y + b.y, b.width, b.height};
-    SDL_RenderCopy(sdl_, sdl, &from, &to);
+  for (const TexturePart& p : texture.parts) {
+    SDL_SetTextureBlendMode(sdl, p.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect to{x + p.rect.x, y + p.rect.y, p.rect.w, p.rect.h};
+    SDL_RenderCopy(sdl_, sdl, &p.rect, &to);
   }
 }
 

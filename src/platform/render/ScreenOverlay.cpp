@@ -35,17 +35,9 @@ bool ScreenOverlay::Prepare(Renderer& renderer, const View& view, DrawItem& item
 }
 
 void ScreenOverlay::Draw(Renderer& renderer, const View& view, const DrawItem&) {
-  const bool viewSized = static_cast<float>(texture_->width) == view.width && static_cast<float>(texture_->height) == view.height;
-  if (texture_->opaque || !viewSized) {
-    renderer.DrawQuad(*texture_, {view.width * 0.5f, view.height * 0.5f}, {view.width, 0}, {0, -view.height}, color);
-    return;
-  }
-  // Only where the picture shows: the clear middle of a filter costs nothing.
-  for (const SDL_Rect& part : texture_->shownParts) {
-    const float w = static_cast<float>(part.w), h = static_cast<float>(part.h);
-    renderer.DrawQuad(*texture_, {static_cast<float>(part.x) + w * 0.5f, static_cast<float>(part.y) + h * 0.5f}, {w, 0},
-                      {0, -h}, color, &part);
-  }
+  // At the view's size the renderer copies only the parts where the picture shows: the clear
+  // middle of a filter costs nothing.
+  renderer.DrawQuad(*texture_, {view.width * 0.5f, view.height * 0.5f}, {view.width, 0}, {0, -view.height}, color);
 }
 
 }  // namespace fc

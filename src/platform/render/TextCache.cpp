@@ -85,7 +85,7 @@ Texture Upload(SDL_Renderer* renderer, const Coverage& c) {
   }
   SDL_UnlockSurface(surface);
   t.sdl = UploadTexture(renderer, surface);
-  t.bands = BandsOf(surface);
+  t.parts = PartsOf(surface);
   SDL_FreeSurface(surface);
   if (!t.sdl) return t;
   t.width = c.width;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/render/ContentRects.h"
 
 namespace fc {
 namespace {
@@ -245,8 +244,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   texture->naturalWidth = naturalW;
   texture->naturalHeight = naturalH;
   texture->opaque = EveryPixelOpaque(surface);
-  texture->bands = BandsOf(surface);
-  if (!texture->opaque) texture->shownParts = ContentRects(*surface, 8);
+  texture->parts = PartsOf(surface);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/TextureBands.h"
+#include "platform/render/TextureParts.h"
 #include "platform/render/TextureCopies.h"
 #include "platform/render/TurnedCopy.h"
 
@@ -31,12 +31,9 @@ struct Texture {
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
-  std::vector<TextureBand> bands;             // how an upright copy at its own size is drawn
+  std::vector<TexturePart> parts;             // how an upright copy at its own size is drawn; empty: whole
   mutable TextureCopies copies;               // made by the renderer as it draws
   mutable TurnedCopy turned;
-  // Where a see-through picture is not fully clear (ContentRects, 8-pixel cells); empty for an
-  // opaque one, which shows everywhere.
-  std::vector<SDL_Rect> shownParts;
 };
 
 // Frees the texture's SDL textures (its own and its copies).
