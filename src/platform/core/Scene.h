@@ -90,6 +90,10 @@ class Scene {
   // Where objects note their placement before they move; none while nothing draws between ticks.
   PlacementInterpolation* PlacementLog() const { return placementLog_; }
   void SetPlacementLog(PlacementInterpolation* log) { placementLog_ = log; }
+  // Counts changes to any object's placement (code's, physics' own) or layer, so that physics
+  // can tell a world where nothing moved.
+  uint32_t PlacementChanges() const { return placementChanges_; }
+  void CountPlacementChange() { ++placementChanges_; }
   // Counts SetParent calls that changed a parent: who is below whom is as it was while this is.
   uint32_t ParentChanges() const { return parentChanges_; }
   void OnComponentAdded(Component& component);
@@ -134,6 +138,7 @@ class Scene {
   std::vector<std::string> templatesLoading_;  // the chain of templates including one another
   size_t liveCount_ = 0;
   uint32_t parentChanges_ = 0;
+  uint32_t placementChanges_ = 0;
   PlacementInterpolation* placementLog_ = nullptr;
 };
 

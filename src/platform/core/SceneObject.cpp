@@ -63,8 +63,15 @@ void SceneObject::NoteBeforeChange() {
   if (PlacementInterpolation* log = scene_->PlacementLog()) log->Note(*this);
 }
 
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  scene_->CountPlacementChange();
+}
+
 void SceneObject::MarkPlacementChanged() {
   ++placementVersion_;
+  scene_->CountPlacementChange();
   worldValid_ = false;
   for (auto* child : children_) child->MarkPlacementChanged();
 }
@@ -107,6 +114,7 @@ void SceneObject::SetPlacementFromPhysics(Vec2 worldPosition, float degrees) {
   }
   // Children follow without a version bump of their own: only code's moves bump it.
   InvalidateWorld();
+  scene_->CountPlacementChange();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {

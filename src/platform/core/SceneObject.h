@@ -46,7 +46,7 @@ class SceneObject {
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   bool IsRemoved() const { return removed_; }
 
   // The object's own flag, and whether it and all its parents are active.
