@@ -98,23 +98,6 @@ SDL_Surface* RasterisedSvg(const std::string& file, int width, int height) {
   return surface;
 }
 
-bool EveryPixelOpaque(SDL_Surface* s) {
-  if (s->format->Amask == 0) return true;
-  if (s->format->BytesPerPixel != 4) return false;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  const Uint32 amask = s->format->Amask;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & amask) != amask) {
-        opaque = false;
-        break;
-      }
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
-}
 }  // namespace
 
 SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface) {

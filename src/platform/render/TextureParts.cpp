@@ -65,7 +65,7 @@ std::vector<Run> RunsOf(const SDL_Surface* s) {
   return runs;
 }
 
-bool EveryPixelOpaque(const SDL_Surface* s, const SDL_Rect& r) {
+bool OpaqueWithin(const SDL_Surface* s, const SDL_Rect& r) {
   const Uint32 amask = s->format->Amask;
   for (int y = r.y; y < r.y + r.h; ++y) {
     const Uint32* row = Row(s, y);
@@ -83,11 +83,16 @@ double CostOf(const std::vector<TexturePart>& parts) {
 }
 }  // namespace
 
-std::vector<TexturePart> PartsOf(SDL_Surface* s) {
-  if (!Readable(s)) return {};
-  const bool opaque = EveryPixelOpaque(s, {0, 0, s->w, s->h});
+bool EveryPixelOpaque(SDL_Surface* s) {
+  if (s->format->Amask == 0) return true;
+  if (!Readable(s)) return false;
+  const bool opaque = OpaqueWithin(s, {0, 0, s->w, s->h});
   Done(s);
-  if (opaque) return {};
+  return opaque;
+}
+
+std::vector<TexturePart> PartsOf(SDL_Surface* s) {
+  if (EveryPixelOpaque(s)) return {};
   std::vector<TexturePart> bands = BandsOf(s), cells = CellsOf(s, kCell);
   const double whole = kDraw + static_cast<double>(s->w) * s->h;
   const double byBands = bands.empty() ? whole : CostOf(bands), byCells = cells.empty() ? whole : CostOf(cells);
@@ -171,7 +176,7 @@ std::vector<TexturePart> CellsOf(SDL_Surface* s, int cell) {
     }
     lastBand = std::move(band);
   }
-  for (TexturePart& p : rects) p.opaque = EveryPixelOpaque(s, p.rect);
+  for (TexturePart& p : rects) p.opaque = OpaqueWithin(s, p.rect);
   Done(s);
   return rects;
 }

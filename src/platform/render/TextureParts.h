@@ -15,6 +15,10 @@ struct TexturePart {
   bool opaque;    // every pixel in it opaque: copied, not blended
 };
 
+// Whether every pixel of the surface is fully opaque (it has no alpha channel, or all of it is
+// at full alpha): such a texture is copied, not blended.
+bool EveryPixelOpaque(SDL_Surface* surface);
+
 // The cheaper of two ways to cut the surface (32 bits, with alpha), by an estimate of what
 // drawing the parts costs against drawing it whole: its rows grouped into bands (BandsOf), or
 // cells of its picture joined into rectangles (CellsOf). Empty when drawing it whole is cheaper.
