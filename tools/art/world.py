@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import (INK, OUTLINE, PAL, Svg, assets_dir, circle, clip_convex, ellipse, gear_pts, group,  # noqa: E402
-                    line, path, polygon, polyline, rect, rect_pts, shade, smooth_d, star_pts, wrapped)
+                    line, num, path, polygon, polyline, rect, rect_pts, shade, smooth_d, star_pts, wrapped)
 
 P = PAL
 OUT = assets_dir("sprites", "world")
@@ -562,6 +562,21 @@ def saw():
     return s
 
 
+# The saw spins by showing these frames in turn rather than being turned as it is drawn: turning
+# a sprite costs the software renderer a fresh rotated copy every frame, which made the saws the
+# dearest drawing of the late stages. Its art repeats every 60 degrees (six shine arcs, twelve
+# teeth), so eight frames 7.5 degrees apart are a whole turn, one frame a tick at the saws' 450
+# degrees a second (tools/content/make_blocks.py steps through them).
+SAW_FRAMES = 8
+SAW_FRAME_TURN = 60 / SAW_FRAMES
+
+
+def saw_frame(i):
+    s = Svg(100, 100)
+    s.add(group(saw().centre_content().body, transform="rotate(%s,50,50)" % num(i * SAW_FRAME_TURN)))
+    return s
+
+
 def girder():
     s = Svg(300, 60)
     body = rect_pts(4, 6, 292, 48)
@@ -1101,6 +1116,9 @@ def main():
                        ("spark", spark), ("puff", puff), ("star", star), ("shield", shield), ("trail", trail),
                        ("promo_box", promo_box), ("promo_arrow", promo_arrow)):
         save(make(), name)
+    # centred as the saw at rest is, so that no frame shifts against another
+    for i in range(SAW_FRAMES):
+        save(saw_frame(i), "saw_%d" % i, centre=False)
     # the roof line must stay where ROOF_Y says
     save(start_ground(), "start_ground", centre=False)
     save(ledge(200), "ledge_short")

@@ -380,7 +380,7 @@ def whole_spikes(length):
 
 
 def blade(r):
-    return placed("Blade", 0, 0, components=[sprite(W + "saw.svg", (2 * r, 2 * r), ORDER_HAZARD)])
+    return placed("Blade", 0, 0, components=[sprite(saw_frame(0), (2 * r, 2 * r), ORDER_HAZARD)])
 
 
 def body(path, size):
@@ -394,16 +394,31 @@ def body(path, size):
 ANIM_SETS = {}
 
 
+# The saw's frames, each turned SAW_FRAME_TURN degrees clockwise from the one before, as
+# tools/art/world.py draws them.
+SAW_FRAMES = 8
+SAW_FRAME_TURN = 7.5
+SAW_TURN_SECONDS = 0.8
+
+
+def saw_frame(i):
+    return W + f"saw_{i % SAW_FRAMES}.svg"
+
+
 def saw_spin():
     path = HAZARD_ANIM + "saw_spin.json"
-    ANIM_SETS[path] = {"states": {"Spin": spin_clip("Blade")}, "default": "Spin"}
+    ANIM_SETS[path] = {"states": {"Spin": spin_clip("Blade", SAW_TURN_SECONDS, 1)}, "default": "Spin"}
     return path
 
 
-def spin_clip(target, seconds=0.8):
-    return {"length": seconds, "loop": True,
-            "tracks": [{"target": target, "property": "localRotation",
-                        "keys": [{"time": 0, "value": 0}, {"time": seconds, "value": -360}]}]}
+def spin_clip(target, seconds, turns):
+    """`turns` clockwise turns in `seconds`, as the saw's frames: each frame is shown from half a
+    step before the moment its angle is reached, so that every tick shows the nearest one."""
+    steps = round(turns * 360 / SAW_FRAME_TURN)
+    step = seconds / steps
+    keys = [{"time": 0, "value": saw_frame(0)}]
+    keys += [{"time": round((i - 0.5) * step, 6), "value": saw_frame(i)} for i in range(1, steps + 1)]
+    return {"length": seconds, "loop": True, "tracks": [{"target": target, "property": "sprite", "keys": keys}]}
 
 
 def saw_motion(axis, travel, period, phase):
@@ -411,9 +426,7 @@ def saw_motion(axis, travel, period, phase):
     path = HAZARD_ANIM + f"saw_{axis}{fmt(travel)}_{fmt(period)}s{'_late' if phase else ''}.json"
     a, b = (-travel, travel) if not phase else (travel, -travel)
     half = period / 2
-    spin = spin_clip("Saw/Blade")
-    spin["length"] = period
-    spin["tracks"][0]["keys"][1] = {"time": period, "value": -360 * max(1, round(period / 0.8))}
+    spin = spin_clip("Saw/Blade", period, max(1, round(period / SAW_TURN_SECONDS)))
     move = {"target": "Saw", "property": f"localPosition.{axis}", "ease": "easeInOut",
             "keys": [{"time": 0, "value": a}, {"time": half, "value": b}, {"time": period, "value": a}]}
     ANIM_SETS[path] = {"states": {"Move": {"length": period, "loop": True,

@@ -17,6 +17,7 @@
 // Components are created only by SceneObject::Add or the loaders, never on their own.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Contact.h"
 #include "platform/core/Fields.h"
@@ -32,6 +33,12 @@ struct Clock;
 struct SequenceId {
   uint32_t value = 0;
   constexpr bool operator==(const SequenceId&) const = default;
+};
+
+// The per-frame callbacks a class overrides; the frame loop calls a component only for those.
+struct FrameCallbacks {
+  bool update = true;
+  bool fixedUpdate = true;
 };
 
 class Component {
@@ -55,6 +62,8 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnRemoved() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  // FC_COMPONENT answers this for its class; a class without it is called for both.
+  virtual FrameCallbacks PerFrameCallbacks() const { return {}; }
 
   SceneObject& Object() const { return *object_; }
   Scene& GetScene() const;
@@ -84,16 +93,31 @@ class Component {
   friend class SceneObject;
   friend class Scene;
   SceneObject* object_ = nullptr;
-  size_t sceneIndex_ = 0;  // slot in the scene's component list, for removal without a search
+  // Slots in the scene's component lists, for removal without a search.
+  size_t sceneIndex_ = 0;
+  size_t updateIndex_ = 0;
+  size_t fixedUpdateIndex_ = 0;
+  FrameCallbacks callbacks_;  // read once, when it joins the scene
   bool enabled_ = true;
   bool activated_ = false;  // OnActivate has run
   bool started_ = false;    // Start has run or is queued
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
 };
 
+// A member function of the class itself (or of a base between it and Component) has another
+// type than Component's own: that is how a class is seen to override it.
+template <class UpdateOf, class FixedUpdateOf>
+constexpr FrameCallbacks FrameCallbacksOf() {
+  using Empty = void (Component::*)();
+  return {!std::is_same_v<UpdateOf, Empty>, !std::is_same_v<FixedUpdateOf, Empty>};
+}
+
 // Declares the class name used in data files and messages. Put it in the public section.
-#define FC_COMPONENT(Class)                                  \
-  static constexpr std::string_view kClassName = #Class;     \
-  std::string_view ClassName() const override { return kClassName; }
+#define FC_COMPONENT(Class)                                                                       \
+  static constexpr std::string_view kClassName = #Class;                                          \
+  std::string_view ClassName() const override { return kClassName; }                              \
+  ::fc::FrameCallbacks PerFrameCallbacks() const override {                                       \
+    return ::fc::FrameCallbacksOf<decltype(&Class::Update), decltype(&Class::FixedUpdate)>();     \
+  }
 
 }  // namespace fc

@@ -83,7 +83,7 @@ void Engine::FixedSteps() {
   accumulator_ += clock_.deltaTime;
   int steps = 0;
   while (accumulator_ + 1e-9 >= step && steps < settings_.maxCatchUpSteps) {
-    scene_->ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    scene_->ForEachActiveFixedUpdater([](Component& c) { c.FixedUpdate(); });
     for (auto& s : services_) s->FixedStep(*this);
     accumulator_ -= step;
     ++steps;
@@ -106,7 +106,7 @@ void Engine::Tick() {
   for (auto& s : services_) s->BeginFrame(*this);
   scene_->StartPending();
   FixedSteps();
-  scene_->ForEachActiveComponent([](Component& c) { c.Update(); });
+  scene_->ForEachActiveUpdater([](Component& c) { c.Update(); });
   scheduler_.RunDue();
   for (auto& s : services_) s->LateUpdate(*this);
   scene_->ApplyRemovals();

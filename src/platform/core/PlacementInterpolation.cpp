@@ -47,11 +47,15 @@ void PlacementInterpolation::Blend(Scene& scene, float alpha) {
     shown.rotation.z = LerpDegrees(from.rotation.z, to.rotation.z, alpha);
     shown.scale = Lerp(from.scale, to.scale, alpha);
     o.local_ = shown;
+    o.InvalidateWorld();
   });
 }
 
 void PlacementInterpolation::Restore() {
-  for (const Blended& b : blended_) b.object->local_ = b.actual;
+  for (const Blended& b : blended_) {
+    b.object->local_ = b.actual;
+    b.object->InvalidateWorld();
+  }
   blended_.clear();
 }
 

@@ -60,11 +60,21 @@ void Scene::Activate(SceneObject& root) {
 void Scene::OnComponentAdded(Component& component) {
   component.sceneIndex_ = components_.size();
   components_.push_back(&component);
+  component.callbacks_ = component.PerFrameCallbacks();
+  if (component.callbacks_.update) {
+    component.updateIndex_ = updaters_.size();
+    updaters_.push_back(&component);
+  }
+  if (component.callbacks_.fixedUpdate) {
+    component.fixedUpdateIndex_ = fixedUpdaters_.size();
+    fixedUpdaters_.push_back(&component);
+  }
   SceneObject& object = component.Object();
   if (object.activeInHierarchy_) OnActiveChanged(object, true);
 }
 
 void Scene::OnParentChanged(SceneObject& object, SceneObject* oldParent) {
+  ++parentChanges_;
   if (object.prototype_) return;
   if (!oldParent) std::erase(roots_, &object);
   if (!object.parent_) roots_.push_back(&object);
@@ -149,7 +159,11 @@ void Scene::FreeSlot(SceneObject& object) {
   }
   object.children_.clear();
   if (!object.prototype_)
-    for (auto& c : object.components_) components_[c->sceneIndex_] = nullptr;
+    for (auto& c : object.components_) {
+      components_[c->sceneIndex_] = nullptr;
+      if (c->callbacks_.update) updaters_[c->updateIndex_] = nullptr;
+      if (c->callbacks_.fixedUpdate) fixedUpdaters_[c->fixedUpdateIndex_] = nullptr;
+    }
   if (object.parent_) std::erase(object.parent_->children_, &object);
   else std::erase(roots_, &object);
   if (!object.prototype_) --liveCount_;
@@ -174,8 +188,13 @@ void Scene::ApplyRemovals() {
 }
 
 void Scene::CompactComponents() {
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+  auto compact = [](std::vector<Component*>& list, size_t Component::*index) {
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->*index = i;
+  };
+  compact(components_, &Component::sceneIndex_);
+  compact(updaters_, &Component::updateIndex_);
+  compact(fixedUpdaters_, &Component::fixedUpdateIndex_);
 }
 
 void Scene::Clear() {
@@ -197,6 +216,8 @@ void Scene::Shutdown() {
   prototypes_.clear();
   pendingRemovals_.clear();
   components_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
 }
 
 void Scene::DestroyStaged(SceneObject& root) { FreeSlot(root); }
@@ -277,6 +298,7 @@ SceneObject* Scene::Clone(SceneObject& original, Vec3 position) {
   SceneObject& copy = CloneTree(*this, original);
   copy.local_.position = position;
   copy.local_.rotation = {};
+  copy.InvalidateWorld();
   Activate(copy);
   return &copy;
 }

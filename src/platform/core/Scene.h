@@ -57,12 +57,16 @@ class Scene {
   void StartPending();  // Start callbacks queued by activation
   template <class F>
   void ForEachActiveComponent(F&& f) {
-    // Components added while this runs are seen from the next call on.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->IsActive()) f(*c);
-    }
+    ForEachActiveIn(components_, f);
+  }
+  // Only the components whose class has an Update (FixedUpdate), in creation order.
+  template <class F>
+  void ForEachActiveUpdater(F&& f) {
+    ForEachActiveIn(updaters_, f);
+  }
+  template <class F>
+  void ForEachActiveFixedUpdater(F&& f) {
+    ForEachActiveIn(fixedUpdaters_, f);
   }
   // Every object in play (active in the hierarchy), in slot order.
   template <class F>
@@ -84,6 +88,8 @@ class Scene {
   SceneObject& CreateStaged(std::string name, SceneObject* parent, bool prototype);
   void DestroyStaged(SceneObject& root);  // a load failed: drop what it built, with no callbacks
   void OnParentChanged(SceneObject& object, SceneObject* oldParent);
+  // Counts SetParent calls that changed a parent: who is below whom is as it was while this is.
+  uint32_t ParentChanges() const { return parentChanges_; }
   void OnComponentAdded(Component& component);
   void OnActiveChanged(SceneObject& object, bool nowActive);
   // Loaded once, then cached. On failure: null, and the reason in `error` if given (else logged).
@@ -95,6 +101,15 @@ class Scene {
     std::unique_ptr<SceneObject> object;
     uint32_t generation = 1;
   };
+  template <class F>
+  static void ForEachActiveIn(const std::vector<Component*>& list, F& f) {
+    // Components added while this runs are seen from the next call on.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c && c->IsActive()) f(*c);
+    }
+  }
   void Destroy(SceneObject& object);
   void RemoveNow(SceneObject& object);
   void FreeSlot(SceneObject& object);
@@ -104,6 +119,8 @@ class Scene {
   std::vector<uint32_t> freeSlots_;
   std::vector<SceneObject*> roots_;            // live roots, creation order
   std::vector<Component*> components_;         // live components, creation order; null once removed
+  std::vector<Component*> updaters_;           // the same, of classes with an Update
+  std::vector<Component*> fixedUpdaters_;      // the same, of classes with a FixedUpdate
   void CompactComponents();
   struct PendingStart {
     ObjectHandle object;  // checked first: the component may be gone with its object
@@ -114,6 +131,7 @@ class Scene {
   std::unordered_map<std::string, ObjectHandle> prototypes_;
   std::vector<std::string> templatesLoading_;  // the chain of templates including one another
   size_t liveCount_ = 0;
+  uint32_t parentChanges_ = 0;
 };
 
 }  // namespace fc

@@ -38,8 +38,18 @@ Vec2 WorldTransform::Scale() const {
 }
 
 WorldTransform SceneObject::World() const {
-  const WorldTransform local = LocalTransform(local_);
-  return parent_ ? parent_->World().Then(local) : local;
+  if (!worldValid_) {
+    const WorldTransform local = LocalTransform(local_);
+    world_ = parent_ ? parent_->World().Then(local) : local;
+    worldValid_ = true;
+  }
+  return world_;
+}
+
+void SceneObject::InvalidateWorld() const {
+  if (!worldValid_) return;
+  worldValid_ = false;
+  for (const auto* child : children_) child->InvalidateWorld();
 }
 
 Vec3 SceneObject::Position() const { return World().origin; }
@@ -50,6 +60,7 @@ float SceneObject::Rotation() const {
 
 void SceneObject::MarkPlacementChanged() {
   ++placementVersion_;
+  worldValid_ = false;
   for (auto* child : children_) child->MarkPlacementChanged();
 }
 
@@ -86,6 +97,7 @@ void SceneObject::SetPlacementFromPhysics(Vec2 worldPosition, float degrees) {
     local_.rotation.z = degrees;
   }
   // Children follow without a version bump of their own: only code's moves bump it.
+  InvalidateWorld();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {

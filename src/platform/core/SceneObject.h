@@ -105,6 +105,8 @@ class SceneObject {
   friend class PlacementInterpolation;  // shows a frame between ticks, and puts things back
   void RefreshActive(bool parentActive);
   void MarkPlacementChanged();
+  // For writes to the placement that bump no version (physics, drawing between ticks).
+  void InvalidateWorld() const;
 
   Scene* scene_;
   ObjectHandle handle_;
@@ -119,6 +121,10 @@ class SceneObject {
   bool removed_ = false;
   Placement local_;
   uint32_t placementVersion_ = 0;
+  // World() of the placement as it stands. Only ever valid below valid parents, so that
+  // invalidating stops at an object already invalid.
+  mutable WorldTransform world_;
+  mutable bool worldValid_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -90,6 +90,7 @@ class Collider2D : public Component {
   bool attached_ = false;  // fixtures made
   bool dirty_ = false;     // a field changed since they were made
   Rigidbody2D* body_ = nullptr;
+  uint32_t parentChangesSeen_ = 0;  // the scene's count when body_ was last found
   b2Body* ownBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   WorldTransform toBody_;  // from the object's local units to the body's frame

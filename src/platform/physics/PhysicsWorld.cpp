@@ -336,6 +336,7 @@ void PhysicsWorld::Attach(Collider2D& s) {
     s.toBody_ = ToBodyFrame(o, o);
   }
   s.body_ = rb;
+  s.parentChangesSeen_ = engine_.GetScene().ParentChanges();
   s.filterLayer_ = PhysicsLayers::Index(o.Layer());
   MakeFixtures(s, *target);
   s.attached_ = true;
@@ -448,10 +449,14 @@ void PhysicsWorld::Follow(ShapeSlot& slot) {
 void PhysicsWorld::FollowPlacement(Collider2D& s) {
   if (!s.attached_) return;
   SceneObject& o = s.Object();
-  if (NearestBody(o) != s.body_) {  // moved under another parent
-    Detach(s);
-    Attach(s);
-    return;
+  // Only a new parent somewhere above can put another body nearest.
+  if (const uint32_t changes = engine_.GetScene().ParentChanges(); changes != s.parentChangesSeen_) {
+    s.parentChangesSeen_ = changes;
+    if (NearestBody(o) != s.body_) {
+      Detach(s);
+      Attach(s);
+      return;
+    }
   }
   if (s.ownBody_) {
     const Frame f = FrameOf(o);

@@ -271,6 +271,87 @@ TEST_F(CoreTest, CallbacksComeInTheDocumentedOrder) {
   EXPECT_EQ(g_events.back(), "child.start");
 }
 
+// Per-frame callers of each kind; Quiet has no per-frame callback at all.
+class Ticker : public Component {
+ public:
+  FC_COMPONENT(Ticker)
+  void Update() override { g_events.push_back(Object().Name() + ".update"); }
+};
+class InheritedTicker : public Ticker {
+ public:
+  FC_COMPONENT(InheritedTicker)
+};
+class Stepper : public Component {
+ public:
+  FC_COMPONENT(Stepper)
+  void FixedUpdate() override { g_events.push_back(Object().Name() + ".fixed"); }
+};
+class Quiet : public Component {
+ public:
+  FC_COMPONENT(Quiet)
+  void Start() override { g_events.push_back(Object().Name() + ".start"); }
+};
+
+TEST_F(CoreTest, OnlyClassesWithAPerFrameCallbackAreCalledInCreationOrderAsObjectsComeAndGo) {
+  struct Expected {
+    const Component& c;
+    bool update, fixedUpdate;
+  };
+  Scene& scene = engine->GetScene();
+  auto make = [&](auto kind, const char* name) -> auto& { return scene.Create(name).Add<decltype(kind)>(); };
+  const Ticker& a = make(Ticker{}, "a");
+  make(Quiet{}, "q");
+  make(InheritedTicker{}, "b");
+  make(Stepper{}, "f");
+  const Ticker& c = make(Ticker{}, "c");
+  for (const Expected& e : {Expected{a, true, false}, Expected{*scene.FindByName("q")->Get<Quiet>(), false, false},
+                            Expected{*scene.FindByName("b")->Get<Ticker>(), true, false},
+                            Expected{*scene.FindByName("f")->Get<Stepper>(), false, true}}) {
+    EXPECT_EQ(e.c.PerFrameCallbacks().update, e.update) << e.c.ClassName();
+    EXPECT_EQ(e.c.PerFrameCallbacks().fixedUpdate, e.fixedUpdate) << e.c.ClassName();
+  }
+  Frames(1);
+  EXPECT_EQ(g_events, std::vector<std::string>({"q.start", "f.fixed", "a.update", "b.update", "c.update"}));
+  // Each removal closes the lists up; the next must still find its own entry.
+  scene.Remove(a.Object());
+  Frames(1);
+  scene.Remove(c.Object());
+  g_events.clear();
+  Frames(1);
+  make(Ticker{}, "d");
+  Frames(1);
+  EXPECT_EQ(g_events, std::vector<std::string>({"f.fixed", "b.update", "c.update", "f.fixed", "b.update", "d.update"}));
+}
+
+TEST_F(CoreTest, AWorldPlacementFollowsEveryKindOfMoveAboveIt) {
+  Scene& scene = engine->GetScene();
+  SceneObject& root = scene.Create("root");
+  SceneObject& mid = scene.Create("mid");
+  SceneObject& leaf = scene.Create("leaf");
+  SceneObject& other = scene.Create("other");
+  mid.SetParent(&root, false);
+  leaf.SetParent(&mid, false);
+  root.SetLocalPosition({10, 0, 0});
+  mid.SetLocalPosition({1, 0, 0});
+  leaf.SetLocalPosition({0, 1, 0});
+  other.SetLocalPosition({100, 100, 0});
+  auto near = [](Vec3 p, Vec2 q) { return std::abs(p.x - q.x) < 1e-4f && std::abs(p.y - q.y) < 1e-4f; };
+  EXPECT_TRUE(near(leaf.Position(), {11, 1}));
+  root.SetLocalPosition({20, 0, 0});
+  EXPECT_TRUE(near(leaf.Position(), {21, 1}));
+  root.SetPlacementFromPhysics({20, 5}, 90);  // no version bump, and turned
+  EXPECT_TRUE(near(leaf.Position(), {19, 6}));
+  // Only the middle asked for: the leaf is left stale below a fresh parent, and must not stay so.
+  EXPECT_TRUE(near(mid.Position(), {20, 6}));
+  root.SetPlacementFromPhysics({0, 0}, 0);
+  EXPECT_TRUE(near(mid.Position(), {1, 0}));
+  EXPECT_TRUE(near(leaf.Position(), {1, 1}));
+  leaf.SetParent(&other, false);
+  EXPECT_TRUE(near(leaf.Position(), {100, 101}));
+  other.SetLocalScale({2, 2, 1});
+  EXPECT_TRUE(near(leaf.Position(), {100, 102}));
+}
+
 TEST_F(CoreTest, FixedStepsFollowGameTimeWithACatchUpCap) {
   EngineSettings s;
   s.assetsDir = std::string(FLAPCLIMB_TEST_ASSETS) + "/core";

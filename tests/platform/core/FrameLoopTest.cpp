@@ -28,11 +28,14 @@ class Walker : public Component {
 
 namespace {
 
-// Where the walker is drawn: its position as the drawing services see it.
+// Where the walker is drawn: its position as the drawing services see it. It also asks after
+// each tick, as particle emitters do, so that the tick's own placement is known before drawing.
 class DrawnPosition : public Service {
  public:
   explicit DrawnPosition(const SceneObject* watched) : watched_(watched) {}
+  void LateUpdate(Engine&) override { afterTick.push_back(watched_->Position().x); }
   void Draw(Engine&) override { drawn.push_back(watched_->Position().x); }
+  std::vector<float> afterTick;
   std::vector<float> drawn;
 
  private:
@@ -104,6 +107,7 @@ TEST_F(FrameLoopTest, DrawingShowsTheDisplaysMomentBetweenTwoFramesAndLeavesTheS
   ASSERT_EQ(drawn.drawn.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(drawn.drawn[i], expected[i], 1e-5) << "frame " << i;
   EXPECT_EQ(w.Object().Position().x, 2);
+  EXPECT_EQ(drawn.afterTick, std::vector<float>({1, 2}));
   // A jump is shown where it lands, not swept across the screen.
   w.stepPerFrame = 50;
   Frames(1);
