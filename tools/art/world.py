@@ -544,6 +544,17 @@ def spikes():
     return s
 
 
+# Spikes on a wall face, as the spikes above turned a quarter (their points into the shaft), drawn
+# upright: a drawer turned a quarter tiles its material with triangles, which the software renderer
+# fills at ten times the cost of the copies an upright tile is drawn with.
+def wall_spikes(side):
+    """`side` -1: the left wall's, points to the right; 1: the right wall's."""
+    s = Svg(50, 200)
+    turn = "translate(50,0) rotate(90)" if side < 0 else "translate(0,200) rotate(-90)"
+    s.add(group(spikes().body, transform=turn))
+    return s
+
+
 def saw():
     s = Svg(100, 100)
     teeth = gear_pts(50, 50, 47, 38, 16)
@@ -1116,6 +1127,8 @@ def main():
                        ("spark", spark), ("puff", puff), ("star", star), ("shield", shield), ("trail", trail),
                        ("promo_box", promo_box), ("promo_arrow", promo_arrow)):
         save(make(), name)
+    save(wall_spikes(-1), "spikes_wall_left", centre=False)
+    save(wall_spikes(1), "spikes_wall_right", centre=False)
     # centred as the saw at rest is, so that no frame shifts against another
     for i in range(SAW_FRAMES):
         save(saw_frame(i), "saw_%d" % i, centre=False)
