@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import (INK, OUTLINE, PAL, Svg, assets_dir, circle, clip_convex, ellipse, gear_pts, group,  # noqa: E402
-                    line, path, polygon, polyline, rect, rect_pts, shade, smooth_d, star_pts, wrapped)
+                    line, num, path, polygon, polyline, rect, rect_pts, shade, smooth_d, star_pts, wrapped)
 
 P = PAL
 OUT = assets_dir("sprites", "world")
@@ -544,6 +544,17 @@ def spikes():
     return s
 
 
+# Spikes on a wall face, as the spikes above turned a quarter (their points into the shaft), drawn
+# upright: a drawer turned a quarter tiles its material with triangles, which the software renderer
+# fills at ten times the cost of the copies an upright tile is drawn with.
+def wall_spikes(side):
+    """`side` -1: the left wall's, points to the right; 1: the right wall's."""
+    s = Svg(50, 200)
+    turn = "translate(50,0) rotate(90)" if side < 0 else "translate(0,200) rotate(-90)"
+    s.add(group(spikes().body, transform=turn))
+    return s
+
+
 def saw():
     s = Svg(100, 100)
     teeth = gear_pts(50, 50, 47, 38, 16)
@@ -559,6 +570,21 @@ def saw():
                                                          50 + 24 * math.cos(r + 0.6), 50 + 24 * math.sin(r + 0.6)),
                    stroke=P["white"], sw=3, opacity=0.8))
     s.add(circle(50, 50, 12, fill=P["red"], sw=4), circle(50, 50, 4, fill=INK, stroke=None))
+    return s
+
+
+# The saw spins by showing these frames in turn rather than being turned as it is drawn: turning
+# a sprite costs the software renderer a fresh rotated copy every frame, which made the saws the
+# dearest drawing of the late stages. Its art repeats every 60 degrees (six shine arcs, twelve
+# teeth), so eight frames 7.5 degrees apart are a whole turn, one frame a tick at the saws' 450
+# degrees a second (tools/content/make_blocks.py steps through them).
+SAW_FRAMES = 8
+SAW_FRAME_TURN = 60 / SAW_FRAMES
+
+
+def saw_frame(i):
+    s = Svg(100, 100)
+    s.add(group(saw().centre_content().body, transform="rotate(%s,50,50)" % num(i * SAW_FRAME_TURN)))
     return s
 
 
@@ -1101,6 +1127,11 @@ def main():
                        ("spark", spark), ("puff", puff), ("star", star), ("shield", shield), ("trail", trail),
                        ("promo_box", promo_box), ("promo_arrow", promo_arrow)):
         save(make(), name)
+    save(wall_spikes(-1), "spikes_wall_left", centre=False)
+    save(wall_spikes(1), "spikes_wall_right", centre=False)
+    # centred as the saw at rest is, so that no frame shifts against another
+    for i in range(SAW_FRAMES):
+        save(saw_frame(i), "saw_%d" % i, centre=False)
     # the roof line must stay where ROOF_Y says
     save(start_ground(), "start_ground", centre=False)
     save(ledge(200), "ledge_short")

@@ -9,7 +9,8 @@ the saw and creature motions and the stage manifest (standard library only):
     assets/anim/hazards/*.json       animation sets of spinning and travelling saws
     assets/anim/creatures/*.json     the creatures' animation sets, every state their code plays
     assets/templates/fx/dropping.json, box_smash.json   a pigeon's dropping, a smashed box's chips
-    assets/materials/wall.json       the tiled wall face every block shares
+    assets/materials/wall.json       the tiled wall face every block shares, and those of the
+                                     girders and spikes (spikes_wall_*: on the left and right wall)
     assets/data/stages.json          what the level generator's fields take
 
 Edit the layouts here, not the JSON: a run overwrites hand edits. The game scene holds a copy of
@@ -49,6 +50,7 @@ W = "sprites/world/"
 WALL_MATERIAL = "materials/wall.json"
 # Spike strips tile the spike sprite (five spikes a tile) so that long strips keep sharp teeth.
 SPIKE_MATERIAL = "materials/spikes.json"
+WALL_SPIKE_MATERIAL = {-1: "materials/spikes_wall_left.json", 1: "materials/spikes_wall_right.json"}
 SPIKE_PITCH = 0.32
 SPIKE_ART_PITCH = 40  # px from one spike to the next in spikes.svg
 # Beams from a wall tile the girder art, one tile 2 x 0.4 units.
@@ -197,9 +199,10 @@ class Block:
         """Spikes on a wall face, points into the shaft."""
         length = whole_spikes(length)
         x = side * (SHAFT - SPIKE_DEPTH / 2)
-        self.add(placed(self._name("Spikes"), x, y, tag="DeadZone", layer=LAYER_DEADLY, rotation=90 * side,
-                        components=[box_shape((length - 0.15, SPIKE_DEPTH * 0.75), trigger=True),
-                                    sprite(None, (length, SPIKE_DEPTH), ORDER_HAZARD, material=SPIKE_MATERIAL)]))
+        # Upright, with the spikes' art turned for its wall: a turned tiled drawer costs far more.
+        self.add(placed(self._name("Spikes"), x, y, tag="DeadZone", layer=LAYER_DEADLY,
+                        components=[box_shape((SPIKE_DEPTH * 0.75, length - 0.15), trigger=True),
+                                    sprite(None, (SPIKE_DEPTH, length), ORDER_HAZARD, material=WALL_SPIKE_MATERIAL[side])]))
         self.hazard(x - SPIKE_DEPTH / 2, x + SPIKE_DEPTH / 2, y - length / 2, y + length / 2)
 
     def spikes(self, x, y, length, down=False):
@@ -380,7 +383,7 @@ def whole_spikes(length):
 
 
 def blade(r):
-    return placed("Blade", 0, 0, components=[sprite(W + "saw.svg", (2 * r, 2 * r), ORDER_HAZARD)])
+    return placed("Blade", 0, 0, components=[sprite(saw_frame(0), (2 * r, 2 * r), ORDER_HAZARD)])
 
 
 def body(path, size):
@@ -394,16 +397,31 @@ def body(path, size):
 ANIM_SETS = {}
 
 
+# The saw's frames, each turned SAW_FRAME_TURN degrees clockwise from the one before, as
+# tools/art/world.py draws them.
+SAW_FRAMES = 8
+SAW_FRAME_TURN = 7.5
+SAW_TURN_SECONDS = 0.8
+
+
+def saw_frame(i):
+    return W + f"saw_{i % SAW_FRAMES}.svg"
+
+
 def saw_spin():
     path = HAZARD_ANIM + "saw_spin.json"
-    ANIM_SETS[path] = {"states": {"Spin": spin_clip("Blade")}, "default": "Spin"}
+    ANIM_SETS[path] = {"states": {"Spin": spin_clip("Blade", SAW_TURN_SECONDS, 1)}, "default": "Spin"}
     return path
 
 
-def spin_clip(target, seconds=0.8):
-    return {"length": seconds, "loop": True,
-            "tracks": [{"target": target, "property": "localRotation",
-                        "keys": [{"time": 0, "value": 0}, {"time": seconds, "value": -360}]}]}
+def spin_clip(target, seconds, turns):
+    """`turns` clockwise turns in `seconds`, as the saw's frames: each frame is shown from half a
+    step before the moment its angle is reached, so that every tick shows the nearest one."""
+    steps = round(turns * 360 / SAW_FRAME_TURN)
+    step = seconds / steps
+    keys = [{"time": 0, "value": saw_frame(0)}]
+    keys += [{"time": round((i - 0.5) * step, 6), "value": saw_frame(i)} for i in range(1, steps + 1)]
+    return {"length": seconds, "loop": True, "tracks": [{"target": target, "property": "sprite", "keys": keys}]}
 
 
 def saw_motion(axis, travel, period, phase):
@@ -411,9 +429,7 @@ def saw_motion(axis, travel, period, phase):
     path = HAZARD_ANIM + f"saw_{axis}{fmt(travel)}_{fmt(period)}s{'_late' if phase else ''}.json"
     a, b = (-travel, travel) if not phase else (travel, -travel)
     half = period / 2
-    spin = spin_clip("Saw/Blade")
-    spin["length"] = period
-    spin["tracks"][0]["keys"][1] = {"time": period, "value": -360 * max(1, round(period / 0.8))}
+    spin = spin_clip("Saw/Blade", period, max(1, round(period / SAW_TURN_SECONDS)))
     move = {"target": "Saw", "property": f"localPosition.{axis}", "ease": "easeInOut",
             "keys": [{"time": 0, "value": a}, {"time": half, "value": b}, {"time": period, "value": a}]}
     ANIM_SETS[path] = {"states": {"Move": {"length": period, "loop": True,
@@ -1114,6 +1130,9 @@ def main():
     written[WALL_MATERIAL] = {"texture": W + "wall_0.svg", "pixelsPerUnit": 150}
     written[GIRDER_MATERIAL] = {"texture": W + "girder.svg", "pixelsPerUnit": 60 / GIRDER_THICK}
     written[SPIKE_MATERIAL] = {"texture": W + "spikes.svg", "pixelsPerUnit": SPIKE_ART_PITCH / SPIKE_PITCH}
+    for side, name in ((-1, "left"), (1, "right")):
+        written[WALL_SPIKE_MATERIAL[side]] = {"texture": W + f"spikes_wall_{name}.svg",
+                                              "pixelsPerUnit": SPIKE_ART_PITCH / SPIKE_PITCH}
     for path, data in ANIM_SETS.items():
         written[path] = data
     written.update(effects())

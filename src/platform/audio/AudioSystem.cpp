@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -20,29 +19,38 @@ namespace {
 
 constexpr int kChunkFrames = 1024;
 
-// The mixer converts clips to the device's format as it loads them; a WAV image in memory is the
-// one way in that it converts from.
-Mix_Chunk* ChunkFromPcm(const std::vector<int16_t>& pcm) {
-  const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * sizeof(int16_t));
-  std::vector<uint8_t> wav(44 + dataBytes);
-  uint8_t* p = wav.data();
-  auto put = [&p](const void* bytes, size_t n) {
-    std::memcpy(p, bytes, n);
-    p += n;
+constexpr size_t kConvertBlock = 16384;  // samples converted at a time
+
+// The clip in the device's own format, which the mixer then plays as it is. Converted a block at
+// a time, so that the music (half a minute of samples) never has a second copy of itself beside
+// it, nor the mixer's wider scratch buffer; empty when SDL cannot convert.
+std::vector<uint8_t> DeviceSamples(const std::vector<int16_t>& pcm) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return {};
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, kAudioSampleRate, format, Uint8(channels), rate);
+  if (!stream) return {};
+  std::vector<uint8_t> out;
+  const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(format) / 8) * size_t(channels);
+  out.reserve((pcm.size() * size_t(rate) / kAudioSampleRate + 64) * frameBytes);
+  auto drain = [&] {
+    const int ready = SDL_AudioStreamAvailable(stream);
+    if (ready <= 0) return;
+    const size_t at = out.size();
+    out.resize(at + size_t(ready));
+    out.resize(at + size_t(std::max(0, SDL_AudioStreamGet(stream, out.data() + at, ready))));
   };
-  auto u32 = [&put](uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    put(b, 4);
-  };
-  auto u16 = [&put](uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    put(b, 2);
-  };
-  put("RIFF", 4), u32(36 + dataBytes), put("WAVE", 4);
-  put("fmt ", 4), u32(16), u16(1), u16(1), u32(kAudioSampleRate), u32(kAudioSampleRate * 2), u16(2), u16(16);
-  put("data", 4), u32(dataBytes);
-  for (int16_t s : pcm) u16(static_cast<uint16_t>(s));
-  return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  bool ok = true;
+  for (size_t at = 0; ok && at < pcm.size(); at += kConvertBlock) {
+    const size_t count = std::min(kConvertBlock, pcm.size() - at);
+    ok = SDL_AudioStreamPut(stream, pcm.data() + at, int(count * sizeof(int16_t))) == 0;
+    drain();
+  }
+  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  drain();
+  SDL_FreeAudioStream(stream);
+  if (!ok) return {};
+  return out;
 }
 
 int MixerVolume(float volume) {
@@ -121,7 +129,11 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
     const std::string file = engine_.AssetFile(path);
     if (IsSynthesisedClip(path)) {
       const std::vector<int16_t> pcm = RenderClipFile(file, path);
-      if (!pcm.empty()) slot->chunk = ChunkFromPcm(pcm);
+      if (!pcm.empty()) slot->samples = DeviceSamples(pcm);
+      if (!slot->samples.empty())
+        slot->chunk = Mix_QuickLoad_RAW(slot->samples.data(), static_cast<Uint32>(slot->samples.size()));
+      else if (!pcm.empty())
+        LogError("sound {}: cannot convert it for the sound device ({}); it stays silent", path, SDL_GetError());
     } else {
       slot->chunk = Mix_LoadWAV(file.c_str());
       if (!slot->chunk) LogError("sound {}: cannot load ({}); it stays silent", path, Mix_GetError());

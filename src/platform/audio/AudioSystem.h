@@ -22,6 +22,7 @@ class Engine;
 struct AudioClip {
   std::string path;
   Mix_Chunk* chunk = nullptr;  // null when the clip is silent (missing or broken file)
+  std::vector<uint8_t> samples;  // a synthesised clip's, in the device's format: its chunk plays from them
 };
 
 // A sound started on a channel. It stops counting as playing once the channel plays something

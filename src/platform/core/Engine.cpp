@@ -12,6 +12,7 @@ namespace fc {
 Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed), scene_(std::make_unique<Scene>(*this)) {
   clock_.fixedDeltaTime = settings_.fixedDeltaTime;
+  if (settings_.drawEveryFrame) scene_->SetPlacementLog(&interpolation_);
 }
 
 Engine::~Engine() { Shutdown(); }
@@ -93,7 +94,7 @@ void Engine::FixedSteps() {
 }
 
 void Engine::Tick() {
-  if (settings_.drawEveryFrame) interpolation_.Remember(*scene_);
+  if (settings_.drawEveryFrame) interpolation_.Remember();
   const float tick = settings_.fixedDeltaTime;
   clock_.unscaledDeltaTime = tick;
   clock_.deltaTime = tick * clock_.timeScale;

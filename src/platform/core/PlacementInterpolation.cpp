@@ -22,24 +22,31 @@ float LerpDegrees(float from, float to, float t) {
 }
 }  // namespace
 
-void PlacementInterpolation::Remember(const Scene& scene) {
-  before_.resize(scene.SlotCount());
-  for (Remembered& r : before_) r.generation = 0;
-  scene.ForEachActiveObject([&](const SceneObject& o) {
-    before_[o.Handle().index] = {o.Handle().generation, o.Local()};
-  });
+void PlacementInterpolation::Remember() {
+  ++tick_;
+  before_.clear();
+}
+
+void PlacementInterpolation::Note(SceneObject& o) {
+  // Nothing moves an object without a note first, so the first note of a tick sees where it
+  // stood as the tick began. An object that comes into play in the tick is noted and not kept:
+  // it is shown where it is, as one made in the tick.
+  if (o.placementNoted_ == tick_) return;
+  o.placementNoted_ = tick_;
+  if (o.activeInHierarchy_) before_.push_back({o.handle_, o.local_});
 }
 
 void PlacementInterpolation::Blend(Scene& scene, float alpha) {
   assert(blended_.empty() && "placements blended twice without a Restore");
-  scene.ForEachActiveObject([&](SceneObject& o) {
-    const ObjectHandle h = o.Handle();
-    if (h.index >= before_.size() || before_[h.index].generation != h.generation) return;
-    const Placement& from = before_[h.index].placement;
+  for (const Remembered& r : before_) {
+    SceneObject* found = scene.Get(r.object);
+    if (!found || !found->ActiveInHierarchy()) continue;
+    SceneObject& o = *found;
+    const Placement& from = r.placement;
     const Placement& to = o.local_;
-    if (Same(from, to)) return;
+    if (Same(from, to)) continue;
     const Vec3 move = to.position - from.position;
-    if (std::abs(move.x) > kJumpPerTick || std::abs(move.y) > kJumpPerTick) return;
+    if (std::abs(move.x) > kJumpPerTick || std::abs(move.y) > kJumpPerTick) continue;
     blended_.push_back({&o, to});
     // Turns about x and y only mirror: they switch at once, as they do in the simulation.
     Placement shown = to;
@@ -48,7 +55,7 @@ void PlacementInterpolation::Blend(Scene& scene, float alpha) {
     shown.scale = Lerp(from.scale, to.scale, alpha);
     o.local_ = shown;
     o.InvalidateWorld();
-  });
+  }
 }
 
 void PlacementInterpolation::Restore() {

@@ -15,8 +15,11 @@ class Scene;
 
 class PlacementInterpolation {
  public:
-  // Before a tick: where every object in play stands.
-  void Remember(const Scene& scene);
+  // Before a tick: from now on, each object in play notes where it stood as it first moves, or
+  // leaves play, in the tick.
+  void Remember();
+  // Called by the object before its placement or its being in play changes.
+  void Note(SceneObject& object);
   // Shows each object that moved since Remember `alpha` (0 to 1) of the way along; an object
   // that appeared or jumped since is shown where it is.
   void Blend(Scene& scene, float alpha);
@@ -25,14 +28,15 @@ class PlacementInterpolation {
 
  private:
   struct Remembered {
-    uint32_t generation = 0;  // of the object in that slot; 0: none
+    ObjectHandle object;
     Placement placement;
   };
   struct Blended {
     SceneObject* object;
     Placement actual;
   };
-  std::vector<Remembered> before_;  // by slot index
+  std::vector<Remembered> before_;  // the tick's noted objects, once each
+  uint32_t tick_ = 0;                // what an object's note of this tick reads
   std::vector<Blended> blended_;
 };
 

@@ -13,6 +13,7 @@
 namespace fc {
 
 class Engine;
+class PlacementInterpolation;
 
 class Scene {
  public:
@@ -74,8 +75,6 @@ class Scene {
     for (const Slot& slot : slots_)
       if (SceneObject* o = slot.object.get(); o && o->ActiveInHierarchy()) f(*o);
   }
-  // Slot indices (ObjectHandle::index) run below this.
-  size_t SlotCount() const { return slots_.size(); }
   void ApplyRemovals();
   // Removes every object not kept across loads (prototypes stay cached).
   void Clear();
@@ -88,6 +87,13 @@ class Scene {
   SceneObject& CreateStaged(std::string name, SceneObject* parent, bool prototype);
   void DestroyStaged(SceneObject& root);  // a load failed: drop what it built, with no callbacks
   void OnParentChanged(SceneObject& object, SceneObject* oldParent);
+  // Where objects note their placement before they move; none while nothing draws between ticks.
+  PlacementInterpolation* PlacementLog() const { return placementLog_; }
+  void SetPlacementLog(PlacementInterpolation* log) { placementLog_ = log; }
+  // Counts changes to any object's placement (code's, physics' own) or layer, so that physics
+  // can tell a world where nothing moved.
+  uint32_t PlacementChanges() const { return placementChanges_; }
+  void CountPlacementChange() { ++placementChanges_; }
   // Counts SetParent calls that changed a parent: who is below whom is as it was while this is.
   uint32_t ParentChanges() const { return parentChanges_; }
   void OnComponentAdded(Component& component);
@@ -132,6 +138,8 @@ class Scene {
   std::vector<std::string> templatesLoading_;  // the chain of templates including one another
   size_t liveCount_ = 0;
   uint32_t parentChanges_ = 0;
+  uint32_t placementChanges_ = 0;
+  PlacementInterpolation* placementLog_ = nullptr;
 };
 
 }  // namespace fc

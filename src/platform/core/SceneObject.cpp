@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/PlacementInterpolation.h"
 #include "platform/core/Scene.h"
 
 namespace fc {
@@ -58,21 +59,35 @@ float SceneObject::Rotation() const {
   return parent_ ? parent_->Rotation() + local_.rotation.z : local_.rotation.z;
 }
 
+void SceneObject::NoteBeforeChange() {
+  if (PlacementInterpolation* log = scene_->PlacementLog()) log->Note(*this);
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  scene_->CountPlacementChange();
+}
+
 void SceneObject::MarkPlacementChanged() {
   ++placementVersion_;
+  scene_->CountPlacementChange();
   worldValid_ = false;
   for (auto* child : children_) child->MarkPlacementChanged();
 }
 
 void SceneObject::SetLocalPosition(Vec3 p) {
+  NoteBeforeChange();
   local_.position = p;
   MarkPlacementChanged();
 }
 void SceneObject::SetLocalRotation(Vec3 degrees) {
+  NoteBeforeChange();
   local_.rotation = degrees;
   MarkPlacementChanged();
 }
 void SceneObject::SetLocalScale(Vec3 s) {
+  NoteBeforeChange();
   local_.scale = s;
   MarkPlacementChanged();
 }
@@ -85,6 +100,7 @@ void SceneObject::SetPosition(Vec3 world) {
 }
 
 void SceneObject::SetPlacementFromPhysics(Vec2 worldPosition, float degrees) {
+  NoteBeforeChange();
   if (parent_) {
     const WorldTransform pt = parent_->World();
     const Vec2 xy = InverseApply(pt, worldPosition);
@@ -98,6 +114,7 @@ void SceneObject::SetPlacementFromPhysics(Vec2 worldPosition, float degrees) {
   }
   // Children follow without a version bump of their own: only code's moves bump it.
   InvalidateWorld();
+  scene_->CountPlacementChange();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
@@ -157,6 +174,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_ && !staged_ && !prototype_;
   if (now != activeInHierarchy_) {
+    NoteBeforeChange();
     activeInHierarchy_ = now;
     scene_->OnActiveChanged(*this, now);
   }

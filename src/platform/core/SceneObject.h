@@ -46,7 +46,7 @@ class SceneObject {
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   bool IsRemoved() const { return removed_; }
 
   // The object's own flag, and whether it and all its parents are active.
@@ -105,6 +105,7 @@ class SceneObject {
   friend class PlacementInterpolation;  // shows a frame between ticks, and puts things back
   void RefreshActive(bool parentActive);
   void MarkPlacementChanged();
+  void NoteBeforeChange();  // for drawing between ticks
   // For writes to the placement that bump no version (physics, drawing between ticks).
   void InvalidateWorld() const;
 
@@ -121,6 +122,7 @@ class SceneObject {
   bool removed_ = false;
   Placement local_;
   uint32_t placementVersion_ = 0;
+  uint32_t placementNoted_ = 0;  // PlacementInterpolation's tick when it was last noted
   // World() of the placement as it stands. Only ever valid below valid parents, so that
   // invalidating stops at an object already invalid.
   mutable WorldTransform world_;

@@ -209,9 +209,13 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::Sync() {
   Flush();
+  const Scene& scene = engine_.GetScene();
+  if (followed_ && scene.PlacementChanges() == followedChanges_) return;
   childBodies_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) Follow(i);
   for (ShapeSlot& slot : shapes_) Follow(slot);
+  followed_ = true;
+  followedChanges_ = scene.PlacementChanges();
 }
 
 // ------------------------------------------------------------------ bodies and shapes coming and going
@@ -225,11 +229,13 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   rb.registered_ = true;
   bodies_.push_back({&rb, &rb.Object()});
   pending_ = true;
+  followed_ = false;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   rb.registered_ = false;
   std::erase_if(bodies_, [&](const BodySlot& slot) { return slot.rb == &rb; });
+  followed_ = false;
   if (!rb.body_) return;
   rb.Pull();
   // Its shapes' fixtures go with it; those shapes still in play find another body.
@@ -251,12 +257,14 @@ void PhysicsWorld::AddShape(Collider2D& s) {
   SceneObject& o = s.Object();
   shapes_.push_back({&s, &o, o.PlacementVersion(), PhysicsLayers::Index(o.Layer())});
   pending_ = true;
+  followed_ = false;
 }
 
 void PhysicsWorld::RemoveShape(Collider2D& s) {
   Detach(s);
   s.registered_ = false;
   std::erase_if(shapes_, [&](const ShapeSlot& slot) { return slot.shape == &s; });
+  followed_ = false;
 }
 
 void PhysicsWorld::ShapeChanged(Collider2D&) { pending_ = true; }

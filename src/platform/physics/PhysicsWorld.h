@@ -119,6 +119,10 @@ class PhysicsWorld final : public Service {
   std::vector<ShapeSlot> shapes_;
   std::vector<std::pair<int, size_t>> childBodies_;  // bodies on child objects: depth, index
   bool pending_ = false;  // something to build before the next step or query
+  // Whether the last pass over every body and shape still holds: no body or shape came or went,
+  // and the scene has counted no move since.
+  bool followed_ = false;
+  uint32_t followedChanges_ = 0;
 };
 
 }  // namespace fc

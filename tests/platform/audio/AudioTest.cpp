@@ -469,6 +469,30 @@ TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
   }
 }
 
+TEST(AudioDisk, ASynthesisedClipReachesTheDeviceWholeOnBothChannels) {
+  SetLogQuiet(true);
+  const std::string clip = "audio/sweep.sfx.json";
+  const std::vector<int16_t> pcm = RenderClipFile(TestAudio("sweep.sfx.json"), clip);
+  const auto samples = Capture([&clip](AudioEngine& a) {
+    AudioSource& s = a.Source(1);
+    s.clip.path = clip;
+    s.Play();
+    return std::vector<AudioSource*>{&s};
+  });
+  const auto heard = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+  const auto played = std::find_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; });
+  ASSERT_NE(played, pcm.end());
+  const size_t start = static_cast<size_t>(heard - samples.begin()) & ~size_t{1};  // a left sample
+  ASSERT_GE(samples.size(), start + 2 * static_cast<size_t>(pcm.end() - played));
+  size_t wrong = 0;
+  for (auto p = played; p != pcm.end(); ++p) {
+    const size_t i = start + 2 * static_cast<size_t>(p - played);
+    // The device's conversion passes through floats and may round one step down.
+    if (std::abs(samples[i] - *p) > 1 || samples[i + 1] != samples[i]) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << pcm.end() - played << " samples";
+}
+
 TEST(AudioDisk, VolumesScaleWhatIsHeard) {
   SetLogQuiet(true);
   const auto quiet = Capture([](AudioEngine& a) {

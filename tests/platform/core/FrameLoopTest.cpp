@@ -1,7 +1,10 @@
 // The frame loop: fixed ticks at any display rate, input seen once, drawing between ticks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -40,6 +43,16 @@ class DrawnPosition : public Service {
 
  private:
   const SceneObject* watched_;
+};
+
+// Runs `inTick` in the first tick, and `onDraw` as each frame is drawn.
+class Hooks : public Service {
+ public:
+  void BeginFrame(Engine& e) override {
+    if (e.Time().frameCount == 1) inTick();
+  }
+  void Draw(Engine&) override { onDraw(); }
+  std::function<void()> inTick, onDraw;
 };
 
 class FrameLoopTest : public ::testing::Test {
@@ -112,6 +125,38 @@ TEST_F(FrameLoopTest, DrawingShowsTheDisplaysMomentBetweenTwoFramesAndLeavesTheS
   w.stepPerFrame = 50;
   Frames(1);
   EXPECT_EQ(drawn.drawn.back(), 52);
+}
+
+TEST_F(FrameLoopTest, BetweenTicksOnlyWhatWasInPlayAsTheTickBeganIsShownPartOfTheWay) {
+  EngineSettings settings;
+  settings.fixedFrameTime = true;
+  settings.displayHz = 120;  // each tick is drawn halfway through, then at its end
+  engine_ = std::make_unique<Engine>(settings);
+  Scene& scene = engine_->GetScene();
+  for (const char* name : {"walker", "carried", "blinker", "arriving"}) scene.Create(name);
+  SceneObject& arriving = *scene.FindByName("arriving");
+  arriving.SetActive(false);
+  Hooks& hooks = engine_->AddService(std::make_unique<Hooks>());
+  hooks.inTick = [&] {
+    scene.FindByName("walker")->SetLocalPosition({1, 0, 0});
+    scene.FindByName("carried")->SetPlacementFromPhysics({1, 0}, 0);
+    SceneObject& blinker = *scene.FindByName("blinker");
+    blinker.SetActive(false);
+    blinker.SetLocalPosition({1, 0, 0});
+    blinker.SetActive(true);
+    arriving.SetActive(true);
+    arriving.SetLocalPosition({1, 0, 0});
+    scene.Create("made").SetLocalPosition({1, 0, 0});
+  };
+  std::map<std::string, float> drawn;
+  hooks.onDraw = [&] {
+    for (const char* name : {"walker", "carried", "blinker", "arriving", "made"})
+      drawn[name] = scene.FindByName(name)->Position().x;
+  };
+  Frames(1);
+  const std::map<std::string, float> expected{
+      {"walker", 0.5f}, {"carried", 0.5f}, {"blinker", 0.5f}, {"arriving", 1}, {"made", 1}};
+  for (const auto& [name, x] : expected) EXPECT_NEAR(drawn[name], x, 1e-5) << name;
 }
 
 }  // namespace

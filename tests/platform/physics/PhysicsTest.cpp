@@ -338,6 +338,27 @@ TEST_F(PhysicsTest, HazardMovedOntoASleepingBodyIsMet) {
   }
 }
 
+// Once nothing moves, a step skips following the scene; whatever changes next must be followed.
+TEST_F(PhysicsTest, AWorldAtRestFollowsALayerChangeAndABodyCarriedByItsParent) {
+  SceneObject& post = Box("Post", {0, 0}, {1, 1}, false);
+  SceneObject& parent = Ball("Parent", {10, 0});
+  SceneObject& carried = GetScene().Create("Carried");
+  carried.SetParent(&parent, false);
+  carried.SetLocalPosition({0, 2, 0});
+  carried.Add<Rigidbody2D>().SetGravityScale(0);
+  carried.Add<CircleCollider2D>().SetRadius(0.25f);
+  Frames(60);  // all asleep: nothing has moved for a while
+  constexpr int kLayer = 5;
+  post.SetLayer(kLayer);
+  Frames(1);
+  EXPECT_EQ(Physics::OverlapPoint(engine_, {0, 0}, 1u << kLayer).size(), 1u) << "the post's filter follows its layer";
+  Body(parent).SetPosition({20, 0});  // the physics' own move: no version bump below it
+  Frames(1);
+  const auto found = Physics::OverlapPoint(engine_, {20, 2});
+  EXPECT_TRUE(std::find(found.begin(), found.end(), carried.Get<CircleCollider2D>()) != found.end())
+      << "the child's body follows its parent";
+}
+
 TEST_F(PhysicsTest, ChildShapeContactsReachTheBodysObjectToo) {
   SceneObject& player = Ball("Player", {-3, 0}, {6, 0});
   SceneObject& kill = GetScene().Create("Kill");
