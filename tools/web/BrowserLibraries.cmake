@@ -21,4 +21,4 @@ target_link_options(browser_libraries INTERFACE -fexceptions -mtail-call)
 
 set(PLATFORM_LIBRARIES browser_libraries)
 # The desktop's web requests (curl) and font lookup (fontconfig) have browser stand-ins in src/platform/web/.
-set(PLATFORM_EXCLUDED "/src/platform/services/CurlHttp\\.cpp$|/src/platform/render/FontFile\\.cpp$")
+set(PLATFORM_EXCLUDED "/src/platform/services/Curl(Http|Library)\\.cpp$|/src/platform/render/FontFile\\.cpp$")

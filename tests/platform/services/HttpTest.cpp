@@ -1,5 +1,6 @@
 // Web requests against a small HTTP server on 127.0.0.1 that the test runs itself, awaited in
 // timed sequences of a real engine; and JSON records read from the answers.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,12 @@ int RefusingPort() {
   return ntohs(addr.sin_port);
 }
 
+bool CurlLoaded() {
+  void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);  // only the reference that NOLOAD took
+  return handle != nullptr;
+}
+
 int g_resumed = 0;  // sequences that got past their request
 
 class Fetcher : public Component {
@@ -59,7 +66,7 @@ struct StoreLinks {
 
 class HttpTest : public ::testing::Test {
  protected:
-  HttpTest() {
+  HttpTest() : curlLoadedBefore_(CurlLoaded()) {
     SetLogQuiet(true);
     EngineSettings s;
     s.fixedFrameTime = true;
@@ -98,6 +105,7 @@ class HttpTest : public ::testing::Test {
     return true;
   }
 
+  const bool curlLoadedBefore_;  // by an earlier test in this process
   test::LocalHttpServer server_;
   std::unique_ptr<Engine> engine_;
   HttpClient* http_ = nullptr;
@@ -129,6 +137,16 @@ TEST_F(HttpTest, AnswersStatusesAndNetworkErrors) {
     EXPECT_NE(f.result.body.find(c.bodyPart), std::string::npos) << f.result.body;
     EXPECT_EQ(http_->ActiveCount(), 0u) << "a finished request is released at once";
   }
+}
+
+TEST_F(HttpTest, LibcurlIsLoadedByTheFirstRequestAndNotBefore) {
+  if (curlLoadedBefore_) GTEST_SKIP() << "an earlier request in this process loaded it";
+  engine_->RunFrame(0);
+  EXPECT_FALSE(CurlLoaded()) << "a client that has asked for nothing";
+  Fetcher& f = Start(server_.Url("/links"), 5);
+  EXPECT_TRUE(CurlLoaded());
+  ASSERT_TRUE(FramesUntil([&] { return f.done; }));
+  EXPECT_EQ(f.result.status, 200);
 }
 
 TEST_F(HttpTest, AnEmptyAddressIsOfflineAndAnswersAtOnce) {
