@@ -20,6 +20,8 @@ void InstallAudio(Engine& engine, const Options& options, Automation& automation
 // Where the saved data goes: --data-dir, else the folder assets/config/app.json names under the
 // user's data directory. Needs the configuration InstallServices reads first.
 std::string DataDirectory(const Engine& engine, const Options& options);
+// The game's own folder name under the user's directories (assets/config/app.json).
+std::string AppFolder(const Engine& engine);
 
 // The game's look and words for the platform's own screens (ads, game services), from
 // assets/data/screens.json; a damaged file logs one line and leaves the screens plain.

@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/FramePacer.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Config.h"
 #include "platform/services/GameServices.h"
@@ -68,6 +69,7 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   settings.skipStillFrames = !options.headless;
   settings.windowIcon = "sprites/ui/app_icon.svg";
   settings.placementFile = DataDirectory(engine, options) + "/window.json";
+  settings.rasterCacheDir = RasterCache::DefaultDirectory(AppFolder(engine) + "/rasters");
   if (const Config* config = engine.GetService<Config>()) {
     settings.vsync = config->GetBool("display.vsync", true);
     settings.windowTitle = config->GetText("app.name", "Flap Climb");

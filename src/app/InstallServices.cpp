@@ -151,10 +151,14 @@ void RegisterCommands(Automation& automation) {
 
 }  // namespace
 
+std::string AppFolder(const Engine& engine) {
+  const Config* config = engine.GetService<Config>();
+  return config ? config->GetText("app.dataFolder", "flapclimb") : "flapclimb";
+}
+
 std::string DataDirectory(const Engine& engine, const Options& options) {
   if (!options.dataDir.empty()) return options.dataDir;
-  const Config* config = engine.GetService<Config>();
-  return SettingsStore::DefaultDirectory(config ? config->GetText("app.dataFolder", "flapclimb") : "flapclimb");
+  return SettingsStore::DefaultDirectory(AppFolder(engine));
 }
 
 void InstallServices(Engine& engine, const Options& options, Automation& automation) {

@@ -107,6 +107,29 @@ TEST_F(GameFlowTest, ScoreFollowsTheHeightAndStageFollowsTheScore) {
   }
 }
 
+// A shield or turbo pickup in the shaft takes a unit of the stock as a button press does; the play
+// menu shows what is left either way, or a player taps an icon that says 1 and gets nothing.
+TEST_F(GameFlowTest, ThePlayMenuShowsTheStockLeftAfterAButtonOrAPickupUsesIt) {
+  SetSetting("ShieldNumber", 1);
+  SetSetting("TurboNumber", 1);
+  ASSERT_TRUE(Click(kPlay));
+  Advance(2);
+  auto count = [&](const char* label) { return Field(label, "UiText", "text").get<std::string>(); };
+  ASSERT_EQ(count("Canvas/PlayMenu/ShieldCount"), "1");
+  ASSERT_EQ(count("Canvas/PlayMenu/TurboCount"), "1");
+
+  ASSERT_TRUE(Click("Canvas/PlayMenu/Turbo"));
+  Step(1);
+  EXPECT_EQ(count("Canvas/PlayMenu/TurboCount"), "0");
+  Advance(3.8);  // the turbo and its clearing are over
+  ASSERT_EQ(Static("MyPlayer.isDead"), false);
+  Ok({{"cmd", "send"}, {"object", "Player"}, {"message", "ShieldStart"}});  // what a shield pickup sends
+  Step(1);
+  EXPECT_EQ(Setting("ShieldNumber"), 0);
+  EXPECT_EQ(count("Canvas/PlayMenu/ShieldCount"), "0");
+  EXPECT_EQ(count("Canvas/PlayMenu/TurboCount"), "0");
+}
+
 TEST_F(GameFlowTest, BurgerReviveIsPaidOnlyWhenTheWalletHoldsThePrice) {
   ASSERT_TRUE(Click(kPlay));
   Advance(1);

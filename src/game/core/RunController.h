@@ -12,6 +12,9 @@ class RunController : public Component {
 
   // The character has died: the game-over screen comes up.
   virtual void GameOver() = 0;
+  // A power-up took a unit of its stock, from a button or from a pickup in the shaft: the play
+  // menu shows what is left.
+  virtual void StockUsed() = 0;
 };
 
 }  // namespace fc

@@ -327,7 +327,10 @@ Sequence MyPlayer::RunPowerUp(const PowerUpDefinition& definition) {
   if (definition.announced) SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
   if (!definition.stockKey.empty()) {
     const int stock = DataManager.GetData(definition.stockKey);
-    if (stock >= 1) DataManager.SetData(definition.stockKey, stock - 1);
+    if (stock >= 1) {
+      DataManager.SetData(definition.stockKey, stock - 1);
+      if (RunController* controller = GameManager.Get()) controller->StockUsed();
+    }
   }
   ShowPowerUp(&definition);
   if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);

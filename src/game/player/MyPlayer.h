@@ -32,7 +32,7 @@ class MyPlayer : public Component {
   float DirectionVelocity = 3;
   float DirectionForce = 3;
   ComponentRef<MapGenerator> Map;
-  ComponentRef<RunController> GameManager;  // the run controller, told of the death
+  ComponentRef<RunController> GameManager;  // the run controller, told of the death and of stock used
   ObjectRef FxManager;
   ComponentRef<Collider2D> KillTriggerBig;
   ComponentRef<Collider2D> KillTriggerSmal;

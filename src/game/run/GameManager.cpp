@@ -148,6 +148,10 @@ void GameManager::GameOver() {
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->GameOver());
 }
 
+void GameManager::StockUsed() {
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
+}
+
 void GameManager::OpenURL(int type) {
   if (type != 0) return;
   System* system = GetEngine().GetService<System>();
@@ -158,13 +162,11 @@ void GameManager::OpenURL(int type) {
 void GameManager::SetTurbo() {
   if (DataManager.GetData(keys::kTurboNumber) <= 0) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->TurboStart());
-  if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
 }
 
 void GameManager::SetShield() {
   if (DataManager.GetData(keys::kShieldNumber) <= 0) return;
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->ShieldStart());
-  if (fc::MenuManager* menu = MenuManager.Get()) menu->ShowPuwerUps();
 }
 
 void GameManager::RevivePlayer() { ++ReviveVideo; }

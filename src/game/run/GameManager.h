@@ -46,6 +46,7 @@ class GameManager : public RunController, public RunState {
   virtual void Resume();
   virtual void Restart();
   void GameOver() override;
+  void StockUsed() override;
   virtual void OpenURL(int type);
   virtual void Share() {}
   virtual void SetTurbo();

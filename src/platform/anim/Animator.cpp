@@ -82,7 +82,7 @@ void Animator::SetController(const std::string& setPath) {
   if (set_ && !set_->defaultState.empty()) Play(set_->defaultState);
 }
 
-void Animator::Play(const std::string& state) {
+void Animator::Play(std::string_view state) {
   EnsureSet();
   const AnimationState* found = set_ ? set_->Find(state) : nullptr;
   if (!found) {

@@ -5,6 +5,7 @@
 // while the time scale is 0) or, for menus that animate during a pause, on unscaled time.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/AnimationSet.h"
@@ -34,7 +35,7 @@ class Animator : public Component {
 
   // Starts `state` from its beginning, even when it is already playing. An unknown name is
   // logged once and the current state goes on.
-  void Play(const std::string& state);
+  void Play(std::string_view state);
   // Replaces the whole set and starts its default state.
   void SetController(const std::string& setPath);
 

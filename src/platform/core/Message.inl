@@ -13,11 +13,11 @@ bool ConvertArg(const MessageArg& arg, A& out) {
   } else if constexpr (std::is_same_v<T, Vec3>) {
     if (auto* v = std::get_if<Vec3>(&arg)) { out = *v; return true; }
     return false;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (auto* s = std::get_if<std::string>(&arg)) { out = *s; return true; }
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+    if (auto* s = std::get_if<std::string>(&arg)) { out = *s; return true; }  // a view lasts the call
     return false;
   } else {
-    static_assert(sizeof(T) == 0, "a message argument is an int, float, bool, Vec3 or text");
+    static_assert(sizeof(T) == 0, "a message argument is an int, float, bool, Vec3 or text (a string or a view)");
   }
 }
 

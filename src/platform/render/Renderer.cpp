@@ -60,7 +60,7 @@ Color Pixels::At(int x, int y) const {
 
 Renderer::Renderer(Engine& engine, RendererSettings settings)
     : engine_(engine), settings_(std::move(settings)),
-      materials_(engine.Settings().assetsDir) {
+      rasters_(settings_.rasterCacheDir), materials_(engine.Settings().assetsDir) {
   fps_.shown = settings_.fpsOverlay;
   if (settings_.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   // Touches are handled as touches; SDL's synthetic mouse events for them would press twice.
@@ -102,7 +102,7 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   }
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir);
+  textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir, rasters_);
   texts_ = std::make_unique<TextCache>(sdl_);
   UpdateLayout();
   EnsureTarget();
@@ -134,7 +134,8 @@ void Renderer::OpenWindow() {
   if (placement_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (settings_.windowIcon.empty()) return;
   const std::string iconFile = engine_.AssetFile(settings_.windowIcon);
-  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+  SDL_Surface* icon = iconFile.ends_with(".svg") ? rasters_.Rasterise(iconFile, 0, 0) : IMG_Load(iconFile.c_str());
+  if (icon) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   } else {

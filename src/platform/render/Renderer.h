@@ -38,6 +38,7 @@ struct RendererSettings {
   std::string placementFile;    // where the window's size and place are kept between runs; empty: nowhere
   std::string windowTitle;      // the game's name
   std::string windowIcon;       // an image under assets/ for the window's icon; empty: none
+  std::string rasterCacheDir;   // where SVG rasters are kept between runs; empty: nowhere
   bool vsync = true;            // wait for the display's refresh (a window only)
   // Frames that would draw the picture on screen again draw nothing (a window only by default).
   bool skipStillFrames = true;
@@ -165,6 +166,7 @@ class Renderer : public Service {
   bool videoStarted_ = false;
   bool software_ = false;  // SDL's software renderer, for which tinting costs far more than blending
   bool shutDown_ = false;
+  RasterCache rasters_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
   MaterialLibrary materials_;

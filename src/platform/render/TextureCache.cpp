@@ -80,23 +80,8 @@ SDL_Surface* Stretched(SDL_Surface* covering, int width, int height) {
   return out;
 }
 
-// nanosvg gives an SVG's own size only by rasterising it at that size.
-SDL_Surface* NaturalSvg(const std::string& file) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  return natural;
-}
-
 void UnreadableSprite(const std::string& assetPath) {
   LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot be read ({}); it draws nothing", assetPath, SDL_GetError()));
-}
-
-SDL_Surface* RasterisedSvg(const std::string& file, int width, int height) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  return surface;
 }
 
 bool EveryPixelOpaque(SDL_Surface* s) {
@@ -136,8 +121,8 @@ void DestroyTexture(Texture& texture) {
   texture.copies.Destroy();
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, const RasterCache& rasters)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), rasters_(rasters) {}
 
 TextureCache::~TextureCache() { Clear(); }
 
@@ -156,12 +141,15 @@ const Texture* TextureCache::Find(const std::string& assetPath, float scale, boo
 std::pair<float, float> TextureCache::NaturalSize(const std::string& assetPath) {
   if (auto it = natural_.find(assetPath); it != natural_.end()) return it->second;
   const std::string file = assetsDir_ + "/" + assetPath;
-  SDL_Surface* natural = IsSvg(assetPath) ? NaturalSvg(file) : IMG_Load(file.c_str());
-  if (!natural) UnreadableSprite(assetPath);
-  const std::pair<float, float> size = natural ? std::pair{static_cast<float>(natural->w), static_cast<float>(natural->h)}
-                                               : std::pair{0.0f, 0.0f};
-  if (natural) SDL_FreeSurface(natural);
-  return natural_.try_emplace(assetPath, size).first->second;
+  std::pair<int, int> size{0, 0};
+  if (IsSvg(assetPath)) {
+    size = rasters_.NaturalSize(file);
+  } else if (SDL_Surface* image = IMG_Load(file.c_str())) {
+    size = {image->w, image->h};
+    SDL_FreeSurface(image);
+  }
+  if (size.first <= 0 || size.second <= 0) UnreadableSprite(assetPath);
+  return natural_.try_emplace(assetPath, static_cast<float>(size.first), static_cast<float>(size.second)).first->second;
 }
 
 const Texture* TextureCache::GetSized(const std::string& assetPath, int width, int height, SDL_Color tint) {
@@ -184,7 +172,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     SDL_Surface* natural = nullptr;
     if (const auto known = natural_.find(assetPath); known != natural_.end()) {
       std::tie(naturalW, naturalH) = known->second;
-    } else if ((natural = NaturalSvg(file))) {
+    } else if ((natural = rasters_.Rasterise(file, 0, 0))) {
       naturalW = static_cast<float>(natural->w);
       naturalH = static_cast<float>(natural->h);
     }
@@ -199,10 +187,10 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
         const int coverW = static_cast<int>(std::lround(naturalW * cover));
         const int coverH = static_cast<int>(std::lround(naturalH * cover));
         if (coverW > w + 1 || coverH > h + 1) {
-          surface = RasterisedSvg(file, coverW, coverH);
+          surface = rasters_.Rasterise(file, coverW, coverH);
           if (surface) surface = Stretched(surface, w, h);
         } else {
-          surface = RasterisedSvg(file, w, h);
+          surface = rasters_.Rasterise(file, w, h);
         }
         if (surface && (surface->w > w || surface->h > h)) {
           // SDL_image rounds the scaled size up, and its float scale can overshoot the asked

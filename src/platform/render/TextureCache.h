@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/RasterCache.h"
 #include "platform/render/TextureBands.h"
 #include "platform/render/TextureCopies.h"
 
@@ -42,7 +43,8 @@ void DestroyTexture(Texture& texture);
 
 class TextureCache {
  public:
-  TextureCache(SDL_Renderer* renderer, std::string assetsDir);
+  // SVG art is rasterised through `rasters`, which outlives the cache.
+  TextureCache(SDL_Renderer* renderer, std::string assetsDir, const RasterCache& rasters);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -78,6 +80,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
+  const RasterCache& rasters_;
   // By file, raster step and whether it is a tile; null: unreadable.
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Texture>, std::less<>> textures_;
   // By file, size and tint (RGBA, 8 bits each).

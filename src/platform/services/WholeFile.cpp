@@ -1,6 +1,7 @@
 #include "platform/services/WholeFile.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,8 @@ namespace fc {
 
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
   const std::filesystem::path file(path);
-  const std::string temporary = path + ".part";
+  // A temporary file of this process's own: two games writing the same file never mix their bytes.
+  const std::string temporary = fmt::format("{}.part{}", path, getpid());
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   {

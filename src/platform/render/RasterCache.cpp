@@ -1,0 +1,254 @@
+#include "platform/render/RasterCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/services/WholeFile.h"
+
+namespace fc {
+
+// What an entry's file starts with; the pixel rows follow, four bytes a pixel, without padding.
+struct RasterEntryHeader {
+  char magic[8];
+  uint32_t layout;
+  uint32_t rasteriser;  // the SVG rasteriser's version: another one may draw other pixels
+  uint64_t source;      // hash of the SVG file's bytes
+  int32_t askedWidth, askedHeight;
+  int32_t width, height;  // the raster's own: the rasteriser may round the asked size up
+  uint32_t format;
+  uint32_t reserved;
+  uint64_t pixels;  // hash of the pixel rows
+};
+static_assert(sizeof(RasterEntryHeader) == 56, "an entry's header has no padding, so that its bytes are all written");
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'F', 'C', 'R', 'A', 'S', 'T', 'E', 'R'};
+constexpr uint32_t kLayout = 1;  // changes whenever what an entry holds does
+constexpr int kMaxSide = 16384;
+
+uint32_t RasteriserVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return SDL_VERSIONNUM(v->major, v->minor, v->patch);
+}
+
+// A key and a check against damage, not a defence against anyone: 64-bit words mixed one at a time.
+uint64_t Hash(const void* data, size_t size) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  uint64_t h = 0xCBF29CE484222325ull ^ size;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = std::rotl(h ^ (word * kMultiplier), 31) * 0x100000001B3ull;
+  }
+  for (; i < size; ++i) h = std::rotl(h ^ bytes[i], 7) * kMultiplier;
+  h ^= h >> 33;
+  h *= kMultiplier;
+  return h ^ (h >> 29);
+}
+
+bool ReadWhole(const std::string& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+SDL_Surface* Rasterised(const std::string& source, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* surface = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+  SDL_RWclose(rw);
+  return surface;
+}
+
+size_t PixelBytes(const RasterEntryHeader& h) {
+  return static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
+}
+
+// An entry as it would be written for this raster of this file.
+RasterEntryHeader Expected(uint64_t source, int askedWidth, int askedHeight) {
+  RasterEntryHeader h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.layout = kLayout;
+  h.rasteriser = RasteriserVersion();
+  h.source = source;
+  h.askedWidth = askedWidth;
+  h.askedHeight = askedHeight;
+  return h;
+}
+
+// Why a kept entry cannot be used, or empty when it can (its pixels still to be checked).
+std::string Problem(const RasterEntryHeader& kept, const RasterEntryHeader& expected, uintmax_t fileBytes) {
+  if (std::memcmp(kept.magic, kMagic, sizeof kMagic) != 0) return "it is not a raster";
+  if (kept.layout != expected.layout || kept.rasteriser != expected.rasteriser)
+    return "another version of the game made it";
+  if (kept.source != expected.source || kept.askedWidth != expected.askedWidth ||
+      kept.askedHeight != expected.askedHeight)
+    return "it holds another raster";
+  if (kept.width <= 0 || kept.height <= 0 || kept.width > kMaxSide || kept.height > kMaxSide ||
+      SDL_BYTESPERPIXEL(kept.format) != 4)
+    return "its header is damaged";
+  if (fileBytes != sizeof(RasterEntryHeader) + PixelBytes(kept)) return "it is cut short or too long";
+  return {};
+}
+
+std::string EntryFile(const std::string& directory, const RasterEntryHeader& expected) {
+  return fmt::format("{}/{:016x}-{}x{}.raster", directory, expected.source, expected.askedWidth, expected.askedHeight);
+}
+
+void Ignored(const std::string& entry, const std::string& why) {
+  LogWarning("raster cache: {} is ignored ({}); the art is rasterised again", entry, why);
+}
+
+// The entry's header when it is there and fits `expected`; a file that is there but does not fit
+// is logged.
+bool ReadHeader(std::ifstream& in, const std::string& entry, const RasterEntryHeader& expected,
+                RasterEntryHeader& kept) {
+  std::error_code ec;
+  const uintmax_t bytes = fs::file_size(entry, ec);
+  if (ec || !in) return false;  // not kept yet
+  in.read(reinterpret_cast<char*>(&kept), sizeof kept);
+  const std::string problem = in ? Problem(kept, expected, bytes) : "it is cut short";
+  if (problem.empty()) return true;
+  Ignored(entry, problem);
+  return false;
+}
+
+SDL_Surface* ReadEntry(const std::string& entry, const RasterEntryHeader& expected) {
+  std::ifstream in(entry, std::ios::binary);
+  RasterEntryHeader kept;
+  if (!ReadHeader(in, entry, expected, kept)) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, kept.format);
+  if (!surface) return nullptr;
+  const size_t row = static_cast<size_t>(kept.width) * 4;
+  auto* pixels = static_cast<char*>(surface->pixels);
+  for (int y = 0; y < kept.height && in; ++y) in.read(pixels + static_cast<size_t>(y) * surface->pitch, row);
+  const bool whole = in && surface->pitch == static_cast<int>(row);
+  if (!whole || Hash(surface->pixels, PixelBytes(kept)) != kept.pixels) {
+    Ignored(entry, "its pixels are damaged");
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+struct KeptFile {
+  fs::file_time_type time;
+  uintmax_t bytes;
+  fs::path path;
+};
+
+std::vector<KeptFile> FilesIn(const std::string& directory) {
+  std::vector<KeptFile> files;
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(directory, ec))
+    if (item.is_regular_file(ec)) files.push_back({item.last_write_time(ec), item.file_size(ec), item.path()});
+  return files;
+}
+
+uintmax_t BytesOf(const std::vector<KeptFile>& files) {
+  uintmax_t total = 0;
+  for (const KeptFile& file : files) total += file.bytes;
+  return total;
+}
+
+// Removes the oldest files but `kept` until what is left fits well within `maxBytes`; answers
+// what is left.
+uintmax_t Trim(const std::string& directory, uintmax_t maxBytes, const std::string& kept) {
+  std::vector<KeptFile> files = FilesIn(directory);
+  uintmax_t total = BytesOf(files);
+  std::sort(files.begin(), files.end(), [](const KeptFile& a, const KeptFile& b) { return a.time < b.time; });
+  std::error_code ec;
+  for (const KeptFile& file : files) {
+    if (total <= maxBytes / 4 * 3) break;
+    if (file.path != kept && fs::remove(file.path, ec)) total -= file.bytes;
+  }
+  return total;
+}
+
+}  // namespace
+
+SDL_Surface* RasterCache::MadeAndKept(const std::string& entry, const std::string& source,
+                                      RasterEntryHeader expected) const {
+  SDL_Surface* surface = Rasterised(source, expected.askedWidth, expected.askedHeight);
+  if (!surface || unwritable_ || SDL_BYTESPERPIXEL(surface->format->format) != 4 || surface->pitch != surface->w * 4)
+    return surface;
+  expected.width = surface->w;
+  expected.height = surface->h;
+  expected.format = surface->format->format;
+  expected.pixels = Hash(surface->pixels, PixelBytes(expected));
+  std::string bytes(reinterpret_cast<const char*>(&expected), sizeof expected);
+  bytes.append(static_cast<const char*>(surface->pixels), PixelBytes(expected));
+  if (std::string error; !WriteWholeFile(entry, bytes, error)) {
+    LogWarning("raster cache: {}; art is rasterised afresh", error);
+    unwritable_ = true;
+    return surface;
+  }
+  keptBytes_ = keptBytes_ ? *keptBytes_ + bytes.size() : BytesOf(FilesIn(directory_));
+  if (*keptBytes_ > maxBytes_) keptBytes_ = Trim(directory_, maxBytes_, entry);
+  return surface;
+}
+
+RasterCache::RasterCache(std::string directory, uintmax_t maxBytes)
+    : directory_(std::move(directory)), maxBytes_(maxBytes) {}
+
+std::string RasterCache::DefaultDirectory(std::string_view folder) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+  return {};
+#else
+  // The XDG rules ignore a relative XDG_CACHE_HOME.
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return fmt::format("{}/{}", xdg, folder);
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0') return fmt::format("{}/.cache/{}", home, folder);
+  return {};
+#endif
+}
+
+SDL_Surface* RasterCache::Rasterise(const std::string& file, int width, int height) const {
+  std::string source;
+  if (!ReadWhole(file, source)) {
+    SDL_SetError("%s cannot be read", file.c_str());
+    return nullptr;
+  }
+  if (directory_.empty()) return Rasterised(source, width, height);
+  const RasterEntryHeader expected = Expected(Hash(source.data(), source.size()), width, height);
+  const std::string entry = EntryFile(directory_, expected);
+  if (SDL_Surface* kept = ReadEntry(entry, expected)) return kept;
+  return MadeAndKept(entry, source, expected);
+}
+
+std::pair<int, int> RasterCache::NaturalSize(const std::string& file) const {
+  std::string source;
+  if (!ReadWhole(file, source)) return {0, 0};
+  SDL_Surface* surface = nullptr;
+  if (directory_.empty()) {
+    surface = Rasterised(source, 0, 0);
+  } else {
+    const RasterEntryHeader expected = Expected(Hash(source.data(), source.size()), 0, 0);
+    const std::string entry = EntryFile(directory_, expected);
+    std::ifstream in(entry, std::ios::binary);
+    if (RasterEntryHeader kept; ReadHeader(in, entry, expected, kept)) return {kept.width, kept.height};
+    surface = MadeAndKept(entry, source, expected);
+  }
+  const std::pair<int, int> size = surface ? std::pair{surface->w, surface->h} : std::pair{0, 0};
+  SDL_FreeSurface(surface);
+  return size;
+}
+
+}  // namespace fc
