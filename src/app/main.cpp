@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/Automation.h"
 #include "app/Install.h"
@@ -55,6 +58,12 @@ void RunWindowed(fc::Engine& engine, int frames, const fc::FramePacer& pacer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Rasters and the music's render are large and short-lived. Left to itself, glibc raises its
+  // threshold for giving such blocks their own pages to the largest one freed, and from then on
+  // they are carved from the heap, whose freed middle is never handed back: a few MB for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::string error;
   auto options = fc::ParseOptions(argc, argv, error);
   if (!options) {
