@@ -314,7 +314,7 @@ CREDITS = [
     ("made by the Flap Climb team", 30, INK),
     ("art, sound and code our own", 26, INK),
     ("built with", 30, RED_INK),
-    ("SDL2 with its image and ttf: zlib", 24, INK),
+    ("SDL2 with its image, ttf and mixer: zlib", 24, INK),
     ("Box2D: MIT", 24, INK),
     ("SQLite: public domain", 24, INK),
     ("libcurl: curl licence", 24, INK),

@@ -11,7 +11,7 @@ add_library(browser_libraries INTERFACE)
 target_include_directories(browser_libraries BEFORE INTERFACE "${FLAPCLIMB_WEB_PREFIX}/include/SDL2")
 target_include_directories(browser_libraries SYSTEM INTERFACE
                            "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/compat" "${FLAPCLIMB_WEB_PREFIX}/include")
-foreach(name SDL2_ttf SDL2_image SDL2 freetype box2d fmt sqlite3)
+foreach(name SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype box2d fmt sqlite3)
   target_link_libraries(browser_libraries INTERFACE "${FLAPCLIMB_WEB_PREFIX}/lib/lib${name}.a")
 endforeach()
 # The game's code throws and catches; its sequences rely on tail calls between coroutines.

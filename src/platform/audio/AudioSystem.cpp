@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,44 +17,45 @@
 namespace fc {
 namespace {
 
-constexpr size_t kConvertBytes = 65536;  // converted at a time
+constexpr int kChunkFrames = 1024;
 
-// A WAV file's samples as the mixer takes them: 16-bit at kAudioSampleRate, mono or stereo as the
-// file is (more channels are mixed down to two); empty when SDL cannot read or convert it.
-std::vector<int16_t> WavSamples(const std::string& file, int& channels) {
-  SDL_AudioSpec spec;
-  Uint8* data = nullptr;
-  Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) return {};
-  channels = std::min<int>(spec.channels, 2);
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(channels), kAudioSampleRate);
-  std::vector<int16_t> out;
-  bool ok = stream != nullptr;
+constexpr size_t kConvertBlock = 16384;  // samples converted at a time
+
+// The clip in the device's own format, which the mixer then plays as it is. Converted a block at
+// a time, so that the music (half a minute of samples) never has a second copy of itself beside
+// it, nor the mixer's wider scratch buffer; empty when SDL cannot convert.
+std::vector<uint8_t> DeviceSamples(const std::vector<int16_t>& pcm) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return {};
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, kAudioSampleRate, format, Uint8(channels), rate);
+  if (!stream) return {};
+  std::vector<uint8_t> out;
+  const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(format) / 8) * size_t(channels);
+  out.reserve((pcm.size() * size_t(rate) / kAudioSampleRate + 64) * frameBytes);
   auto drain = [&] {
     const int ready = SDL_AudioStreamAvailable(stream);
     if (ready <= 0) return;
     const size_t at = out.size();
-    out.resize(at + size_t(ready) / sizeof(int16_t));
-    const int got = SDL_AudioStreamGet(stream, out.data() + at, ready);
-    out.resize(at + size_t(std::max(0, got)) / sizeof(int16_t));
+    out.resize(at + size_t(ready));
+    out.resize(at + size_t(std::max(0, SDL_AudioStreamGet(stream, out.data() + at, ready))));
   };
-  for (Uint32 at = 0; ok && at < bytes; at += kConvertBytes) {
-    ok = SDL_AudioStreamPut(stream, data + at, int(std::min<Uint32>(kConvertBytes, bytes - at))) == 0;
+  bool ok = true;
+  for (size_t at = 0; ok && at < pcm.size(); at += kConvertBlock) {
+    const size_t count = std::min(kConvertBlock, pcm.size() - at);
+    ok = SDL_AudioStreamPut(stream, pcm.data() + at, int(count * sizeof(int16_t))) == 0;
     drain();
   }
   ok = ok && SDL_AudioStreamFlush(stream) == 0;
-  if (ok) drain();
-  if (stream) SDL_FreeAudioStream(stream);
-  SDL_FreeWAV(data);
-  if (!ok) out.clear();
-  out.resize(out.size() - out.size() % size_t(channels));  // whole frames only
+  drain();
+  SDL_FreeAudioStream(stream);
+  if (!ok) return {};
   return out;
 }
 
 int MixerVolume(float volume) {
   const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-  return static_cast<int>(std::lround(v * Mixer::kMaxVolume));
+  return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
 }  // namespace
@@ -76,12 +78,15 @@ void AudioSystem::Open() {
     LogWarning("audio: no sound device ({}); the game plays silently", SDL_GetError());
     return;
   }
-  if (!mixer_.Open(kChannels)) {
-    LogWarning("audio: cannot open the sound device ({}); the game plays silently", SDL_GetError());
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    LogWarning("audio: cannot open the sound device ({}); the game plays silently", Mix_GetError());
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  mixer_.SetMasterVolume(muted_ ? 0 : Mixer::kMaxVolume);
+  Mix_AllocateChannels(kChannels);
+  Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
   open_ = true;
 }
 
@@ -97,8 +102,12 @@ void AudioSystem::PollEvents(Engine&) {
 void AudioSystem::Close() {
   if (!open_) return;
   open_ = false;
-  mixer_.Close();  // before the clips it plays from
+  Mix_HaltChannel(-1);
+  for (auto& [path, clip] : clips_)
+    if (clip->chunk) Mix_FreeChunk(clip->chunk);
   clips_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -107,7 +116,7 @@ void AudioSystem::Shutdown(Engine&) { Close(); }
 void AudioSystem::FocusChanged(Engine&, bool focused) {
   muted_ = !focused;
   // Every sound, the music loop included, plays on a mixer channel: the master volume holds them all.
-  if (open_) mixer_.SetMasterVolume(muted_ ? 0 : Mixer::kMaxVolume);
+  if (open_) Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
 }
 
 const AudioClip* AudioSystem::Clip(const std::string& path) {
@@ -119,10 +128,15 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
     slot->path = path;
     const std::string file = engine_.AssetFile(path);
     if (IsSynthesisedClip(path)) {
-      slot->sound.samples = RenderClipFile(file, path);
+      const std::vector<int16_t> pcm = RenderClipFile(file, path);
+      if (!pcm.empty()) slot->samples = DeviceSamples(pcm);
+      if (!slot->samples.empty())
+        slot->chunk = Mix_QuickLoad_RAW(slot->samples.data(), static_cast<Uint32>(slot->samples.size()));
+      else if (!pcm.empty())
+        LogError("sound {}: cannot convert it for the sound device ({}); it stays silent", path, SDL_GetError());
     } else {
-      slot->sound.samples = WavSamples(file, slot->sound.channels);
-      if (slot->sound.samples.empty()) LogError("sound {}: cannot load ({}); it stays silent", path, SDL_GetError());
+      slot->chunk = Mix_LoadWAV(file.c_str());
+      if (!slot->chunk) LogError("sound {}: cannot load ({}); it stays silent", path, Mix_GetError());
     }
   }
   return slot.get();
@@ -130,7 +144,7 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
 
 int AudioSystem::FreeChannel() const {
   for (int channel = 0; channel < kChannels; ++channel)
-    if (channel != kMusicChannel && !mixer_.Playing(channel)) return channel;
+    if (channel != kMusicChannel && !Mix_Playing(channel)) return channel;
   return -1;
 }
 
@@ -141,13 +155,19 @@ AudioVoice AudioSystem::Play(const std::string& path, float volume, bool loop, b
 
   AudioVoice voice;
   const AudioClip* clip = Clip(path);
-  if (!clip || clip->sound.samples.empty()) return voice;
+  if (!clip || !clip->chunk) return voice;
   const int channel = music ? kMusicChannel : FreeChannel();
   if (channel < 0) {
     LogOnce(LogLevel::Warning, fmt::format("audio: all {} channels are busy; a sound was dropped", kChannels - 1));
     return voice;
   }
-  mixer_.Play(channel, clip->sound, loop || music, MixerVolume(volume));
+  // The volume is set before the sound starts, so its first buffer is never mixed at the last one.
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, clip->chunk, loop || music ? -1 : 0) < 0) {
+    LogOnce(LogLevel::Warning, fmt::format("audio: cannot play {} ({})", path, Mix_GetError()));
+    return voice;
+  }
   voice.channel = channel;
   voice.id = nextVoice_++;
   channelVoice_[channel] = voice.id;
@@ -158,14 +178,14 @@ bool AudioSystem::Owns(const AudioVoice& voice) const {
   return open_ && voice.channel >= 0 && voice.channel < kChannels && channelVoice_[voice.channel] == voice.id;
 }
 
-bool AudioSystem::IsPlaying(const AudioVoice& voice) const { return Owns(voice) && mixer_.Playing(voice.channel); }
+bool AudioSystem::IsPlaying(const AudioVoice& voice) const { return Owns(voice) && Mix_Playing(voice.channel); }
 
 void AudioSystem::SetVolume(const AudioVoice& voice, float volume) {
-  if (IsPlaying(voice)) mixer_.SetVolume(voice.channel, MixerVolume(volume));
+  if (IsPlaying(voice)) Mix_Volume(voice.channel, MixerVolume(volume));
 }
 
 void AudioSystem::Stop(const AudioVoice& voice) {
-  if (IsPlaying(voice)) mixer_.Halt(voice.channel);
+  if (IsPlaying(voice)) Mix_HaltChannel(voice.channel);
 }
 
 }  // namespace fc

@@ -11,8 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/Mixer.h"
 #include "platform/core/Service.h"
+
+struct Mix_Chunk;
 
 namespace fc {
 
@@ -20,7 +21,8 @@ class Engine;
 
 struct AudioClip {
   std::string path;
-  MixerClip sound;  // no samples when the clip is silent (missing or broken file)
+  Mix_Chunk* chunk = nullptr;  // null when the clip is silent (missing or broken file)
+  std::vector<uint8_t> samples;  // a synthesised clip's, in the device's format: its chunk plays from them
 };
 
 // A sound started on a channel. It stops counting as playing once the channel plays something
@@ -95,7 +97,6 @@ class AudioSystem : public Service {
   bool frameShown_ = false;
   bool muted_ = false;
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
-  Mixer mixer_;  // after the clips, so that it stops playing them before they go
   std::array<uint64_t, kChannels> channelVoice_{};  // id of the voice each channel last started
   uint64_t nextVoice_ = 1;
   std::deque<AudioPlayRecord> plays_;

@@ -1,6 +1,6 @@
 #pragma once
 // Clips the game synthesises from its own files: sound effects (*.sfx.json) and music loops
-// (*.seq.json). Any other clip is a WAV file.
+// (*.seq.json). Any other clip is a WAV or OGG file that the mixer decodes.
 #include <cstdint>
 #include <string>
 #include <string_view>

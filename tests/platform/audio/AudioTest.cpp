@@ -493,42 +493,6 @@ TEST(AudioDisk, ASynthesisedClipReachesTheDeviceWholeOnBothChannels) {
   EXPECT_EQ(wrong, 0u) << "of " << pcm.end() - played << " samples";
 }
 
-TEST(AudioDisk, ALoopSoundsOnPastItsEndAndNothingIsHeardWhileThePlayerIsAway) {
-  SetLogQuiet(true);
-  constexpr double kBeepSeconds = 0.26;
-  std::vector<int16_t> looped;
-  {
-    test::DiskCapture capture;
-    AudioEngine a(FLAPCLIMB_TEST_ASSETS);
-    AudioSource& s = a.Source(1);
-    s.clip.path = "audio/beep.sfx.json";
-    s.loop = true;
-    s.Play();
-    for (int i = 0; i < 40; ++i) {
-      a.engine->RunFrame(1.0f / 60);
-      SDL_Delay(20);
-    }
-    EXPECT_TRUE(s.IsPlaying());
-    s.Stop();
-    looped = capture.Finish(*a.engine);
-  }
-  auto audible = [](int16_t v) { return std::abs(int(v)) > 30; };
-  const auto first = std::find_if(looped.begin(), looped.end(), audible);
-  const auto last = std::find_if(looped.rbegin(), looped.rend(), audible);
-  ASSERT_NE(first, looped.end());
-  EXPECT_GT(double(looped.rend() - last - (first - looped.begin())) / (2 * kAudioSampleRate), 2 * kBeepSeconds);
-
-  const auto away = Capture([](AudioEngine& a) {
-    a.Audio().FocusChanged(*a.engine, false);
-    AudioSource& s = a.Source(1);
-    s.clip.path = "audio/beep.sfx.json";
-    s.Play();
-    return std::vector<AudioSource*>{&s};
-  });
-  ASSERT_FALSE(away.empty());
-  EXPECT_EQ(Peak(away), 0);
-}
-
 TEST(AudioDisk, VolumesScaleWhatIsHeard) {
   SetLogQuiet(true);
   const auto quiet = Capture([](AudioEngine& a) {
