@@ -189,6 +189,9 @@ void Renderer::UpdateLayout() {
   const int vh = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
   viewport_ = {(dw - vw) / 2, (dh - vh) / 2, vw, vh};
   if (!settings_.headless) {
+    // Art is rasterised at the size it is drawn: at a new target size the old rasters are never
+    // drawn again, and a window dragged through many sizes would keep one set for each.
+    if (textures_ && (vw != targetW_ || vh != targetH_)) textures_->Clear();
     targetW_ = vw;
     targetH_ = vh;
   }
