@@ -66,6 +66,19 @@ class Climb {
     engine_->RunFrame(kFrame);
   }
 
+  // One jet after another up the centre line, where no box holds the character under: a climb
+  // that does not die, so it reaches the heights a steady player never does.
+  void JetFrame(int frame) {
+    constexpr int kFramesPerJet = 60;
+    if (frame % kFramesPerJet == 0) {
+      SceneObject& player = body_->Object();
+      SendMessage(player, "JetStart");
+      const Vec3 at = player.Position();
+      player.SetPosition({0, at.y, at.z});
+    }
+    engine_->RunFrame(kFrame);
+  }
+
   static void Report(benchmark::State& state) {
     state.counters["score"] = GameManager::Score;
     state.counters["dead"] = MyPlayer::isDead ? 1 : 0;

@@ -59,8 +59,8 @@ BENCHMARK(BM_DrawnClimbingFramePairedWithBareFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Climbs without drawing until floor 1,000, a death or an hour of game time. The steady player
-// above falls to a hazard in the first floors, so this measures the opening of a climb.
+// Climbs without drawing to floor 1,000 on jets (blocks come five times faster per second of game
+// than in a flapped climb, so this is the harder case), or until a death or an hour of game time.
 void BM_HeadlessClimb(benchmark::State& state) {
   constexpr int kFloors = 1000;
   constexpr int kMaxFrames = 60 * 3600;
@@ -71,10 +71,7 @@ void BM_HeadlessClimb(benchmark::State& state) {
     state.ResumeTiming();
     const double start = bench::ThreadSeconds();
     int frames = 0;
-    while (GameManager::Score < kFloors && !MyPlayer::isDead && frames < kMaxFrames) {
-      climb.Frame();
-      ++frames;
-    }
+    while (GameManager::Score < kFloors && !MyPlayer::isDead && frames < kMaxFrames) climb.JetFrame(frames++);
     const double spent = bench::ThreadSeconds() - start;
     state.counters["game_s"] = frames * kFrame;
     state.counters["x_realtime"] = spent > 0 ? frames * kFrame / spent : 0;
