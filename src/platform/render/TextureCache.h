@@ -64,7 +64,7 @@ class TextureCache {
   std::pair<float, float> NaturalSize(const std::string& assetPath);
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
-  // Frees every texture (the renderer lost its device, or shuts down).
+  // Frees every texture (the renderer lost its device, the view changed size, or it shuts down).
   void Clear();
   size_t Size() const { return textures_.size() + sized_.size(); }
   // Bumped by Clear, so that drawers holding texture pointers look them up again.
