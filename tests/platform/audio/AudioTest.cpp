@@ -63,6 +63,12 @@ float Peak(const std::vector<float>& s, double from, double to) {
   return peak;
 }
 
+std::vector<float> Floats(const std::vector<int16_t>& pcm) {
+  std::vector<float> out(pcm.size());
+  std::transform(pcm.begin(), pcm.end(), out.begin(), [](int16_t v) { return float(v) / kFullScale; });
+  return out;
+}
+
 SfxParams Tone(Waveform w, float frequency, float seconds = 1) {
   SfxParams p;
   p.waveform = w;
@@ -192,7 +198,7 @@ TEST(AudioSynth, EveryGameSoundIsAudibleUnclippedAndAsLongAsIntended) {
     const auto doc = ReadJson(entry.path());
     double intended = 0;
     if (name.ends_with(".seq.json")) {
-      std::vector<float> unused;
+      std::vector<int16_t> unused;
       NoteSequenceInfo info;
       ASSERT_EQ(RenderNoteSequence(doc, unused, &info), "");
       intended = info.seconds;
@@ -270,9 +276,10 @@ TEST(AudioSequence, LoopsWrapTailsAndOneShotsRunOn) {
     "voices": { "v": { "waveform": "sine", "attack": 0.01, "decay": 0.5 } },
     "tracks": [ { "voice": "v", "volume": 0.5, "notes": [[1, "A4", 0.75], [1, 69, 0.75, 0.5]] } ]
   })");
-  std::vector<float> loop;
+  std::vector<int16_t> pcm;
   NoteSequenceInfo info;
-  ASSERT_EQ(RenderNoteSequence(doc, loop, &info), "");
+  ASSERT_EQ(RenderNoteSequence(doc, pcm, &info), "");
+  const std::vector<float> loop = Floats(pcm);
   EXPECT_FLOAT_EQ(info.seconds, 2);
   ASSERT_EQ(loop.size(), 2u * kAudioSampleRate);
   EXPECT_LT(Peak(loop, 0.3, 0.95), 1e-6) << "silence between the tail and the note";
@@ -282,8 +289,8 @@ TEST(AudioSequence, LoopsWrapTailsAndOneShotsRunOn) {
   EXPECT_NEAR(Peak(loop, 1.1, 1.7), 0.375, 0.01);
 
   doc["loop"] = false;
-  std::vector<float> once;
-  ASSERT_EQ(RenderNoteSequence(doc, once, &info), "");
+  ASSERT_EQ(RenderNoteSequence(doc, pcm, &info), "");
+  const std::vector<float> once = Floats(pcm);
   EXPECT_NEAR(info.seconds, 2.25, 1e-3) << "note at 1 s, held 0.75 s, decay 0.5 s";
   EXPECT_LT(Peak(once, 0, 0.95), 1e-6);
   EXPECT_GT(Peak(once, 2.0, 2.1), 0.05);
@@ -295,9 +302,9 @@ TEST(AudioSequence, LoudMixesAreScaledBelowFullScale) {
     "voices": { "v": { "waveform": "square", "volume": 1 } },
     "tracks": [ { "voice": "v", "notes": [[0, "C4", 1], [0, "C4", 1], [0, "C4", 1]] } ]
   })");
-  std::vector<float> mix;
+  std::vector<int16_t> mix;
   ASSERT_EQ(RenderNoteSequence(doc, mix), "");
-  EXPECT_NEAR(Peak(mix, 0, 1), 0.89, 0.01);
+  EXPECT_NEAR(Peak(Floats(mix), 0, 1), 0.89, 0.01);
 }
 
 // A small file must not ask for gigabytes or minutes of rendering: the work is counted first.
@@ -323,13 +330,13 @@ TEST(AudioSequence, SequencesTooLongToRenderAreRefusedBeforeRendering) {
     auto& notes = doc["tracks"][0]["notes"];
     notes = nlohmann::json::array();
     for (int i = 0; i < c.count; ++i) notes.push_back(c.note(i));
-    std::vector<float> out;
+    std::vector<int16_t> out;
     EXPECT_NE(RenderNoteSequence(doc, out).find(c.says), std::string::npos) << c.what;
     EXPECT_TRUE(out.empty()) << c.what;
   }
   doc["loop"] = false;
   doc["tracks"][0]["notes"] = nlohmann::json::array({nlohmann::json::array({110, 60, 10})});
-  std::vector<float> out;
+  std::vector<int16_t> out;
   EXPECT_NE(RenderNoteSequence(doc, out).find("lasts longer than 120 seconds"), std::string::npos);
 }
 
