@@ -419,21 +419,24 @@ TEST(AudioSource, WithoutADevicePlaysAreRecordedAndSilent) {
 }
 
 // Runs an engine headless with the disk driver, lets `play` start sounds, waits (in real time: the
-// driver writes at the device's pace) until they end, shuts down and returns the capture.
-std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play) {
+// driver writes at the device's pace) until they end, or for `loopSeconds` when they are loops,
+// shuts down and returns the capture.
+std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play,
+                             double loopSeconds = 0) {
   test::DiskCapture capture;
   AudioEngine a(FLAPCLIMB_TEST_ASSETS);
   // The device opens once the first frame is up.
   for (int frame = 0; frame < 2; ++frame) a.engine->RunFrame(1.0f / 60);
   EXPECT_TRUE(a.Audio().HasDevice());
   const std::vector<AudioSource*> sources = play(a);
-  const Uint64 deadline = SDL_GetTicks64() + 3000;
+  const bool loops = loopSeconds > 0;
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(loops ? loopSeconds * 1000 : 3000);
   auto playing = [&] { return std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->IsPlaying(); }); };
-  while (playing() && SDL_GetTicks64() < deadline) {
+  while ((loops || playing()) && SDL_GetTicks64() < deadline) {
     a.engine->RunFrame(1.0f / 60);
     SDL_Delay(10);
   }
-  EXPECT_FALSE(playing()) << "the clips end";
+  EXPECT_EQ(playing(), loops) << (loops ? "the loops play on" : "the clips end");
   return capture.Finish(*a.engine);
 }
 
@@ -498,6 +501,45 @@ TEST(AudioDisk, ASynthesisedClipReachesTheDeviceWholeOnBothChannels) {
     if (std::abs(samples[i] - *p) > 1 || samples[i + 1] != samples[i]) ++wrong;
   }
   EXPECT_EQ(wrong, 0u) << "of " << pcm.end() - played << " samples";
+}
+
+// The music is converted for the device as it plays, a block at a time, and wraps round on its own.
+TEST(AudioDisk, TheMusicComesRoundWithNoGapAtItsVolumeAndIsSilentWhileThePlayerIsAway) {
+  SetLogQuiet(true);
+  const std::string clip = "audio/loop.seq.json";
+  const std::vector<int16_t> pcm = RenderClipFile(TestAudio("loop.seq.json"), clip);
+  ASSERT_FALSE(pcm.empty());
+  auto music = [&clip](AudioEngine& a) {
+    AudioSource& s = a.Source(0.5f);
+    s.clip.path = clip;
+    s.music = true;
+    s.Play();
+    return std::vector<AudioSource*>{&s};
+  };
+  const auto samples = Capture(music, 1.0);
+  const auto heard = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+  const auto played = std::find_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; });
+  const size_t start = static_cast<size_t>(heard - samples.begin()) & ~size_t{1};
+  const size_t first = static_cast<size_t>(played - pcm.begin());
+  const size_t frames = 3 * pcm.size();
+  ASSERT_GE(samples.size(), start + 2 * frames) << "three times round";
+  size_t wrong = 0;
+  for (size_t k = 0; k < frames; ++k) {
+    const int expected = pcm[(first + k) % pcm.size()] / 2;
+    const int16_t left = samples[start + 2 * k];
+    // The device's conversion passes through floats and may round one step down.
+    if (std::abs(left - expected) > 1 || samples[start + 2 * k + 1] != left) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << frames << " samples";
+
+  const auto away = Capture(
+      [&music](AudioEngine& a) {
+        a.Audio().FocusChanged(*a.engine, false);
+        return music(a);
+      },
+      0.5);
+  ASSERT_FALSE(away.empty());
+  EXPECT_EQ(Peak(away), 0);
 }
 
 TEST(AudioDisk, VolumesScaleWhatIsHeard) {
