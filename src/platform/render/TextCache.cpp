@@ -116,20 +116,28 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
   Clear();
-  for (auto& [key, font] : fonts_)
+  for (TTF_Font* font : fonts_)
     if (font) TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-  auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  std::string& file = fontFiles_[bold ? 1 : 0];
-  if (file.empty()) file = FindFontFile(bold);
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-  if (!font)
-    LogOnce(LogLevel::Error, fmt::format("no font for text (fontconfig found \"{}\"): {}", file, TTF_GetError()));
-  fonts_[key] = font;
+  const int weight = bold ? 1 : 0;
+  TTF_Font*& font = fonts_[weight];
+  if (!font && !fontFailed_[weight]) {
+    const std::string file = FindFontFile(bold);
+    font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    fontFailed_[weight] = !font;
+    if (!font)
+      LogOnce(LogLevel::Error, fmt::format("no font for text (fontconfig found \"{}\"): {}", file, TTF_GetError()));
+    return font;
+  }
+  // One face a weight, sized for each text it renders: a face held open for every size the
+  // game's texts use cost more memory than all their textures.
+  if (font && TTF_SetFontSize(font, pixelSize) != 0) {
+    LogOnce(LogLevel::Warning, fmt::format("text at {} px cannot be sized: {}", pixelSize, TTF_GetError()));
+    return nullptr;
+  }
   return font;
 }
 

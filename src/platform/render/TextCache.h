@@ -76,8 +76,8 @@ class TextCache {
   };
   SDL_Renderer* renderer_;
   std::map<Key, Entry, KeyLess> entries_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::string fontFiles_[2];  // regular, bold
+  TTF_Font* fonts_[2] = {};  // regular, bold
+  bool fontFailed_[2] = {};  // its file was not found or not opened (logged once)
   bool ttfReady_ = false;
   uint64_t frame_ = 0;
 };
