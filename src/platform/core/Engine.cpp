@@ -70,6 +70,7 @@ std::string Engine::LoadSceneFile(const std::string& relativePath, int index) {
   }
   sceneIndex_ = index;
   sceneName_ = name;
+  for (auto& s : services_) s->SceneLoaded(*this);
   return {};
 }
 

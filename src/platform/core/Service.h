@@ -19,6 +19,7 @@ class Service {
   virtual void Draw(Engine&) {}         // each displayed frame, after its ticks
   virtual void EndFrame(Engine&) {}     // each displayed frame, after drawing; the store commits here
   virtual void FocusChanged(Engine&, bool /*focused*/) {}  // the window lost or regained the player
+  virtual void SceneLoaded(Engine&) {}  // a scene file's objects replaced the last scene's
   virtual void Shutdown(Engine&) {}     // at quit, before the scene is torn down
 };
 

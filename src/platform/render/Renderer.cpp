@@ -247,6 +247,7 @@ const Texture* Renderer::Disc() {
 }
 
 void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, Color tint, const SDL_Rect* src) {
+  texture.lastUsed = frame_;
   if (!texture.sdl || tint.a <= 0) return;
   const float w = Length(xAxis), h = Length(upAxis);
   if (w < 1e-3f || h < 1e-3f) return;
@@ -420,13 +421,14 @@ void Renderer::FillRect(const SDL_FRect& rect, Color color) {
   SDL_RenderFillRectF(sdl_, &rect);
 }
 
-void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+void Renderer::DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                             int indexCount) {
-  picture_.Add(texture);
+  if (texture) texture->lastUsed = frame_;
+  picture_.Add(texture ? texture->sdl : nullptr);
   picture_.Add(vertices, sizeof(SDL_Vertex) * vertexCount);
   picture_.Add(indices, sizeof(int) * indexCount);
   if (picture_.Rehearsing()) return;
-  SDL_RenderGeometry(sdl_, texture, vertices, vertexCount, indices, indexCount);
+  SDL_RenderGeometry(sdl_, texture ? texture->sdl : nullptr, vertices, vertexCount, indices, indexCount);
 }
 
 int Renderer::RefreshRate() const {
@@ -600,6 +602,7 @@ void Renderer::Draw(Engine&) {
   picture_.Add(background);
   drawnThisFrame_ = true;
   ++frame_;
+  textures_->SetFrame(frame_);
   const View view = CurrentView();
   bool covered = false;
   const size_t first = cam ? ListWorld(view, covered) : 0;
@@ -656,6 +659,7 @@ void Renderer::EndFrame(Engine& engine) {
   const bool drawn = std::exchange(drawnThisFrame_, false);
   if (fps_.shown && drawn) fps_.Draw(*this);
   texts_->EndFrame();
+  FreeWhatTheSceneLeft();
   // A frame that drew nothing new leaves the window's picture as it is.
   const bool newPicture = !settings_.skipStillFrames || !drawn || picture_.EndFrame();
   if (settings_.headless) {
@@ -673,6 +677,16 @@ void Renderer::EndFrame(Engine& engine) {
   SDL_RenderClear(sdl_);
   SDL_RenderCopy(sdl_, target_, nullptr, &viewport_);
   SDL_RenderPresent(sdl_);
+}
+
+void Renderer::SceneLoaded(Engine&) { sceneLoadedAt_ = frame_ + 1; }
+
+void Renderer::FreeWhatTheSceneLeft() {
+  // The new scene has a moment to look up what it shows (menus fade in over a few frames) before
+  // what the last one left behind is freed.
+  constexpr uint64_t kSceneSettleFrames = 60;
+  if (sceneLoadedAt_ == 0 || frame_ < sceneLoadedAt_ + kSceneSettleFrames) return;
+  textures_->FreeUnusedSince(std::exchange(sceneLoadedAt_, 0));
 }
 
 void Renderer::Shutdown(Engine&) {

@@ -101,7 +101,7 @@ class Renderer : public Service {
                      Vec2 localSize, Color tint, const SDL_Rect* src = nullptr);
   void FillRect(const SDL_FRect& rect, Color color);
   // Triangles, as SDL_RenderGeometry draws them. Every drawing goes through these three calls.
-  void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+  void DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                     int indexCount);
   // The last frame drew nothing new: nothing was drawn or presented.
   bool PictureStill() const { return picture_.Still(); }
@@ -132,6 +132,7 @@ class Renderer : public Service {
   void LateUpdate(Engine& engine) override;
   void Draw(Engine& engine) override;
   void EndFrame(Engine& engine) override;
+  void SceneLoaded(Engine& engine) override;
   void Shutdown(Engine& engine) override;
 
   // Draws the registered world drawers through `view` into the current target (benchmarks
@@ -152,6 +153,8 @@ class Renderer : public Service {
   void DrawSolid(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, SDL_Color mod, Uint8 alpha);
   // An upright copy at the texture's own size, drawn part by part.
   void DrawParts(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha);
+  // Frees the textures the last scene used and the new one has not, once it has settled.
+  void FreeWhatTheSceneLeft();
   void UpdateLayout();
   void OpenWindow();
   void ToggleFullscreen();
@@ -183,6 +186,7 @@ class Renderer : public Service {
   uint32_t nextSequence_ = 0;
   size_t drawnLastFrame_ = 0;
   uint64_t frame_ = 0;  // frames drawn
+  uint64_t sceneLoadedAt_ = 0;  // the frame count when a scene was last loaded; 0: no sweep due
   bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
   StillPicture picture_;

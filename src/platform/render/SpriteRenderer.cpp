@@ -236,7 +236,7 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const View& view, const DrawI
   SDL_SetTextureColorMod(texture_->sdl, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture_->sdl, 255);
   SDL_SetTextureBlendMode(texture_->sdl, SDL_BLENDMODE_BLEND);
-  renderer.DrawGeometry(texture_->sdl, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+  renderer.DrawGeometry(texture_, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                         static_cast<int>(indices.size()));
 }
 

@@ -11,6 +11,28 @@
 
 namespace fc {
 namespace {
+
+const Texture* Used(Texture* texture, uint64_t frame) {
+  if (texture) texture->lastUsed = frame;
+  return texture;
+}
+
+template <class Map>
+size_t FreeUnused(Map& textures, uint64_t frame) {
+  size_t freed = 0;
+  for (auto it = textures.begin(); it != textures.end();) {
+    // An unreadable file's entry stays, so that it is not read and logged again.
+    if (!it->second || it->second->lastUsed >= frame) {
+      ++it;
+      continue;
+    }
+    DestroyTexture(*it->second);
+    it = textures.erase(it);
+    ++freed;
+  }
+  return freed;
+}
+
 constexpr int kStepsPerOctave = 8;
 constexpr int kMaxSide = 4096;
 // A solid tile's size: a full-screen dim is laid in a few dozen copies of a few kilobytes.
@@ -144,7 +166,7 @@ const Texture* TextureCache::Find(const std::string& assetPath, float scale, boo
   auto key = std::make_tuple(assetPath, step, tile && svg);  // a PNG tile is the sprite itself
   auto it = textures_.find(key);
   if (it == textures_.end()) it = textures_.emplace(std::move(key), Load(assetPath, step, tile && svg)).first;
-  return it->second.get();
+  return Used(it->second.get(), frame_);
 }
 
 std::pair<float, float> TextureCache::NaturalSize(const std::string& assetPath) {
@@ -167,7 +189,7 @@ const Texture* TextureCache::GetSized(const std::string& assetPath, int width, i
   auto key = std::make_tuple(assetPath, width, height, packed);
   auto it = sized_.find(key);
   if (it == sized_.end()) it = sized_.emplace(std::move(key), Load(assetPath, 0, false, width, height, tint)).first;
-  return it->second.get();
+  return Used(it->second.get(), frame_);
 }
 
 std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int step, bool tile, int width, int height,
@@ -260,6 +282,11 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   }
   texture->sdl = sdl;
   return texture;
+}
+
+void TextureCache::FreeUnusedSince(uint64_t frame) {
+  const size_t freed = FreeUnused(textures_, frame) + FreeUnused(sized_, frame);
+  if (freed > 0) ++generation_;
 }
 
 void TextureCache::Clear() {

@@ -39,6 +39,7 @@ struct Texture {
   std::vector<TexturePart> parts;             // how an upright copy at its own size is drawn; empty: whole
   mutable TextureCopies copies;               // made by the renderer as it draws
   mutable TurnedCopy turned;
+  mutable uint64_t lastUsed = 0;              // the renderer's frame that last looked it up or drew it
 };
 
 // Frees the texture's SDL textures (its own and its copies).
@@ -70,6 +71,10 @@ class TextureCache {
   static float QuantizeScale(float scale);
   // Frees every texture (the renderer lost its device, the view changed size, or it shuts down).
   void Clear();
+  // Frees every texture neither looked up nor drawn since `frame` (a scene no longer uses it).
+  void FreeUnusedSince(uint64_t frame);
+  // The renderer's frame count, which stamps what is looked up.
+  void SetFrame(uint64_t frame) { frame_ = frame; }
   size_t Size() const { return textures_.size() + sized_.size(); }
   // Bumped by Clear, so that drawers holding texture pointers look them up again.
   uint32_t Generation() const { return generation_; }
@@ -90,6 +95,7 @@ class TextureCache {
   std::map<std::tuple<std::string, int, int, uint32_t>, std::unique_ptr<Texture>, std::less<>> sized_;
   std::map<std::string, std::pair<float, float>, std::less<>> natural_;  // by file; zero: unreadable
   uint32_t generation_ = 1;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace fc

@@ -51,7 +51,7 @@ void DrawRadial(Renderer& renderer, const Texture* texture, const SDL_FRect& r, 
   } else {
     SDL_SetRenderDrawBlendMode(renderer.Sdl(), SDL_BLENDMODE_BLEND);
   }
-  renderer.DrawGeometry(texture ? texture->sdl : nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+  renderer.DrawGeometry(texture, v.data(), static_cast<int>(v.size()), indices.data(),
                         static_cast<int>(indices.size()));
 }
 }  // namespace

@@ -367,6 +367,21 @@ TEST_F(RenderTest, WhatAnOpaqueSpriteOverTheWholeViewHidesIsNeitherDrawnNorRaste
   EXPECT_EQ(renderer_->Textures().Size(), 3u);
 }
 
+// A scene that replaces another frees, once it has settled, what only the last one drew.
+TEST_F(RenderTest, ALoadedSceneFreesTheTexturesOnlyTheLastSceneUsed) {
+  ASSERT_EQ(engine_.LoadSceneFile("scenes/red.json"), "");
+  Frame();
+  ASSERT_EQ(renderer_->Textures().Size(), 2u);
+  ASSERT_EQ(engine_.LoadSceneFile("scenes/blue.json"), "");
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(renderer_->Textures().Size(), 3u) << "the new scene settles before anything is freed";
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(renderer_->Textures().Size(), 2u) << "the red sprite's texture is freed, the shared one kept";
+  const Pixels px = Frame();
+  EXPECT_EQ(Hue(px.At(360, 640)), 'b');
+  EXPECT_EQ(renderer_->Textures().Size(), 2u);
+}
+
 TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
   Sprite("In", "sprites/red.svg", {2, 3, 0});
   Sprite("Edge", "sprites/red.svg", {4, 0, 0});  // 3.6 is the view's edge: half of it shows
