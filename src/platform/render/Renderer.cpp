@@ -659,7 +659,7 @@ void Renderer::EndFrame(Engine& engine) {
   const bool drawn = std::exchange(drawnThisFrame_, false);
   if (fps_.shown && drawn) fps_.Draw(*this);
   texts_->EndFrame();
-  FreeWhatTheSceneLeft();
+  if (drawn) FreeUnusedTextures();
   // A frame that drew nothing new leaves the window's picture as it is.
   const bool newPicture = !settings_.skipStillFrames || !drawn || picture_.EndFrame();
   if (settings_.headless) {
@@ -681,12 +681,17 @@ void Renderer::EndFrame(Engine& engine) {
 
 void Renderer::SceneLoaded(Engine&) { sceneLoadedAt_ = frame_ + 1; }
 
-void Renderer::FreeWhatTheSceneLeft() {
-  // The new scene has a moment to look up what it shows (menus fade in over a few frames) before
-  // what the last one left behind is freed.
+void Renderer::FreeUnusedTextures() {
+  // A new scene has a moment to look up what it shows (menus fade in over a few frames) before
+  // what the last one left behind is freed. Within a scene, rasters go once nothing has drawn
+  // them for a while: a card that scales in leaves one raster at each step of its growth.
   constexpr uint64_t kSceneSettleFrames = 60;
-  if (sceneLoadedAt_ == 0 || frame_ < sceneLoadedAt_ + kSceneSettleFrames) return;
-  textures_->FreeUnusedSince(std::exchange(sceneLoadedAt_, 0));
+  constexpr uint64_t kUnusedFrames = 600;
+  constexpr uint64_t kSweepEvery = 60;
+  if (sceneLoadedAt_ != 0 && frame_ >= sceneLoadedAt_ + kSceneSettleFrames)
+    textures_->FreeUnusedSince(std::exchange(sceneLoadedAt_, 0));
+  else if (frame_ > kUnusedFrames && frame_ % kSweepEvery == 0)
+    textures_->FreeUnusedSince(frame_ - kUnusedFrames);
 }
 
 void Renderer::Shutdown(Engine&) {

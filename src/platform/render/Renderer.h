@@ -153,8 +153,9 @@ class Renderer : public Service {
   void DrawSolid(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, SDL_Color mod, Uint8 alpha);
   // An upright copy at the texture's own size, drawn part by part.
   void DrawParts(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha);
-  // Frees the textures the last scene used and the new one has not, once it has settled.
-  void FreeWhatTheSceneLeft();
+  // Frees the textures the last scene used and the new one has not, once it has settled, and
+  // those no drawer has used for a while.
+  void FreeUnusedTextures();
   void UpdateLayout();
   void OpenWindow();
   void ToggleFullscreen();

@@ -367,8 +367,9 @@ TEST_F(RenderTest, WhatAnOpaqueSpriteOverTheWholeViewHidesIsNeitherDrawnNorRaste
   EXPECT_EQ(renderer_->Textures().Size(), 3u);
 }
 
-// A scene that replaces another frees, once it has settled, what only the last one drew.
-TEST_F(RenderTest, ALoadedSceneFreesTheTexturesOnlyTheLastSceneUsed) {
+// A scene that replaces another frees, once it has settled, what only the last one drew; within a
+// scene, what nothing has drawn for ten seconds goes.
+TEST_F(RenderTest, TexturesNoDrawerUsesAreFreed) {
   ASSERT_EQ(engine_.LoadSceneFile("scenes/red.json"), "");
   Frame();
   ASSERT_EQ(renderer_->Textures().Size(), 2u);
@@ -380,6 +381,13 @@ TEST_F(RenderTest, ALoadedSceneFreesTheTexturesOnlyTheLastSceneUsed) {
   const Pixels px = Frame();
   EXPECT_EQ(Hue(px.At(360, 640)), 'b');
   EXPECT_EQ(renderer_->Textures().Size(), 2u);
+
+  engine_.GetScene().FindByName("Shared")->SetActive(false);
+  for (int i = 0; i < 500; ++i) Frame();
+  EXPECT_EQ(renderer_->Textures().Size(), 2u) << "kept for a while";
+  for (int i = 0; i < 200; ++i) Frame();
+  EXPECT_EQ(renderer_->Textures().Size(), 1u);
+  EXPECT_EQ(Hue(Frame().At(360, 640)), 'b') << "what is still drawn is looked up again if it had to be";
 }
 
 TEST_F(RenderTest, SpritesOutsideTheViewAreNotDrawn) {
