@@ -292,12 +292,14 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   // renderer's own turn is slow.
   const bool turned = std::abs(angle) >= 0.01;
   if (!turned) angle = 0;
-  if (turned && software_ && !src && DrawTurned(texture, center, xAxis, upAxis, c)) return;
+  if (turned && software_ && !src && !texture.solid && DrawTurned(texture, center, xAxis, upAxis, c)) return;
   const bool upright = flip == SDL_FLIP_NONE && !turned;
   SDL_Texture* sdl = texture.sdl;
   SDL_Color mod = c;
   if (software_ && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)) {
-    if (SDL_Texture* copy = texture.copies.Tinted(sdl_, texture.sdl, texture.width, texture.height, c, frame_)) {
+    const int copyW = texture.solid ? texture.tileWidth : texture.width;
+    const int copyH = texture.solid ? texture.tileHeight : texture.height;
+    if (SDL_Texture* copy = texture.copies.Tinted(sdl_, texture.sdl, copyW, copyH, c, frame_)) {
       sdl = copy;
       mod = {255, 255, 255, 255};
     }
@@ -309,6 +311,11 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   const float dw = atRasterSize ? static_cast<float>(texture.width) : w;
   const float dh = atRasterSize ? static_cast<float>(texture.height) : h;
   SDL_FRect dst{center.x - dw * 0.5f, center.y - dh * 0.5f, dw, dh};
+  if (texture.solid && !turned) {
+    // Mirrored or cut, a plain colour shows the same pixels.
+    DrawSolid(texture, sdl, dst, mod, c.a);
+    return;
+  }
   if (upright && software_ && !atRasterSize) {
     if (SDL_Texture* stretched = StretchedCopy(texture, sdl, src, dst)) {
       sdl = stretched;
@@ -326,7 +333,8 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   else if (upright)
     SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
-    SDL_RenderCopyExF(sdl_, sdl, src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(sdl_, sdl, texture.solid ? nullptr : src, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 bool Renderer::DrawTurned(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, SDL_Color tint) {
@@ -361,6 +369,26 @@ SDL_Texture* Renderer::StretchedCopy(const Texture& texture, SDL_Texture* sdl, c
     if (!SDL_IntersectRect(&clip, &to, &inside) || !SDL_RectEquals(&inside, &to)) return nullptr;
   }
   return texture.copies.Stretched(sdl_, sdl, texture.copies.TintOf(sdl), from, to.w, to.h, frame_);
+}
+
+void Renderer::DrawSolid(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, SDL_Color mod, Uint8 alpha) {
+  SDL_SetTextureColorMod(sdl, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(sdl, mod.a);
+  SDL_SetTextureBlendMode(sdl, texture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!software_) {
+    SDL_RenderCopyF(sdl_, sdl, nullptr, &dst);
+    return;
+  }
+  // The software renderer blends a stretched copy by other arithmetic than a plain one: laid
+  // as plain copies of the tile, over the whole pixels SDL would have drawn the art's raster on,
+  // the colour shows the very pixels the raster did.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  for (int y = 0; y < to.h; y += texture.tileHeight)
+    for (int x = 0; x < to.w; x += texture.tileWidth) {
+      const SDL_Rect part{0, 0, std::min(texture.tileWidth, to.w - x), std::min(texture.tileHeight, to.h - y)};
+      const SDL_Rect at{to.x + x, to.y + y, part.w, part.h};
+      SDL_RenderCopy(sdl_, sdl, &part, &at);
+    }
 }
 
 void Renderer::DrawParts(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha) {

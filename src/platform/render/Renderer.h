@@ -149,6 +149,8 @@ class Renderer : public Service {
   SDL_Texture* StretchedCopy(const Texture& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
   // A turned draw through the texture's turned copy; false when it has none (SDL turns it).
   bool DrawTurned(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, SDL_Color tint);
+  // Art of one colour (drawn through `sdl`, its tile or the tile's tinted copy) over `dst`.
+  void DrawSolid(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, SDL_Color mod, Uint8 alpha);
   // An upright copy at the texture's own size, drawn part by part.
   void DrawParts(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, Uint8 alpha);
   // Frees the textures the last scene used and the new one has not, once it has settled, and

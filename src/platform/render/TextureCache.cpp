@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -34,6 +35,8 @@ size_t FreeUnused(Map& textures, uint64_t frame) {
 
 constexpr int kStepsPerOctave = 8;
 constexpr int kMaxSide = 4096;
+// A solid tile's size: a full-screen dim is laid in a few dozen copies of a few kilobytes.
+constexpr int kTilePixels = 8192;
 
 bool IsSvg(const std::string& path) {
   return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -99,6 +102,29 @@ SDL_Surface* Stretched(SDL_Surface* covering, int width, int height) {
   }
   SDL_FreeSurface(covering);
   return out;
+}
+
+// The one pixel value every pixel of the surface (32 bits) holds; none when they differ.
+std::optional<Uint32> OnlyPixel(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0))
+    return std::nullopt;
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  bool same = true;
+  for (int y = 0; y < s->h && same; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    same = std::all_of(row, row + s->w, [first](Uint32 p) { return p == first; });
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return same ? std::optional<Uint32>(first) : std::nullopt;
+}
+
+// Rows of `pixel` as wide as the art and about kTilePixels in all, which the renderer lays over
+// the art's size; null when SDL cannot make one.
+SDL_Surface* SolidTile(const SDL_Surface* art, Uint32 pixel) {
+  const int rows = std::clamp(kTilePixels / art->w, 1, art->h);
+  SDL_Surface* tile = SDL_CreateRGBSurfaceWithFormat(0, art->w, rows, 32, art->format->format);
+  if (tile) SDL_FillRect(tile, nullptr, pixel);
+  return tile;
 }
 
 void UnreadableSprite(const std::string& assetPath) {
@@ -230,14 +256,25 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     return nullptr;
   }
   natural_.try_emplace(assetPath, naturalW, naturalH);
-  SDL_Texture* sdl = UploadTexture(renderer_, surface);
   auto texture = std::make_unique<Texture>();
   texture->width = surface->w;
   texture->height = surface->h;
   texture->naturalWidth = naturalW;
   texture->naturalHeight = naturalH;
   texture->opaque = EveryPixelOpaque(surface);
-  texture->parts = PartsOf(surface);
+  if (const auto pixel = OnlyPixel(surface)) {
+    // A plain colour (a dim, a flash) would otherwise hold a screenful of equal pixels, and a
+    // tinted copy of them.
+    if (SDL_Surface* tile = SolidTile(surface, *pixel)) {
+      SDL_FreeSurface(std::exchange(surface, tile));
+      texture->solid = true;
+      texture->tileWidth = surface->w;
+      texture->tileHeight = surface->h;
+    }
+  } else {
+    texture->parts = PartsOf(surface);
+  }
+  SDL_Texture* sdl = UploadTexture(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!sdl) {
     LogOnce(LogLevel::Error, fmt::format("sprite \"{}\" cannot become a texture ({})", assetPath, SDL_GetError()));

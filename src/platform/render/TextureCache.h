@@ -32,6 +32,10 @@ struct Texture {
   int width = 0, height = 0;                  // texture pixels
   float naturalWidth = 0, naturalHeight = 0;  // the file's own size in pixels (SVG user units)
   bool opaque = false;                        // every pixel fully opaque: copied, not blended
+  // Art of one colour all over keeps only a tile of it: `sdl` is tileWidth x tileHeight (the
+  // whole raster when that is small), which the renderer lays over width x height.
+  bool solid = false;
+  int tileWidth = 0, tileHeight = 0;
   std::vector<TexturePart> parts;             // how an upright copy at its own size is drawn; empty: whole
   mutable TextureCopies copies;               // made by the renderer as it draws
   mutable TurnedCopy turned;

@@ -273,6 +273,62 @@ TEST_F(RenderTest, AStretchedDrawShowsTheSamePixelsFromItsCopy) {
   }
 }
 
+// Art of one colour keeps a tile of it instead of its raster. Its twin with a red band along
+// the top edge has a raster of its own, drawn as any art is: below the band both show the same
+// pixels, over a gradient that makes every blend's rounding show.
+TEST_F(RenderTest, APlainColourKeepsOnlyATileAndShowsThePixelsOfItsRaster) {
+  SpriteRenderer& back = Sprite("Back", "sprites/gradient.svg");
+  back.size = {7.2f, 12.8f};
+  back.sortingOrder = -1;
+  struct Drawn {
+    Vec3 position, scale;
+    Color color;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Drawn> drawn;
+  };
+  const Case cases[] = {
+      {"as it is", {{{0.013f, 0.21f, 0}, {1, 1, 1}, {1, 1, 1, 1}}}},
+      {"tinted and faded", {{{-0.4f, 0.5f, 0}, {1, 1, 1}, {1, 0.5f, 0.25f, 0.6f}}}},
+      {"mirrored, across the view's edge", {{{-2.9f, -5.8f, 0}, {-1, 1, 1}, {1, 1, 1, 0.3f}}}},
+      // The first tint of a frame is copied, the next one tinted as it blends.
+      {"two tints in a frame", {{{0, 2, 0}, {1, 1, 1}, {0.2f, 1, 1, 0.8f}}, {{0.5f, -2, 0}, {1, 1, 1}, {1, 1, 0.3f, 0.5f}}}},
+      {"stretched", {{{0.3f, 0.3f, 0}, {1.37f, 0.71f, 1}, {1, 1, 1, 0.9f}}}},
+  };
+  constexpr float kBand = 0.2f;  // the band's height and more, in world units
+  for (const Case& c : cases) {
+    Pixels shown[2];
+    for (int marked = 0; marked < 2; ++marked) {
+      std::vector<SceneObject*> objects;
+      for (const Drawn& d : c.drawn) {
+        SpriteRenderer& s = Sprite("Plain", marked ? "sprites/plain_marked.svg" : "sprites/plain.svg", d.position);
+        s.size = {3.07f, 2.13f};
+        s.color = d.color;
+        s.Object().SetLocalScale(d.scale);
+        objects.push_back(&s.Object());
+      }
+      for (int frame = 0; frame < 3; ++frame) shown[marked] = Frame();
+      for (SceneObject* o : objects) engine_.GetScene().Remove(*o);
+      engine_.RunFrame(1.0f / 60);
+    }
+    int differing = 0;
+    for (int y = 0; y < shown[0].height; ++y) {
+      const bool inBand = std::any_of(c.drawn.begin(), c.drawn.end(), [&](const Drawn& d) {
+        const float top = 640 - (d.position.y + 2.13f * d.scale.y * 0.5f) * 100;
+        return y >= top - 1 && y <= top + kBand * 100;
+      });
+      for (int x = 0; x < shown[0].width && !inBand; ++x) differing += !(shown[0].At(x, y) == shown[1].At(x, y));
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+  const Texture* plain = renderer_->Textures().GetSized("sprites/plain.svg", 307, 213);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->solid);
+  EXPECT_LE(plain->tileWidth * plain->tileHeight * 4, 307 * 213) << "a tile, not the whole raster";
+  EXPECT_FALSE(renderer_->Textures().GetSized("sprites/plain_marked.svg", 307, 213)->solid);
+}
+
 // A headless run draws nothing until a screenshot asks for the frame as it stands.
 TEST(RenderOnDemandTest, FramesAreDrawnOnlyWhenAsked) {
   SetLogQuiet(true);
