@@ -10,11 +10,29 @@
 #include <utility>
 
 #include "platform/audio/ClipFile.h"
+#include "platform/audio/MusicLoop.h"
 #include "platform/audio/SfxParams.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace fc {
+
+// A clip in the form it plays in: on a channel, from a chunk in the device's format; as the music,
+// from samples that the music hook converts as it plays.
+struct AudioClip {
+  AudioClip() = default;
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  ~AudioClip() {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+
+  Mix_Chunk* chunk = nullptr;  // a decoded file, or a synthesised clip's deviceSamples; null when silent
+  std::vector<uint8_t> deviceSamples;
+  std::vector<int16_t> pcm;  // a synthesised music loop, held as it was rendered
+  LoopSamples loop;  // what the music hook plays: the pcm or the chunk; empty when silent
+};
+
 namespace {
 
 constexpr int kChunkFrames = 1024;
@@ -53,6 +71,41 @@ std::vector<uint8_t> DeviceSamples(const std::vector<int16_t>& pcm) {
   return out;
 }
 
+LoopSamples DeviceLoop(const Mix_Chunk& chunk) {
+  LoopSamples loop{chunk.abuf, chunk.alen};
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&loop.rate, &format, &loop.channels) == 0) return {};
+  loop.format = format;
+  return loop;
+}
+
+// Loads or renders the clip at `path` once, for a channel or for the music hook.
+std::unique_ptr<AudioClip> LoadClip(const std::string& path, const std::string& file, bool music) {
+  auto clip = std::make_unique<AudioClip>();
+  if (!IsSynthesisedClip(path)) {
+    clip->chunk = Mix_LoadWAV(file.c_str());
+    if (!clip->chunk)
+      LogError("sound {}: cannot load ({}); it stays silent", path, Mix_GetError());
+    else if (music)
+      clip->loop = DeviceLoop(*clip->chunk);
+    return clip;
+  }
+  std::vector<int16_t> pcm = RenderClipFile(file, path);
+  if (pcm.empty()) return clip;
+  if (music) {
+    clip->pcm = std::move(pcm);
+    clip->loop = {reinterpret_cast<const Uint8*>(clip->pcm.data()), clip->pcm.size() * sizeof(int16_t), AUDIO_S16SYS,
+                  1, kAudioSampleRate};
+    return clip;
+  }
+  clip->deviceSamples = DeviceSamples(pcm);
+  if (!clip->deviceSamples.empty())
+    clip->chunk = Mix_QuickLoad_RAW(clip->deviceSamples.data(), static_cast<Uint32>(clip->deviceSamples.size()));
+  else
+    LogError("sound {}: cannot convert it for the sound device ({}); it stays silent", path, SDL_GetError());
+  return clip;
+}
+
 int MixerVolume(float volume) {
   const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
@@ -86,8 +139,9 @@ void AudioSystem::Open() {
     return;
   }
   Mix_AllocateChannels(kChannels);
-  Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
+  music_ = std::make_unique<MusicLoop>();
   open_ = true;
+  SetMasterVolume();
 }
 
 void AudioSystem::OpenIfPending() {
@@ -102,10 +156,10 @@ void AudioSystem::PollEvents(Engine&) {
 void AudioSystem::Close() {
   if (!open_) return;
   open_ = false;
+  music_.reset();  // unhooked before the samples it plays from go
   Mix_HaltChannel(-1);
-  for (auto& [path, clip] : clips_)
-    if (clip->chunk) Mix_FreeChunk(clip->chunk);
   clips_.clear();
+  loops_.clear();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -115,30 +169,21 @@ void AudioSystem::Shutdown(Engine&) { Close(); }
 
 void AudioSystem::FocusChanged(Engine&, bool focused) {
   muted_ = !focused;
-  // Every sound, the music loop included, plays on a mixer channel: the master volume holds them all.
-  if (open_) Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
+  SetMasterVolume();
 }
 
-const AudioClip* AudioSystem::Clip(const std::string& path) {
+void AudioSystem::SetMasterVolume() {
+  if (!open_) return;
+  const int volume = muted_ ? 0 : MIX_MAX_VOLUME;
+  Mix_MasterVolume(volume);
+  music_->SetMasterVolume(volume);
+}
+
+const AudioClip* AudioSystem::Clip(const std::string& path, bool music) {
   OpenIfPending();
   if (!open_) return nullptr;
-  auto& slot = clips_[path];
-  if (!slot) {
-    slot = std::make_unique<AudioClip>();
-    slot->path = path;
-    const std::string file = engine_.AssetFile(path);
-    if (IsSynthesisedClip(path)) {
-      const std::vector<int16_t> pcm = RenderClipFile(file, path);
-      if (!pcm.empty()) slot->samples = DeviceSamples(pcm);
-      if (!slot->samples.empty())
-        slot->chunk = Mix_QuickLoad_RAW(slot->samples.data(), static_cast<Uint32>(slot->samples.size()));
-      else if (!pcm.empty())
-        LogError("sound {}: cannot convert it for the sound device ({}); it stays silent", path, SDL_GetError());
-    } else {
-      slot->chunk = Mix_LoadWAV(file.c_str());
-      if (!slot->chunk) LogError("sound {}: cannot load ({}); it stays silent", path, Mix_GetError());
-    }
-  }
+  auto& slot = (music ? loops_ : clips_)[path];
+  if (!slot) slot = LoadClip(path, engine_.AssetFile(path), music);
   return slot.get();
 }
 
@@ -154,38 +199,66 @@ AudioVoice AudioSystem::Play(const std::string& path, float volume, bool loop, b
   if (plays_.size() > kLogLength) plays_.pop_front();
 
   AudioVoice voice;
-  const AudioClip* clip = Clip(path);
-  if (!clip || !clip->chunk) return voice;
-  const int channel = music ? kMusicChannel : FreeChannel();
-  if (channel < 0) {
-    LogOnce(LogLevel::Warning, fmt::format("audio: all {} channels are busy; a sound was dropped", kChannels - 1));
-    return voice;
-  }
-  // The volume is set before the sound starts, so its first buffer is never mixed at the last one.
-  Mix_HaltChannel(channel);
-  Mix_Volume(channel, MixerVolume(volume));
-  if (Mix_PlayChannel(channel, clip->chunk, loop || music ? -1 : 0) < 0) {
-    LogOnce(LogLevel::Warning, fmt::format("audio: cannot play {} ({})", path, Mix_GetError()));
-    return voice;
-  }
+  const AudioClip* clip = Clip(path, music);
+  if (!clip) return voice;
+  const int channel = music ? PlayMusic(*clip, path, volume) : PlayOnChannel(*clip, path, volume, loop);
+  if (channel < 0) return voice;
   voice.channel = channel;
   voice.id = nextVoice_++;
   channelVoice_[channel] = voice.id;
   return voice;
 }
 
+// Both give the channel the clip plays on, or -1 when it cannot sound.
+int AudioSystem::PlayMusic(const AudioClip& clip, const std::string& path, float volume) {
+  if (clip.loop.bytes == 0) return -1;
+  if (!music_->Play(clip.loop, MixerVolume(volume))) {
+    LogOnce(LogLevel::Warning, fmt::format("audio: cannot play {} ({})", path, SDL_GetError()));
+    return -1;
+  }
+  return kMusicChannel;
+}
+
+int AudioSystem::PlayOnChannel(const AudioClip& clip, const std::string& path, float volume, bool loop) {
+  if (!clip.chunk) return -1;
+  const int channel = FreeChannel();
+  if (channel < 0) {
+    LogOnce(LogLevel::Warning, fmt::format("audio: all {} channels are busy; a sound was dropped", kChannels - 1));
+    return -1;
+  }
+  // The volume is set before the sound starts, so its first buffer is never mixed at the last one.
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
+    LogOnce(LogLevel::Warning, fmt::format("audio: cannot play {} ({})", path, Mix_GetError()));
+    return -1;
+  }
+  return channel;
+}
+
 bool AudioSystem::Owns(const AudioVoice& voice) const {
   return open_ && voice.channel >= 0 && voice.channel < kChannels && channelVoice_[voice.channel] == voice.id;
 }
 
-bool AudioSystem::IsPlaying(const AudioVoice& voice) const { return Owns(voice) && Mix_Playing(voice.channel); }
+bool AudioSystem::IsPlaying(const AudioVoice& voice) const {
+  if (!Owns(voice)) return false;
+  return voice.channel == kMusicChannel ? music_->Playing() : Mix_Playing(voice.channel) != 0;
+}
 
 void AudioSystem::SetVolume(const AudioVoice& voice, float volume) {
-  if (IsPlaying(voice)) Mix_Volume(voice.channel, MixerVolume(volume));
+  if (!IsPlaying(voice)) return;
+  if (voice.channel == kMusicChannel)
+    music_->SetVolume(MixerVolume(volume));
+  else
+    Mix_Volume(voice.channel, MixerVolume(volume));
 }
 
 void AudioSystem::Stop(const AudioVoice& voice) {
-  if (IsPlaying(voice)) Mix_HaltChannel(voice.channel);
+  if (!IsPlaying(voice)) return;
+  if (voice.channel == kMusicChannel)
+    music_->Stop();
+  else
+    Mix_HaltChannel(voice.channel);
 }
 
 }  // namespace fc

@@ -1,6 +1,6 @@
 #pragma once
 // The sound device and what plays on it: a clip cache by asset path, 32 mixing channels so that
-// one-shots overlap freely, and a dedicated channel for the one music loop. Without a device
+// one-shots overlap freely, and the one music loop on the mixer's music hook. Without a device
 // (headless, or no sound card) every play is a silent no-op, but each is still written to a short
 // log so that tests and the automation protocol can see what the game played.
 #include <array>
@@ -9,21 +9,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/core/Service.h"
-
-struct Mix_Chunk;
 
 namespace fc {
 
 class Engine;
-
-struct AudioClip {
-  std::string path;
-  Mix_Chunk* chunk = nullptr;  // null when the clip is silent (missing or broken file)
-  std::vector<uint8_t> samples;  // a synthesised clip's, in the device's format: its chunk plays from them
-};
+class MusicLoop;
+struct AudioClip;
 
 // A sound started on a channel. It stops counting as playing once the channel plays something
 // else, so holders never touch a stranger's sound.
@@ -49,7 +42,7 @@ enum class SoundDevice { None, AtOnce, AfterFirstFrame };
 class AudioSystem : public Service {
  public:
   static constexpr int kChannels = 32;
-  static constexpr int kMusicChannel = 0;  // one-shots never take it
+  static constexpr int kMusicChannel = 0;  // the music's voices; one-shots never take it
   static constexpr size_t kLogLength = 64;
 
   // A windowed run opens the sound device; a headless run only when SDL_AUDIODRIVER asks for
@@ -67,11 +60,8 @@ class AudioSystem : public Service {
   bool Muted() const { return muted_; }
   void FocusChanged(Engine&, bool focused) override;
 
-  // Loads a clip (a path under assets/) once; null without a device.
-  const AudioClip* Clip(const std::string& path);
-
-  // Plays a clip at a volume of 0..1, once or looping; music replaces whatever plays on the music
-  // channel and always loops. Returns a voice that is not playing when nothing could sound.
+  // Plays a clip (a path under assets/) at a volume of 0..1, once or looping; music replaces the
+  // music that plays and always loops. Returns a voice that is not playing when nothing could sound.
   AudioVoice Play(const std::string& path, float volume, bool loop, bool music = false);
   bool IsPlaying(const AudioVoice& voice) const;
   void SetVolume(const AudioVoice& voice, float volume);
@@ -88,6 +78,11 @@ class AudioSystem : public Service {
   void OpenIfPending();
   void Open();
   void Close();
+  void SetMasterVolume();
+  // Loads a clip once in the form it is played in; null without a device.
+  const AudioClip* Clip(const std::string& path, bool music);
+  int PlayMusic(const AudioClip& clip, const std::string& path, float volume);
+  int PlayOnChannel(const AudioClip& clip, const std::string& path, float volume, bool loop);
   int FreeChannel() const;
   bool Owns(const AudioVoice& voice) const;
 
@@ -96,7 +91,9 @@ class AudioSystem : public Service {
   bool openPending_ = false;  // a device is wanted after the first frame
   bool frameShown_ = false;
   bool muted_ = false;
-  std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
+  std::unique_ptr<MusicLoop> music_;  // while the device is open
+  std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;  // as channels play them
+  std::unordered_map<std::string, std::unique_ptr<AudioClip>> loops_;  // as the music hook plays them
   std::array<uint64_t, kChannels> channelVoice_{};  // id of the voice each channel last started
   uint64_t nextVoice_ = 1;
   std::deque<AudioPlayRecord> plays_;

@@ -22,20 +22,20 @@ std::vector<int16_t> RenderClipFile(const std::string& file, std::string_view na
     LogError("sound {}: cannot read {}: {}; it stays silent", name, file, parseError);
     return {};
   }
-  std::vector<float> samples;
+  std::vector<int16_t> pcm;
   std::string error;
   if (std::string_view(file).ends_with(kSequenceSuffix)) {
-    error = RenderNoteSequence(doc, samples);
+    error = RenderNoteSequence(doc, pcm);
   } else {
     SfxParams params;
     error = ParseSfxParams(doc, params);
-    if (error.empty()) samples = SynthesizeSfx(params);
+    if (error.empty()) pcm = ToPcm16(SynthesizeSfx(params));
   }
   if (!error.empty()) {
     LogError("sound {}: {}; it stays silent", name, error);
     return {};
   }
-  return ToPcm16(samples);
+  return pcm;
 }
 
 }  // namespace fc

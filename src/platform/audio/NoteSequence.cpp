@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -39,6 +40,51 @@ struct Note {
   int midi = 60;
   float beats = 1;
   float velocity = 1;
+};
+
+// The mix in blocks of their own (each large enough to be its own mapping, returned to the system
+// when freed), so that it becomes 16-bit samples a block at a time: the whole float mix and the
+// whole 16-bit copy are never held together.
+class BlockMix {
+ public:
+  explicit BlockMix(size_t size) { Grow(size); }
+
+  size_t size() const { return size_; }
+  float& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+
+  // Adds silence up to `size` samples.
+  void Grow(size_t size) {
+    while (size_ < size) {
+      if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back();
+      std::vector<float>& last = blocks_.back();
+      const size_t added = std::min(kBlock - last.size(), size - size_);
+      last.resize(last.size() + added);
+      size_ += added;
+    }
+  }
+
+  template <class Visit>
+  void ForEach(Visit visit) {
+    for (std::vector<float>& block : blocks_)
+      for (float& s : block) visit(s);
+  }
+
+  std::vector<int16_t> TakePcm16() {
+    std::vector<int16_t> pcm;
+    pcm.reserve(size_);
+    for (std::vector<float>& block : blocks_) {
+      std::transform(block.begin(), block.end(), std::back_inserter(pcm), [](float s) { return ToPcm16(s); });
+      std::vector<float>().swap(block);
+    }
+    blocks_.clear();
+    size_ = 0;
+    return pcm;
+  }
+
+ private:
+  static constexpr size_t kBlock = size_t{1} << 16;
+  std::vector<std::vector<float>> blocks_;
+  size_t size_ = 0;
 };
 
 std::string ParseNote(const nlohmann::json& j, float loopBeats, Note& note) {
@@ -78,7 +124,7 @@ int NoteNumber(std::string_view name) {
   return 12 * (octave + 1) + semitone;
 }
 
-std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<float>& out, NoteSequenceInfo* info) {
+std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<int16_t>& out, NoteSequenceInfo* info) {
   if (!doc.is_object()) return "a note sequence is one JSON object";
   for (auto& [key, value] : doc.items())
     if (key != "tempo" && key != "beats" && key != "volume" && key != "voices" && key != "tracks" && key != "loop" &&
@@ -149,24 +195,23 @@ std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<float>& ou
     }
   }
 
-  std::vector<float> mix(loopSamples);
+  BlockMix mix(loopSamples);
   for (auto& [key, note] : distinct) {
     const std::vector<float> sound = SynthesizeSfx(note.params);
     for (const size_t at : note.starts) {
-      if (!looping && at + sound.size() > mix.size()) mix.resize(at + sound.size());
+      if (!looping) mix.Grow(at + sound.size());
       for (size_t i = 0; i < sound.size(); ++i) mix[(at + i) % mix.size()] += sound[i];
     }
   }
 
   float peak = 0;
-  for (float& s : mix) {
+  mix.ForEach([&](float& s) {
     s *= masterVolume;
     peak = std::max(peak, std::abs(s));
-  }
-  if (peak > kMixCeiling)
-    for (float& s : mix) s *= kMixCeiling / peak;
+  });
+  if (peak > kMixCeiling) mix.ForEach([&](float& s) { s *= kMixCeiling / peak; });
   if (info) info->seconds = static_cast<float>(double(mix.size()) / kAudioSampleRate);
-  out = std::move(mix);
+  out = mix.TakePcm16();
   return {};
 }
 

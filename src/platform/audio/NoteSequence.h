@@ -12,6 +12,7 @@
 // so the loop joins seamlessly. With "loop": false the sequence is a one-shot (a jingle) that
 // lasts until its last tail has died away. A voice's own frequency and sustain are replaced by
 // each note's.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@ struct NoteSequenceInfo {
   float seconds = 0;  // the loop's length, or the one-shot's
 };
 
-// Renders the sequence into `out` (mono, kAudioSampleRate). A mix that would clip is scaled down to
-// just below full scale. Returns an error text naming what is wrong, or an empty text.
-std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<float>& out, NoteSequenceInfo* info = nullptr);
+// Renders the sequence into `out` (16-bit mono PCM at kAudioSampleRate). A mix that would clip is
+// scaled down to just below full scale. Returns an error text naming what is wrong, or an empty text.
+std::string RenderNoteSequence(const nlohmann::json& doc, std::vector<int16_t>& out, NoteSequenceInfo* info = nullptr);
 
 // MIDI note number of a name such as "C4", "F#3" or "Bb2"; -1 when it is not one.
 int NoteNumber(std::string_view name);

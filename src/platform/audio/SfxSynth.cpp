@@ -185,11 +185,11 @@ std::vector<float> SynthesizeSfx(const SfxParams& p) {
   return out;
 }
 
+int16_t ToPcm16(float sample) { return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
+
 std::vector<int16_t> ToPcm16(std::span<const float> samples) {
   std::vector<int16_t> pcm(samples.size());
-  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-    return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-  });
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) { return ToPcm16(s); });
   return pcm;
 }
 

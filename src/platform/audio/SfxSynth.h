@@ -14,6 +14,7 @@ namespace fc {
 std::vector<float> SynthesizeSfx(const SfxParams& params);
 
 // 16-bit PCM, values beyond full scale held at full scale.
+int16_t ToPcm16(float sample);
 std::vector<int16_t> ToPcm16(std::span<const float> samples);
 
 }  // namespace fc

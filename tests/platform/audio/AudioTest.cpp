@@ -63,6 +63,12 @@ float Peak(const std::vector<float>& s, double from, double to) {
   return peak;
 }
 
+std::vector<float> Floats(const std::vector<int16_t>& pcm) {
+  std::vector<float> out(pcm.size());
+  std::transform(pcm.begin(), pcm.end(), out.begin(), [](int16_t v) { return float(v) / kFullScale; });
+  return out;
+}
+
 SfxParams Tone(Waveform w, float frequency, float seconds = 1) {
   SfxParams p;
   p.waveform = w;
@@ -192,7 +198,7 @@ TEST(AudioSynth, EveryGameSoundIsAudibleUnclippedAndAsLongAsIntended) {
     const auto doc = ReadJson(entry.path());
     double intended = 0;
     if (name.ends_with(".seq.json")) {
-      std::vector<float> unused;
+      std::vector<int16_t> unused;
       NoteSequenceInfo info;
       ASSERT_EQ(RenderNoteSequence(doc, unused, &info), "");
       intended = info.seconds;
@@ -270,9 +276,10 @@ TEST(AudioSequence, LoopsWrapTailsAndOneShotsRunOn) {
     "voices": { "v": { "waveform": "sine", "attack": 0.01, "decay": 0.5 } },
     "tracks": [ { "voice": "v", "volume": 0.5, "notes": [[1, "A4", 0.75], [1, 69, 0.75, 0.5]] } ]
   })");
-  std::vector<float> loop;
+  std::vector<int16_t> pcm;
   NoteSequenceInfo info;
-  ASSERT_EQ(RenderNoteSequence(doc, loop, &info), "");
+  ASSERT_EQ(RenderNoteSequence(doc, pcm, &info), "");
+  const std::vector<float> loop = Floats(pcm);
   EXPECT_FLOAT_EQ(info.seconds, 2);
   ASSERT_EQ(loop.size(), 2u * kAudioSampleRate);
   EXPECT_LT(Peak(loop, 0.3, 0.95), 1e-6) << "silence between the tail and the note";
@@ -282,8 +289,8 @@ TEST(AudioSequence, LoopsWrapTailsAndOneShotsRunOn) {
   EXPECT_NEAR(Peak(loop, 1.1, 1.7), 0.375, 0.01);
 
   doc["loop"] = false;
-  std::vector<float> once;
-  ASSERT_EQ(RenderNoteSequence(doc, once, &info), "");
+  ASSERT_EQ(RenderNoteSequence(doc, pcm, &info), "");
+  const std::vector<float> once = Floats(pcm);
   EXPECT_NEAR(info.seconds, 2.25, 1e-3) << "note at 1 s, held 0.75 s, decay 0.5 s";
   EXPECT_LT(Peak(once, 0, 0.95), 1e-6);
   EXPECT_GT(Peak(once, 2.0, 2.1), 0.05);
@@ -295,9 +302,9 @@ TEST(AudioSequence, LoudMixesAreScaledBelowFullScale) {
     "voices": { "v": { "waveform": "square", "volume": 1 } },
     "tracks": [ { "voice": "v", "notes": [[0, "C4", 1], [0, "C4", 1], [0, "C4", 1]] } ]
   })");
-  std::vector<float> mix;
+  std::vector<int16_t> mix;
   ASSERT_EQ(RenderNoteSequence(doc, mix), "");
-  EXPECT_NEAR(Peak(mix, 0, 1), 0.89, 0.01);
+  EXPECT_NEAR(Peak(Floats(mix), 0, 1), 0.89, 0.01);
 }
 
 // A small file must not ask for gigabytes or minutes of rendering: the work is counted first.
@@ -323,13 +330,13 @@ TEST(AudioSequence, SequencesTooLongToRenderAreRefusedBeforeRendering) {
     auto& notes = doc["tracks"][0]["notes"];
     notes = nlohmann::json::array();
     for (int i = 0; i < c.count; ++i) notes.push_back(c.note(i));
-    std::vector<float> out;
+    std::vector<int16_t> out;
     EXPECT_NE(RenderNoteSequence(doc, out).find(c.says), std::string::npos) << c.what;
     EXPECT_TRUE(out.empty()) << c.what;
   }
   doc["loop"] = false;
   doc["tracks"][0]["notes"] = nlohmann::json::array({nlohmann::json::array({110, 60, 10})});
-  std::vector<float> out;
+  std::vector<int16_t> out;
   EXPECT_NE(RenderNoteSequence(doc, out).find("lasts longer than 120 seconds"), std::string::npos);
 }
 
@@ -412,21 +419,24 @@ TEST(AudioSource, WithoutADevicePlaysAreRecordedAndSilent) {
 }
 
 // Runs an engine headless with the disk driver, lets `play` start sounds, waits (in real time: the
-// driver writes at the device's pace) until they end, shuts down and returns the capture.
-std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play) {
+// driver writes at the device's pace) until they end, or for `loopSeconds` when they are loops,
+// shuts down and returns the capture.
+std::vector<int16_t> Capture(const std::function<std::vector<AudioSource*>(AudioEngine&)>& play,
+                             double loopSeconds = 0) {
   test::DiskCapture capture;
   AudioEngine a(FLAPCLIMB_TEST_ASSETS);
   // The device opens once the first frame is up.
   for (int frame = 0; frame < 2; ++frame) a.engine->RunFrame(1.0f / 60);
   EXPECT_TRUE(a.Audio().HasDevice());
   const std::vector<AudioSource*> sources = play(a);
-  const Uint64 deadline = SDL_GetTicks64() + 3000;
+  const bool loops = loopSeconds > 0;
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(loops ? loopSeconds * 1000 : 3000);
   auto playing = [&] { return std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->IsPlaying(); }); };
-  while (playing() && SDL_GetTicks64() < deadline) {
+  while ((loops || playing()) && SDL_GetTicks64() < deadline) {
     a.engine->RunFrame(1.0f / 60);
     SDL_Delay(10);
   }
-  EXPECT_FALSE(playing()) << "the clips end";
+  EXPECT_EQ(playing(), loops) << (loops ? "the loops play on" : "the clips end");
   return capture.Finish(*a.engine);
 }
 
@@ -491,6 +501,45 @@ TEST(AudioDisk, ASynthesisedClipReachesTheDeviceWholeOnBothChannels) {
     if (std::abs(samples[i] - *p) > 1 || samples[i + 1] != samples[i]) ++wrong;
   }
   EXPECT_EQ(wrong, 0u) << "of " << pcm.end() - played << " samples";
+}
+
+// The music is converted for the device as it plays, a block at a time, and wraps round on its own.
+TEST(AudioDisk, TheMusicComesRoundWithNoGapAtItsVolumeAndIsSilentWhileThePlayerIsAway) {
+  SetLogQuiet(true);
+  const std::string clip = "audio/loop.seq.json";
+  const std::vector<int16_t> pcm = RenderClipFile(TestAudio("loop.seq.json"), clip);
+  ASSERT_FALSE(pcm.empty());
+  auto music = [&clip](AudioEngine& a) {
+    AudioSource& s = a.Source(0.5f);
+    s.clip.path = clip;
+    s.music = true;
+    s.Play();
+    return std::vector<AudioSource*>{&s};
+  };
+  const auto samples = Capture(music, 1.0);
+  const auto heard = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+  const auto played = std::find_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; });
+  const size_t start = static_cast<size_t>(heard - samples.begin()) & ~size_t{1};
+  const size_t first = static_cast<size_t>(played - pcm.begin());
+  const size_t frames = 3 * pcm.size();
+  ASSERT_GE(samples.size(), start + 2 * frames) << "three times round";
+  size_t wrong = 0;
+  for (size_t k = 0; k < frames; ++k) {
+    const int expected = pcm[(first + k) % pcm.size()] / 2;
+    const int16_t left = samples[start + 2 * k];
+    // The device's conversion passes through floats and may round one step down.
+    if (std::abs(left - expected) > 1 || samples[start + 2 * k + 1] != left) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << frames << " samples";
+
+  const auto away = Capture(
+      [&music](AudioEngine& a) {
+        a.Audio().FocusChanged(*a.engine, false);
+        return music(a);
+      },
+      0.5);
+  ASSERT_FALSE(away.empty());
+  EXPECT_EQ(Peak(away), 0);
 }
 
 TEST(AudioDisk, VolumesScaleWhatIsHeard) {
