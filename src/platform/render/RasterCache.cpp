@@ -83,7 +83,7 @@ std::optional<int> DeclaredLength(std::string_view tag, std::string_view name) {
     at += name.size();
     if (!wholeName || tag.substr(at, 2) != "=\"") continue;
     const std::string_view value = tag.substr(at + 2, tag.find('"', at + 2) - (at + 2));
-    double length = 0;
+    float length = 0;  // as the rasteriser reads it; the browser's library reads no double
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
     const std::string_view unit(end, static_cast<size_t>(value.data() + value.size() - end));
     if (error != std::errc() || (!unit.empty() && unit != "px") || !(length > 0) || length > kMaxSide)
