@@ -88,6 +88,17 @@ def climb_script(taps):
     return "".join(json.dumps(line) + "\n" for line in lines)
 
 
+def climb_peak(game, cores, env, data):
+    """Peak resident MB of a windowed 30-tap climb. Each climb is a first game on fresh saved data, as the
+    saved data decides what else a launch shows (the sky, the rating prompt on the third game, offers).
+    The raster cache is shared and warmed by an unmeasured climb first, as on every launch but the first."""
+    script = climb_script(30)
+    saved = lambda: tempfile.mkdtemp(prefix="saved-", dir=data)
+    if not os.path.isdir(env["XDG_CACHE_HOME"]):
+        run_measured(pinned(cores, [game, "--automation", "--data-dir", saved()]), env, script)
+    return run_measured(pinned(cores, [game, "--automation", "--data-dir", saved()]), env, script)[1]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -115,11 +126,8 @@ def main():
                      f"{statistics.median(first_minimal) * 1e3:.0f} ms (minimal SDL)",
                      f"{statistics.median(ratios):.2f} x", "<= 1.3 x"))
 
-        script = climb_script(30)
-        peak_game, peak_minimal = paired(
-            max(3, args.runs // 2),
-            lambda: run_measured(pinned(args.cores, [game, "--automation", "--data-dir", data]), env, script)[1],
-            lambda: run_measured(pinned(args.cores, [minimal]), env)[1])
+        peak_game, peak_minimal = paired(max(3, args.runs // 2), lambda: climb_peak(game, args.cores, env, data),
+                                         lambda: run_measured(pinned(args.cores, [minimal]), env)[1])
         rows.append(("peak memory during a climb (windowed)", f"{statistics.median(peak_game):.0f} MB",
                      f"{statistics.median(peak_minimal):.0f} MB (minimal SDL)",
                      f"+{statistics.median(peak_game) - statistics.median(peak_minimal):.0f} MB", "<= +24 MB"))

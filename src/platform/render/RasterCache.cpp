@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +72,38 @@ bool ReadWhole(const std::string& file, std::string& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// A length of the root element given in pixels ("900", "12.5", "64px"), rounded up as the
+// rasteriser sizes its surface; nothing for units it converts (mm, em, %) or no such attribute.
+std::optional<int> DeclaredLength(std::string_view tag, std::string_view name) {
+  size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string_view::npos) {
+    const bool wholeName = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    at += name.size();
+    if (!wholeName || tag.substr(at, 2) != "=\"") continue;
+    const std::string_view value = tag.substr(at + 2, tag.find('"', at + 2) - (at + 2));
+    double length = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    const std::string_view unit(end, static_cast<size_t>(value.data() + value.size() - end));
+    if (error != std::errc() || (!unit.empty() && unit != "px") || !(length > 0) || length > kMaxSide)
+      return std::nullopt;
+    return static_cast<int>(std::ceil(length));
+  }
+  return std::nullopt;
+}
+
+// The size the root <svg> element declares, read without rasterising; nothing when it does not
+// say it plainly in pixels (the rasteriser then decides).
+std::optional<std::pair<int, int>> DeclaredSize(std::string_view source) {
+  const size_t open = source.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const size_t close = source.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = source.substr(open, close - open);
+  const auto width = DeclaredLength(tag, "width"), height = DeclaredLength(tag, "height");
+  if (!width || !height) return std::nullopt;
+  return std::pair{*width, *height};
 }
 
 SDL_Surface* Rasterised(const std::string& source, int width, int height) {
@@ -236,6 +273,7 @@ SDL_Surface* RasterCache::Rasterise(const std::string& file, int width, int heig
 std::pair<int, int> RasterCache::NaturalSize(const std::string& file) const {
   std::string source;
   if (!ReadWhole(file, source)) return {0, 0};
+  if (const auto declared = DeclaredSize(source)) return *declared;
   SDL_Surface* surface = nullptr;
   if (directory_.empty()) {
     surface = Rasterised(source, 0, 0);

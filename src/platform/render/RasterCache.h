@@ -27,8 +27,8 @@ class RasterCache {
   // The SVG file rasterised at `width` x `height` pixels (0 x 0: at its own size), the caller's
   // to free; null when the file cannot be read or rasterised (SDL_GetError says why).
   SDL_Surface* Rasterise(const std::string& file, int width, int height) const;
-  // The SVG's own size in pixels, read from its kept raster's header when there is one; 0 x 0
-  // when the file cannot be read or rasterised.
+  // The SVG's own size in pixels: as its root element declares it in pixels, else from its kept
+  // raster's header, else rasterised; 0 x 0 when the file cannot be read or rasterised.
   std::pair<int, int> NaturalSize(const std::string& file) const;
 
   // `folder` under the user's cache directory ($XDG_CACHE_HOME, else ~/.cache); empty when

@@ -188,6 +188,10 @@ void Renderer::UpdateLayout() {
   const int vw = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));
   const int vh = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
   viewport_ = {(dw - vw) / 2, (dh - vh) / 2, vw, vh};
+  // The software renderer reads back and keeps the window's own pixels, so a view that fills
+  // the window is drawn there, without a screenful of target between. An accelerated window's
+  // picture is gone once presented, and a screenshot still has to read it.
+  intoWindow_ = !settings_.headless && software_ && vw == dw && vh == dh;
   if (!settings_.headless) {
     // Art is rasterised at the size it is drawn: at a new target size the old rasters are never
     // drawn again, and a window dragged through many sizes would keep one set for each.
@@ -198,6 +202,11 @@ void Renderer::UpdateLayout() {
 }
 
 void Renderer::EnsureTarget() {
+  if (intoWindow_) {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    return;
+  }
   if (target_) {
     int w = 0, h = 0;
     SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
@@ -442,7 +451,7 @@ Pixels Renderer::ReadPixels() {
   Pixels out;
   if (!sdl_) return out;
   SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-  if (target_) SDL_SetRenderTarget(sdl_, target_);
+  SDL_SetRenderTarget(sdl_, target_);
   out.width = targetW_;
   out.height = targetH_;
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);

@@ -1,7 +1,8 @@
 #pragma once
 // The window, the SDL renderer and the frame's drawing. Everything is drawn into one target
 // texture: the portrait reference canvas (720 x 1280) headless, the letterboxed part of the
-// window's drawable pixels otherwise, so that screenshots read the same pixels in both modes.
+// window's drawable pixels otherwise, so that screenshots read the same pixels in both modes. A
+// software-drawn window that the view fills exactly is its own target.
 //
 // Each displayed frame: PollEvents turns SDL's events into Input; Draw clears the target and
 // draws the world through the first active camera (the UI system draws its canvases after it);
@@ -167,7 +168,8 @@ class Renderer : public Service {
   RendererSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
-  SDL_Texture* target_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // null: drawn into the window
+  bool intoWindow_ = false;         // the view fills the window, which needs no target
   int targetW_ = kReferenceWidth, targetH_ = kReferenceHeight;
   SDL_Rect viewport_{0, 0, kReferenceWidth, kReferenceHeight};
   Vec2 windowToDrawable_{1, 1};

@@ -87,16 +87,23 @@ void UiImage::DrawUi(Renderer& renderer, const PixelRect& rect, Vec2 scale) {
       const float k = std::min(rect.w / naturalW, rect.h / naturalH);
       dst = {rect.x + (rect.w - naturalW * k) * 0.5f, rect.y + (rect.h - naturalH * k) * 0.5f, naturalW * k, naturalH * k};
     }
-    if (std::abs(scale.x) == 1 && std::abs(scale.y) == 1) {
-      // A raster of the drawn size is copied, not filtered each frame; an image whose scale
-      // moves keeps the stepped raster, which spares it a new one each frame.
+    const float sx = std::abs(scale.x), sy = std::abs(scale.y);
+    if (sx == 1 && sy == 1) {
+      // A raster of the drawn size is copied, not filtered each frame.
       const SDL_FRect whole = dst;
       dst.w = std::max(1.0f, std::round(whole.w));
       dst.h = std::max(1.0f, std::round(whole.h));
       dst.x = whole.x + (whole.w - dst.w) * 0.5f;
       dst.y = whole.y + (whole.h - dst.h) * 0.5f;
       texture = renderer.Textures().GetSized(sprite.path, static_cast<int>(dst.w), static_cast<int>(dst.h));
+    } else if (sx <= 1 && sy <= 1 && sx > 0 && sy > 0) {
+      // Shrunk, as a panel is while it scales in: its raster at full size, filtered down. A raster
+      // at each step of the growth would hold a few screens of pixels and stall the frame that
+      // makes each.
+      texture = renderer.Textures().GetSized(sprite.path, static_cast<int>(std::lround(dst.w / sx)),
+                                             static_cast<int>(std::lround(dst.h / sy)));
     } else {
+      // Grown, the stepped raster: a new one each frame would be dearer than filtering.
       texture = renderer.Textures().Get(sprite.path, std::max(dst.w / naturalW, dst.h / naturalH));
     }
     if (!texture) return;

@@ -169,5 +169,25 @@ TEST_F(RasterCacheTest, BeyondItsLimitTheOldestEntriesGo) {
   EXPECT_TRUE(PixelsOf(small.Rasterise(art_, 70, 70)) == pixels) << "the entry just written stays";
 }
 
+// The size an SVG declares is read without rasterising it, and is the size its raster has; where
+// it is not plainly in pixels the rasteriser decides.
+TEST_F(RasterCacheTest, AnSvgsOwnSizeIsTheSizeOfItsRaster) {
+  const char* const roots[] = {
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60" viewBox="0 0 9 6">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="3" width="12.5" height="7.2px">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" height="40" width="30">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10mm" height="20mm">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 24">)",
+  };
+  for (const char* root : roots) {
+    const std::string file = (dir_ / "sized.svg").string();
+    WriteBytes(file, std::string(root) + R"(<rect width="4" height="4" fill="#f00"/></svg>)");
+    SDL_Surface* raster = RasterCache().Rasterise(file, 0, 0);
+    ASSERT_NE(raster, nullptr) << root;
+    EXPECT_EQ(RasterCache().NaturalSize(file), (std::pair{raster->w, raster->h})) << root;
+    SDL_FreeSurface(raster);
+  }
+}
+
 }  // namespace
 }  // namespace fc
