@@ -29,8 +29,8 @@ struct AudioClip {
 
   Mix_Chunk* chunk = nullptr;  // a decoded file, or a synthesised clip's deviceSamples; null when silent
   std::vector<uint8_t> deviceSamples;
-  std::vector<int16_t> pcm;  // a synthesised music loop, held as it was rendered
-  LoopSamples loop;  // what the music hook plays: the pcm or the chunk; empty when silent
+  PackedPcm packed;  // a synthesised music loop
+  LoopSamples loop;  // what the music hook plays: the packed samples or the chunk; empty when silent
 };
 
 namespace {
@@ -72,7 +72,7 @@ std::vector<uint8_t> DeviceSamples(const std::vector<int16_t>& pcm) {
 }
 
 LoopSamples DeviceLoop(const Mix_Chunk& chunk) {
-  LoopSamples loop{chunk.abuf, chunk.alen};
+  LoopSamples loop{.data = chunk.abuf, .bytes = chunk.alen};
   Uint16 format = 0;
   if (Mix_QuerySpec(&loop.rate, &format, &loop.channels) == 0) return {};
   loop.format = format;
@@ -93,9 +93,8 @@ std::unique_ptr<AudioClip> LoadClip(const std::string& path, const std::string& 
   std::vector<int16_t> pcm = RenderClipFile(file, path);
   if (pcm.empty()) return clip;
   if (music) {
-    clip->pcm = std::move(pcm);
-    clip->loop = {reinterpret_cast<const Uint8*>(clip->pcm.data()), clip->pcm.size() * sizeof(int16_t), AUDIO_S16SYS,
-                  1, kAudioSampleRate};
+    clip->packed = PackedPcm(pcm);
+    clip->loop = {.packed = &clip->packed, .rate = kAudioSampleRate};
     return clip;
   }
   clip->deviceSamples = DeviceSamples(pcm);
@@ -211,7 +210,7 @@ AudioVoice AudioSystem::Play(const std::string& path, float volume, bool loop, b
 
 // Both give the channel the clip plays on, or -1 when it cannot sound.
 int AudioSystem::PlayMusic(const AudioClip& clip, const std::string& path, float volume) {
-  if (clip.loop.bytes == 0) return -1;
+  if (clip.loop.empty()) return -1;
   if (!music_->Play(clip.loop, MixerVolume(volume))) {
     LogOnce(LogLevel::Warning, fmt::format("audio: cannot play {} ({})", path, SDL_GetError()));
     return -1;

@@ -34,7 +34,7 @@ bool MusicLoop::Play(const LoopSamples& samples, int volume) {
   const size_t frame = FrameBytes(samples.format, samples.channels);
   LoopSamples whole = samples;
   if (frame > 0) whole.bytes -= whole.bytes % frame;
-  SDL_AudioStream* stream = blockBytes_ > 0 && whole.bytes > 0
+  SDL_AudioStream* stream = blockBytes_ > 0 && !whole.empty()
                                 ? SDL_NewAudioStream(whole.format, Uint8(whole.channels), whole.rate, deviceFormat_,
                                                      Uint8(deviceChannels_), deviceRate_)
                                 : nullptr;
@@ -42,6 +42,8 @@ bool MusicLoop::Play(const LoopSamples& samples, int volume) {
     const std::lock_guard hold(lock_);
     std::swap(stream_, stream);
     samples_ = whole;
+    reader_.reset();
+    if (whole.packed) reader_.emplace(*whole.packed);
     next_ = 0;
     volume_ = volume;
     playing_ = stream_ != nullptr;
@@ -88,6 +90,10 @@ void MusicLoop::Drop() {
 }
 
 bool MusicLoop::Feed() {
+  if (reader_) {
+    const size_t unpacked = reader_->Next(unpacked_);
+    return SDL_AudioStreamPut(stream_, unpacked_.data(), int(unpacked * sizeof(int16_t))) == 0;
+  }
   const size_t count = std::min(kFeedFrames * FrameBytes(samples_.format, samples_.channels), samples_.bytes - next_);
   if (SDL_AudioStreamPut(stream_, samples_.data + next_, int(count)) != 0) return false;
   next_ = (next_ + count) % samples_.bytes;

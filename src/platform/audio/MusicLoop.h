@@ -1,24 +1,32 @@
 #pragma once
 // The one music loop, played through the mixer's music hook instead of a channel: a channel plays
 // a clip only in the device's own format, a stereo copy twice the size of the 16-bit mono loop the
-// game renders (more on a device with more channels or a higher rate). The hook converts the loop
-// as it plays, a block at a time, and wraps round to its start with no gap.
+// game renders (more on a device with more channels or a higher rate), and four times the size of
+// that loop packed. The hook unpacks and converts the loop as it plays, a block at a time, and
+// wraps round to its start with no gap.
 #include <SDL_audio.h>
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <optional>
+
+#include "platform/audio/PackedPcm.h"
 
 namespace fc {
 
-// Samples in a format of their own, which the loop plays over and over; they must outlive its play.
+// What the loop plays over and over, which must outlive its play: the game's own music, packed,
+// or a decoded file's bytes in a format of their own.
 struct LoopSamples {
+  const PackedPcm* packed = nullptr;  // 16-bit mono at kAudioSampleRate; when null, the bytes below
   const Uint8* data = nullptr;
   size_t bytes = 0;
   SDL_AudioFormat format = AUDIO_S16SYS;
   int channels = 1;
   int rate = 0;
+
+  bool empty() const { return packed ? packed->empty() : bytes == 0; }
 };
 
 class MusicLoop {
@@ -57,9 +65,11 @@ class MusicLoop {
   // swap what plays.
   std::mutex lock_;
   LoopSamples samples_;
-  size_t next_ = 0;  // the byte of samples_ fed to the stream next
+  std::optional<PackedPcm::Reader> reader_;  // of packed samples
+  size_t next_ = 0;  // of bytes: the one fed to the stream next
   SDL_AudioStream* stream_ = nullptr;
   std::array<Uint8, 4096> block_{};
+  std::array<int16_t, PackedPcm::kBlock> unpacked_{};
 };
 
 }  // namespace fc
