@@ -22,6 +22,7 @@ GRAVITY_SCALE = 2.7       # x 9.81: a flap peaks about 1.2 units up after 0.3 s
 START_Y = -32.4           # where the character hangs, on the start roof
 CAMERA_Y = START_Y + 2.3
 WHITE = "sprites/ui/white.svg"
+MUSIC = "sounds/music.seq.json"
 
 INK = "#2b1d2e"
 CREAM = "#fff4dc"
@@ -372,6 +373,9 @@ def boot_scene():
     return {"name": "boot", "objects": [
         obj("Boot Camera", [{"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"}], position=[0, 0, -10]),
         obj("Startup", [{"type": "Startup"}]),
+        # The game scene's music is made while the loading screen shows, not in the menu's first
+        # frames, when every sprite of the scene is being rasterised as well.
+        obj("MusicPreload", [{"type": "AudioSource", "clip": MUSIC, "music": True, "preload": True}]),
         overlay,
         # Kept across scene loads: the country is looked up once per launch, and the bridge to the
         # game-services platform lives as long as the process.
@@ -556,7 +560,7 @@ def world(stages):
     camera = obj("Main Camera", [
         {"type": "Camera", "viewSize": 5.3, "background": "#5cc8f5"},
         {"type": "CameraFollow", "target": "Player", "smoothDampTime": 0.2, "cameraOffset": [0, -2.4, 0]},
-        {"type": "AudioSource", "clip": "sounds/music.seq.json", "music": True, "playOnStart": True, "volume": 0.3},
+        {"type": "AudioSource", "clip": MUSIC, "music": True, "playOnStart": True, "volume": 0.3},
     ], sky + [custom_sky] + filters + particles + [
         obj("DeadZone", [{"type": "BoxCollider2D", "size": [9, 1.2], "isTrigger": True}], tag="DeadZone", layer=9,
             position=[0, -6.6, 0]),

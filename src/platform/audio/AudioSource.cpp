@@ -21,6 +21,13 @@ AudioSystem* AudioSource::System() const { return GetEngine().GetService<AudioSy
 
 void AudioSource::Start() {
   if (playOnStart) Play();
+  if (preload && !clip.path.empty()) StartSequence(Preload());
+}
+
+Sequence AudioSource::Preload() {
+  // Loading a clip opens the sound device, which the first frame does not wait for.
+  co_await NextFrame();
+  if (AudioSystem* audio = System()) audio->Preload(clip.path, music);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -2,11 +2,14 @@
 // Plays clips for its object: its own clip (Play, Stop, optionally from the start and looping),
 // and one-shots of any clip that overlap freely. Everything it plays sounds at its volume times
 // the one-shot's scale, and follows SetVolume while it plays. The `music` source plays on the
-// music channel and always loops. With no sound device all of it is silent.
+// music channel and always loops. With no sound device all of it is silent. A `preload` source
+// makes its clip ready once its scene's first frame is up, without playing it: a loading screen
+// can make the next scene's music while it shows, rather than that scene's first frames.
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
+#include "platform/core/Sequence.h"
 
 namespace fc {
 
@@ -18,6 +21,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnStart = false;
   bool music = false;
+  bool preload = false;
 
   void Fields(FieldVisitor& v) override {
     v("clip", clip);
@@ -25,6 +29,7 @@ class AudioSource : public Component {
     v("loop", loop);
     v("playOnStart", playOnStart);
     v("music", music);
+    v("preload", preload);
   }
   const MessageTable& Messages() const override;
 
@@ -43,6 +48,7 @@ class AudioSource : public Component {
 
  private:
   AudioSystem* System() const;
+  Sequence Preload();
   void Prune();
 
   AudioVoice main_;

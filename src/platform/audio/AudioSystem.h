@@ -66,6 +66,9 @@ class AudioSystem : public Service {
   bool IsPlaying(const AudioVoice& voice) const;
   void SetVolume(const AudioVoice& voice, float volume);
   void Stop(const AudioVoice& voice);
+  // Loads a clip as Play would, playing nothing, so that its first play does not wait for it.
+  void Preload(const std::string& path, bool music) { Clip(path, music); }
+  size_t LoadedClips() const { return clips_.size() + loops_.size(); }
 
   // The most recent plays, oldest first, at most kLogLength.
   const std::deque<AudioPlayRecord>& RecentPlays() const { return plays_; }

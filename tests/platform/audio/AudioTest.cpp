@@ -462,6 +462,26 @@ TEST(AudioDisk, TheDeviceOpensOnceTheFirstFrameIsShownOrAtTheFirstSound) {
   b.engine->Shutdown();
 }
 
+// A loading screen makes the next scene's music ready: after its first frame, and without a sound.
+TEST(AudioDisk, APreloadingSourceLoadsItsClipOnceTheFirstFrameIsUpAndPlaysNothing) {
+  SetLogQuiet(true);
+  test::DiskCapture capture;
+  AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+  AudioSource& source = a.Source(1);
+  source.clip.path = "audio/loop.seq.json";
+  source.music = true;
+  source.preload = true;
+  a.engine->GetScene().Activate(source.Object());
+  a.engine->RunFrame(1.0f / 60);
+  EXPECT_FALSE(a.Audio().HasDevice()) << "the first frame waits for neither the clip nor the device";
+  EXPECT_EQ(a.Audio().LoadedClips(), 0u);
+  a.engine->RunFrame(1.0f / 60);
+  EXPECT_EQ(a.Audio().LoadedClips(), 1u);
+  EXPECT_TRUE(a.Audio().RecentPlays().empty());
+  EXPECT_FALSE(source.IsPlaying());
+  a.engine->Shutdown();
+}
+
 TEST(AudioDisk, PlayedClipsAppearInTheCapturedFile) {
   SetLogQuiet(true);
   // beep.sfx.json peaks at half scale, tick.wav (22050 Hz, made with sox) at about half too.
