@@ -88,14 +88,19 @@ def climb_script(taps):
     return "".join(json.dumps(line) + "\n" for line in lines)
 
 
+WARMED_CACHES = set()  # raster caches an unmeasured climb has filled
+
+
 def climb_peak(game, cores, env, data):
     """Peak resident MB of a windowed 30-tap climb. Each climb is a first game on fresh saved data, as the
     saved data decides what else a launch shows (the sky, the rating prompt on the third game, offers).
-    The raster cache is shared and warmed by an unmeasured climb first, as on every launch but the first."""
+    The raster cache is shared and warmed by an unmeasured climb first, as on every launch but the first:
+    the first-frame runs before it leave the cache holding the loading screen's art alone."""
     script = climb_script(30)
     saved = lambda: tempfile.mkdtemp(prefix="saved-", dir=data)
-    if not os.path.isdir(env["XDG_CACHE_HOME"]):
+    if env["XDG_CACHE_HOME"] not in WARMED_CACHES:
         run_measured(pinned(cores, [game, "--automation", "--data-dir", saved()]), env, script)
+        WARMED_CACHES.add(env["XDG_CACHE_HOME"])
     return run_measured(pinned(cores, [game, "--automation", "--data-dir", saved()]), env, script)[1]
 
 
