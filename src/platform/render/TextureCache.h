@@ -76,7 +76,8 @@ class TextureCache {
   // The renderer's frame count, which stamps what is looked up.
   void SetFrame(uint64_t frame) { frame_ = frame; }
   size_t Size() const { return textures_.size() + sized_.size(); }
-  // Bumped by Clear, so that drawers holding texture pointers look them up again.
+  // Bumped by Clear and by a FreeUnusedSince that freed anything, so that drawers holding
+  // texture pointers look them up again.
   uint32_t Generation() const { return generation_; }
 
  private:
