@@ -14,4 +14,5 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# FLAPCLIMB_JOBS caps the compile jobs where several checkouts build on one machine.
+cmake --build "$dir" -j "${FLAPCLIMB_JOBS:-$(nproc)}"
