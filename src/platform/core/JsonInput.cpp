@@ -42,7 +42,9 @@ json ParseJson(std::string_view text, std::string* error) {
   }
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A parse error, or a number beyond a double's range (1e400), which the library throws as
+    // out_of_range.
     if (error) {
       // Keep "parse error at line L, column C: ..." and drop the library's error code.
       const std::string what = e.what();
