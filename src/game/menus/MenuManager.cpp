@@ -11,6 +11,7 @@
 #include "platform/services/AdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace fc {
@@ -69,6 +70,7 @@ void MenuManager::Fields(FieldVisitor& v) {
   v("WinPrizeText", WinPrizeText);
   v("FinalBestText", FinalBestText);
   v("FinalBurgersText", FinalBurgersText);
+  v("PlayButton", PlayButton);
 }
 
 const MessageTable& MenuManager::Messages() const {
@@ -117,10 +119,14 @@ Sequence MenuManager::Activation() {
   if (SceneObject* loading = GetScene().FindByName("LoadingText")) LoadingText.Bind(loading);
   if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
   SetAlpha(LoadingText.Get(), 0);
+  // Enter or Space starts a run at once; a tap or click anywhere hides the focus again.
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>(); ui && PlayButton.Get()) ui->Focus(*PlayButton.Get());
   setTip();
+  // A player who rated is not asked again, by either prompt.
   const int played = DataManager.GetData(keys::kGamePlayed);
-  if (played == 3) SettingEnter(2);
-  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData(keys::kRateClick) == 0) SettingEnter(1);
+  const bool rated = DataManager.GetData(keys::kRateClick) != 0;
+  if (played == 3 && !rated) SettingEnter(2);
+  if ((played == 15 || played == 33 || played == 60) && !rated) SettingEnter(1);
 }
 
 void MenuManager::ScoreUpdate() {
@@ -192,6 +198,11 @@ void MenuManager::Pause() {
   RunState::InMenu = true;
   SetActive(PauseMenu, true);
   SendSound("ButtonClick");
+}
+
+bool MenuManager::PauseShown() const {
+  const SceneObject* pause = PauseMenu.Get();
+  return pause && pause->ActiveSelf();
 }
 
 Sequence MenuManager::Resume() {
