@@ -134,7 +134,13 @@ void MenuManager::ScoreUpdate() {
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
 }
 
+void MenuManager::HideFocus() {
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>()) ui->HideFocus();
+}
+
 Sequence MenuManager::MainMenuGoUp() {
+  // In a run Space flaps: the focus rests on nothing until the player moves it.
+  HideFocus();
   PlayOn(MainMenuAnimator, "Start");
   co_await Wait(1);
   SetActive(MainMenuHolder, false);
@@ -208,6 +214,7 @@ bool MenuManager::PauseShown() const {
 Sequence MenuManager::Resume() {
   GetEngine().SetTimeScale(1);
   SetActive(PauseMenu, false);
+  HideFocus();
   co_await NextFrame();
   RunState::InMenu = false;
   SendSound("ButtonClick");

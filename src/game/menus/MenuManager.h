@@ -124,6 +124,7 @@ class MenuManager : public Component {
  private:
   Sequence Activation();
   void HideNewRecord();
+  void HideFocus();
   Sequence FadeIn(UiImage* icon, UiText* count);
   void ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (MenuManager::*fade)());
   void ShowOnlyTab(const ObjectRef& tab);

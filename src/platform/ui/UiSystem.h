@@ -44,6 +44,8 @@ class UiSystem : public Service {
   UiButton* FocusedButton();
   // Shows the focus on `button`, as if the player had moved it there.
   void Focus(const UiButton& button);
+  // Hides the focus until the player moves it again, as a pointer press does.
+  void HideFocus() { focusShown_ = false; }
   // This frame's press landed on a button.
   bool PressConsumed() const { return consumed_; }
   // Every active button, in drawing order.
