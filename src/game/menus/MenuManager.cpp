@@ -223,9 +223,18 @@ Sequence MenuManager::Resume() {
 Sequence MenuManager::Restart() {
   PostRunScore();
   GetEngine().SetTimeScale(1);
-  SetAlpha(LoadingText.Get(), 1);
   SendSound("ButtonClick");
-  co_await Wait(0.5f);
+  // The loading label shows on the game, never over a card and its button: the game-over card
+  // slides away first, the pause card goes at once.
+  SetActive(PauseMenu, false);
+  float left = kRestartDelay;
+  if (const SceneObject* card = GameOverMenuHolder.Get(); card && card->ActiveSelf()) {
+    PlayOn(GameOverMenuAnimator, "Out");
+    co_await Wait(kCardLeaves);
+    left -= kCardLeaves;
+  }
+  SetAlpha(LoadingText.Get(), 1);
+  co_await Wait(left);
   GetEngine().LoadScene(1);
 }
 

@@ -120,6 +120,9 @@ class MenuManager : public Component {
   void PostRunScore();
 
   static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
+  // From a restart's press to the scene's reload; the game-over card's "Out" slide takes the first part.
+  static constexpr float kRestartDelay = 0.5f;
+  static constexpr float kCardLeaves = 0.45f;
 
  private:
   Sequence Activation();
