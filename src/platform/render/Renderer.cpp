@@ -588,7 +588,9 @@ void Renderer::HandleEvent(const SDL_Event& e) {
 }
 
 void Renderer::PollEvents(Engine&) {
-  fps_.Tick(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+  const uint64_t now = SDL_GetPerformanceCounter();
+  fps_.Tick(now, SDL_GetPerformanceFrequency());
+  frameTimes_.Begin(now);
   if (!sdl_) return;
   UpdateLayout();
   SDL_Event e;
@@ -613,6 +615,7 @@ void Renderer::Draw(Engine&) {
   ++frame_;
   textures_->SetFrame(frame_);
   const View view = CurrentView();
+  NoteZoom(cam ? view.pixelsPerUnit : 0);
   bool covered = false;
   const size_t first = cam ? ListWorld(view, covered) : 0;
   if (!rehearsal) {
@@ -661,6 +664,11 @@ void Renderer::DrawListed(const View& view, size_t first) {
 
 void Renderer::EndFrame(Engine& engine) {
   if (!sdl_) return;
+  Present(engine);
+  frameTimes_.End(SDL_GetPerformanceCounter());
+}
+
+void Renderer::Present(Engine& engine) {
   if (!settings_.headless && engine.CursorHidden() != cursorHidden_) {
     cursorHidden_ = engine.CursorHidden();
     SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
@@ -688,7 +696,24 @@ void Renderer::EndFrame(Engine& engine) {
   SDL_RenderPresent(sdl_);
 }
 
-void Renderer::SceneLoaded(Engine&) { sceneLoadedAt_ = frame_ + 1; }
+void Renderer::SceneLoaded(Engine&) {
+  sceneLoadedAt_ = frame_ + 1;
+  zoomAnchor_ = 0;  // a new scene's camera is a new view, not a zoom
+}
+
+void Renderer::NoteZoom(float pixelsPerUnit) {
+  // A scale that drifts by less than this over the settling frames stands: the largest art
+  // (about 2000 pixels) would come out under half a pixel larger or smaller.
+  constexpr float kStandingScale = 1e-4f;
+  constexpr uint64_t kSettleFrames = 10;
+  if (pixelsPerUnit <= 0 || zoomAnchor_ <= 0) {
+    zoomAnchor_ = pixelsPerUnit;
+  } else if (std::abs(pixelsPerUnit - zoomAnchor_) > kStandingScale * zoomAnchor_) {
+    zoomAnchor_ = pixelsPerUnit;
+    zoomMovedAt_ = frame_;
+  }
+  textures_->SetZooming(zoomMovedAt_ != 0 && frame_ - zoomMovedAt_ < kSettleFrames);
+}
 
 void Renderer::FreeUnusedTextures() {
   // A new scene has a moment to look up what it shows (menus fade in over a few frames) before
