@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderPath.h"
 
 namespace fc {
 namespace {
@@ -86,15 +88,7 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   if (settings_.headless) {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   } else {
-    // The player's display settings decide, not the game's own switch (the boot scene turns it
-    // off): a window that waits for the display keeps an idle game asleep.
-    const Uint32 flags =
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    sdl_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!sdl_) {
-      LogWarning("no accelerated renderer ({}); drawing in software", SDL_GetError());
-      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    sdl_ = WindowRenderer();
   }
   if (!sdl_) {
     LogError("no renderer: {}", SDL_GetError());
@@ -109,6 +103,39 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
 }
 
 Renderer::~Renderer() { Release(); }
+
+SDL_Renderer* Renderer::WindowRenderer() {
+  const RenderPath path = ChooseRenderPath();
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (path.software) {
+    UsePlainFramebuffer();
+    LogInfo("renderer: SDL's software renderer on the window's own framebuffer ({})", path.why);
+  } else if (!driver || std::string_view(driver) != "software") {
+    // The player's display settings decide, not the game's own switch (the boot scene turns it
+    // off): a window that waits for the display keeps an idle game asleep.
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* accelerated = SDL_CreateRenderer(window_, -1, flags);
+    SDL_RendererInfo info;
+    if (!accelerated) {
+      LogWarning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    } else if (const std::string software = SoftwareOpenGl(accelerated); !software.empty()) {
+      SDL_DestroyRenderer(accelerated);
+      UsePlainFramebuffer();
+      LogInfo("renderer: SDL's software renderer on the window's own framebuffer (OpenGL here is drawn in software "
+              "by {})", software);
+    } else {
+      LogInfo("renderer: SDL's {} renderer ({})", SDL_GetRendererInfo(accelerated, &info) == 0 ? info.name : "?",
+              path.why);
+      return accelerated;
+    }
+  } else {
+    LogInfo("renderer: SDL's software renderer (SDL_RENDER_DRIVER asks for it)");
+  }
+  // Without vsync: SDL would stand in for it with waits of whole milliseconds (62.5 frames a
+  // second), where the frame pacer spaces frames exactly.
+  return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
 
 void Renderer::OpenWindow() {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

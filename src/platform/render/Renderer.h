@@ -168,6 +168,8 @@ class Renderer : public Service {
   void NoteZoom(float pixelsPerUnit);
   void UpdateLayout();
   void OpenWindow();
+  // The window's renderer on the path the display calls for (logged); null when SDL gives none.
+  SDL_Renderer* WindowRenderer();
   void ToggleFullscreen();
   bool Fullscreen() const;
   void EnsureTarget();
