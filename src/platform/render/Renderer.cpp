@@ -352,7 +352,8 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     DrawSolid(texture, sdl, dst, mod, c.a);
     return;
   }
-  if (upright && software_ && !atRasterSize) {
+  // A zoom draws each size once or twice: copies made for them would outlive it by seconds.
+  if (upright && software_ && !atRasterSize && !textures_->Zooming()) {
     if (SDL_Texture* stretched = StretchedCopy(texture, sdl, src, dst)) {
       sdl = stretched;
       src = nullptr;
