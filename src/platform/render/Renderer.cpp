@@ -365,6 +365,9 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   SDL_SetTextureAlphaMod(sdl, mod.a);
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
   SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The software renderer's filtered stretch costs several times its plain one, and a zoom
+  // stretches the whole view every frame: its frames, which move anyway, are not filtered.
+  if (software_) SDL_SetTextureScaleMode(sdl, textures_->Zooming() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (upright && atRasterSize && !texture.parts.empty())
     DrawParts(texture, sdl, dst, c.a);
   else if (upright)
