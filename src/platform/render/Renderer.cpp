@@ -103,7 +103,7 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir, rasters_);
-  texts_ = std::make_unique<TextCache>(sdl_);
+  texts_ = std::make_unique<TextCache>(sdl_, engine.Settings().assetsDir);
   UpdateLayout();
   EnsureTarget();
 }
