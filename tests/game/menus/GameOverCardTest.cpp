@@ -181,8 +181,9 @@ TEST(GameOverCardTest, TheLoadingLabelNeverShowsOverTheFinalCard) {
     ++loadingFrames;
     PixelRect label, card;
     ASSERT_TRUE(ui.RectOf(*loading, label));
-    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card))
+    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card)) {
       EXPECT_FALSE(Overlap(label, card)) << "LOADING over PLAY AGAIN at frame " << frames;
+    }
   }
   EXPECT_GT(loadingFrames, 0);
   EXPECT_LE(frames, 31) << "the reload waits no longer than it did";
