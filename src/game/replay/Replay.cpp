@@ -124,15 +124,17 @@ json ReplayToJson(const Replay& replay) {
   for (const ReplayInput& entry : replay.input) input.push_back(InputToJson(entry));
   json config = json::array();
   for (const auto& [key, value] : replay.config) config.push_back(json::array({key, value}));
-  return {{"format", Replay::kFormat},
-          {"version", Replay::kFormatVersion},
-          {"game", replay.gameVersion},
-          {"seed", replay.seed},
-          {"scene", replay.scene},
-          {"config", config},
-          {"saved", replay.saved},
-          {"input", input},
-          {"end", {{"tick", replay.endTick}, {"hash", replay.endHash}}}};
+  json doc = {{"format", Replay::kFormat},
+               {"version", Replay::kFormatVersion},
+               {"game", replay.gameVersion},
+               {"seed", replay.seed},
+               {"scene", replay.scene},
+               {"config", config},
+               {"saved", replay.saved},
+               {"input", input},
+               {"end", {{"tick", replay.endTick}, {"hash", replay.endHash}}}};
+  if (replay.endScore) doc["end"]["score"] = *replay.endScore;
+  return doc;
 }
 
 std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
@@ -164,6 +166,14 @@ std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
   replay.scene = doc["scene"].get<std::string>();
   replay.endTick = static_cast<uint64_t>(*endTick);
   replay.endHash = end["hash"].get<std::string>();
+  if (end.contains("score")) {
+    const auto score = WholeNumberIn(end["score"], 0, INT_MAX);
+    if (!score) {
+      error = "the replay's end score is not a whole number of at least 0";
+      return std::nullopt;
+    }
+    replay.endScore = static_cast<int>(*score);
+  }
   if (!ReadConfig(doc["config"], replay.config, error) || !CheckSaved(doc["saved"], error) ||
       !ReadInput(doc["input"], replay.input, error))
     return std::nullopt;

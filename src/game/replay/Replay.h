@@ -38,6 +38,8 @@ struct Replay {
   std::vector<ReplayInput> input;  // in the order fed
   uint64_t endTick = 0;
   std::string endHash;
+  // The score the session ended on, as a leaderboard reads the claim; older files have none.
+  std::optional<int> endScore;
 };
 
 nlohmann::json ReplayToJson(const Replay& replay);
