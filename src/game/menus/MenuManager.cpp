@@ -280,9 +280,11 @@ Sequence MenuManager::GameOver() {
   UiImage* ring = ReviveCircle.Get();
   const AdService* ads = GetEngine().GetService<AdService>();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
-    // The countdown waits behind a full-screen ad: a player watching the video that revives must
-    // not find the run given up when it ends.
-    if (!ads || !ads->ShowsFullScreen()) ring->fillAmount += 0.21f * Time().deltaTime;
+    // The countdown waits behind a full-screen ad, and while the window is away, as a run pauses
+    // then: a player back from the video that revives, or from another window, must not find the
+    // run given up.
+    const bool watched = GetEngine().Focused() && (!ads || !ads->ShowsFullScreen());
+    if (watched) ring->fillAmount += 0.21f * Time().deltaTime;
     co_await NextFrame();
   }
   co_await Wait(0.1f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/Glyphs.h"
@@ -180,8 +181,9 @@ TEST(GameOverCardTest, TheLoadingLabelNeverShowsOverTheFinalCard) {
     ++loadingFrames;
     PixelRect label, card;
     ASSERT_TRUE(ui.RectOf(*loading, label));
-    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card))
+    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card)) {
       EXPECT_FALSE(Overlap(label, card)) << "LOADING over PLAY AGAIN at frame " << frames;
+    }
   }
   EXPECT_GT(loadingFrames, 0);
   EXPECT_LE(frames, 31) << "the reload waits no longer than it did";
@@ -233,6 +235,25 @@ TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheVideoThatRevivesPlays) {
     finalShown = finalShown || finalView->ActiveInHierarchy();
   }
   EXPECT_FALSE(finalShown) << "the final card came up behind the video";
+  EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
+// The window goes away while "REVIVE?" counts down: the countdown waits for the player, as a
+// run pauses, and the revive is still there when they come back.
+TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheWindowIsAway) {
+  test::WholeGame game;
+  StartRun(game);
+  game.SetSetting("currency_burgar", 20);
+  DieAt(game, 30, false);
+  game.Advance(2);
+  const float filled = game.Find("Canvas/GameOverMenu/ReviveView/ReviveCircle")->Get<UiImage>()->fillAmount;
+  game.Ask({{"cmd", "focus"}, {"focused", false}});
+  game.Advance(8);
+  EXPECT_FALSE(game.Find("Canvas/GameOverMenu/FinalView")->ActiveInHierarchy()) << "the revive was lost";
+  EXPECT_EQ(game.Find("Canvas/GameOverMenu/ReviveView/ReviveCircle")->Get<UiImage>()->fillAmount, filled);
+  game.Ask({{"cmd", "focus"}, {"focused", true}});
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/BurgerRevive"}});
+  game.Advance(1.5);
   EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
 }
 
