@@ -11,6 +11,7 @@
 #include "platform/services/AdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace fc {
@@ -129,6 +130,7 @@ void MenuManager::ScoreUpdate() {
 }
 
 Sequence MenuManager::MainMenuGoUp() {
+  RestFocus();
   PlayOn(MainMenuAnimator, "Start");
   co_await Wait(1);
   SetActive(MainMenuHolder, false);
@@ -195,6 +197,7 @@ void MenuManager::Pause() {
 }
 
 Sequence MenuManager::Resume() {
+  RestFocus();
   GetEngine().SetTimeScale(1);
   SetActive(PauseMenu, false);
   co_await NextFrame();
@@ -316,6 +319,7 @@ void MenuManager::PostRunScore() {
 }
 
 Sequence MenuManager::Revive() {
+  RestFocus();
   SendSound("Revive");
   // A late video can revive from the final view, where the banner may already be up.
   HideNewRecord();
@@ -327,6 +331,10 @@ Sequence MenuManager::Revive() {
   PlayOn(PlayMenuAnimator, "Come");
   ShowPuwerUps();
   SetActive(GameOverMenuHolder, false);
+}
+
+void MenuManager::RestFocus() {
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>()) ui->HideFocus();
 }
 
 void MenuManager::SetActive(const ObjectRef& ref, bool active) {

@@ -123,6 +123,9 @@ class MenuManager : public Component {
   void SendSound(const char* message);
   void SetText(UiText* label, const std::string& text);
   void SetGiftButtons();
+  // As the run goes live (start, resume, revive) the keyboard's focus leaves the button that
+  // did it and rests on nothing, so that Enter presses no play-menu button the player never chose.
+  void RestFocus();
   static void SetActive(const ObjectRef& ref, bool active);
 
   Animator* MainMenuAnimator = nullptr;

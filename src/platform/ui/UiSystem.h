@@ -41,6 +41,8 @@ class UiSystem : public Service {
   UiButton* ButtonAt(Vec2 canvasPoint);
   // The button the keyboard or gamepad focus is on; null while the focus is hidden.
   UiButton* FocusedButton();
+  // Hides the focus: it rests on nothing until an arrow shows it again.
+  void HideFocus() { focusShown_ = false; }
   // This frame's press landed on a button.
   bool PressConsumed() const { return consumed_; }
   // Every active button, in drawing order.
