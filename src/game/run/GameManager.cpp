@@ -120,6 +120,8 @@ void GameManager::VideoRevive() {
   // A video runs on while the countdown goes on, and may end after the final view is up or after
   // a revive already brought the character back: it revives only a character that is still down.
   if (!InGameOver || !MyPlayer::isDead) return;
+  // Only a video watched to the end counts toward the run's video revives, not the press that asked for it.
+  RevivePlayer();
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
   LogInfo("revive");

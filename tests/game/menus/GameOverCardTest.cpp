@@ -226,5 +226,29 @@ TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheWindowIsAway) {
   EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
 }
 
+// A video revive counts toward the run's limit only once the video is watched to the end: one
+// skipped, however often, leaves the count as it was.
+TEST(GameOverCardTest, OnlyACompletedVideoCountsAsAVideoRevive) {
+  test::WholeGame game(1, {{"ads.mode", "normal"}});
+  StartRun(game);
+  const auto videoLoaded = [&] {
+    for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
+    return game.Ask({{"cmd", "ads"}})["rewardedVideo"] == "loaded";
+  };
+  const auto videoRevives = [&] { return game.Ask({{"cmd", "static"}, {"name", "GameManager.ReviveVideo"}})["value"]; };
+  ASSERT_TRUE(videoLoaded());
+  DieAt(game, 30, false);
+  game.Advance(1.5);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  game.Ask({{"cmd", "ads.close"}});
+  EXPECT_EQ(videoRevives(), 0) << "a skipped video used up a video revive";
+  ASSERT_TRUE(videoLoaded());
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  game.Ask({{"cmd", "ads.finish"}});
+  game.Advance(1.5);
+  EXPECT_EQ(videoRevives(), 1);
+  EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
 }  // namespace
 }  // namespace fc
