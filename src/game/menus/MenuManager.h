@@ -123,6 +123,9 @@ class MenuManager : public Component {
   void SendSound(const char* message);
   void SetText(UiText* label, const std::string& text);
   void SetGiftButtons();
+  // The paid-spin button of the game-over card: enabled with "WIN A PRIZE" when the wallet pays
+  // for a spin, otherwise disabled with the burgers still missing.
+  void ShowSpinPrice();
   // As the run goes live (start, resume, revive) the keyboard's focus leaves the button that
   // did it and rests on nothing, so that Enter presses no play-menu button the player never chose.
   void RestFocus();
