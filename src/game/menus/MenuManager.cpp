@@ -70,6 +70,7 @@ void MenuManager::Fields(FieldVisitor& v) {
   v("WinPrizeText", WinPrizeText);
   v("FinalBestText", FinalBestText);
   v("FinalBurgersText", FinalBurgersText);
+  v("PlayButton", PlayButton);
 }
 
 const MessageTable& MenuManager::Messages() const {
@@ -118,10 +119,14 @@ Sequence MenuManager::Activation() {
   if (SceneObject* loading = GetScene().FindByName("LoadingText")) LoadingText.Bind(loading);
   if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
   SetAlpha(LoadingText.Get(), 0);
+  // Enter or Space starts a run at once; a tap or click anywhere hides the focus again.
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>(); ui && PlayButton.Get()) ui->Focus(*PlayButton.Get());
   setTip();
+  // A player who rated is not asked again, by either prompt.
   const int played = DataManager.GetData(keys::kGamePlayed);
-  if (played == 3) SettingEnter(2);
-  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData(keys::kRateClick) == 0) SettingEnter(1);
+  const bool rated = DataManager.GetData(keys::kRateClick) != 0;
+  if (played == 3 && !rated) SettingEnter(2);
+  if ((played == 15 || played == 33 || played == 60) && !rated) SettingEnter(1);
 }
 
 void MenuManager::ScoreUpdate() {
@@ -132,8 +137,13 @@ void MenuManager::ScoreUpdate() {
   if (RunState::InGameOver) ShowSpinPrice();
 }
 
+void MenuManager::HideFocus() {
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>()) ui->HideFocus();
+}
+
 Sequence MenuManager::MainMenuGoUp() {
-  RestFocus();
+  // In a run Space flaps: the focus rests on nothing until the player moves it.
+  HideFocus();
   PlayOn(MainMenuAnimator, "Start");
   co_await Wait(1);
   SetActive(MainMenuHolder, false);
@@ -199,10 +209,15 @@ void MenuManager::Pause() {
   SendSound("ButtonClick");
 }
 
+bool MenuManager::PauseShown() const {
+  const SceneObject* pause = PauseMenu.Get();
+  return pause && pause->ActiveSelf();
+}
+
 Sequence MenuManager::Resume() {
-  RestFocus();
   GetEngine().SetTimeScale(1);
   SetActive(PauseMenu, false);
+  HideFocus();
   co_await NextFrame();
   RunState::InMenu = false;
   SendSound("ButtonClick");
@@ -211,9 +226,18 @@ Sequence MenuManager::Resume() {
 Sequence MenuManager::Restart() {
   PostRunScore();
   GetEngine().SetTimeScale(1);
-  SetAlpha(LoadingText.Get(), 1);
   SendSound("ButtonClick");
-  co_await Wait(0.5f);
+  // The loading label shows on the game, never over a card and its button: the game-over card
+  // slides away first, the pause card goes at once.
+  SetActive(PauseMenu, false);
+  float left = kRestartDelay;
+  if (const SceneObject* card = GameOverMenuHolder.Get(); card && card->ActiveSelf()) {
+    PlayOn(GameOverMenuAnimator, "Out");
+    co_await Wait(kCardLeaves);
+    left -= kCardLeaves;
+  }
+  SetAlpha(LoadingText.Get(), 1);
+  co_await Wait(left);
   GetEngine().LoadScene(1);
 }
 
@@ -322,7 +346,7 @@ void MenuManager::PostRunScore() {
 }
 
 Sequence MenuManager::Revive() {
-  RestFocus();
+  HideFocus();
   SendSound("Revive");
   // A late video can revive from the final view, where the banner may already be up.
   HideNewRecord();
@@ -334,10 +358,6 @@ Sequence MenuManager::Revive() {
   PlayOn(PlayMenuAnimator, "Come");
   ShowPuwerUps();
   SetActive(GameOverMenuHolder, false);
-}
-
-void MenuManager::RestFocus() {
-  if (UiSystem* ui = GetEngine().GetService<UiSystem>()) ui->HideFocus();
 }
 
 void MenuManager::SetActive(const ObjectRef& ref, bool active) {

@@ -159,6 +159,37 @@ nlohmann::json CentreOf(test::WholeGame& game, const std::string& path) {
   return nullptr;
 }
 
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// PLAY AGAIN: the card slides away before the loading label shows, and the scene reloads as soon
+// as it did before.
+TEST(GameOverCardTest, TheLoadingLabelNeverShowsOverTheFinalCard) {
+  test::WholeGame game;
+  StartRun(game);
+  DieAt(game, 12);
+  UiSystem& ui = *game.engine().GetService<UiSystem>();
+  game.Ask({{"cmd", "click"}, {"path", std::string(kCard) + "Restart"}});
+  const SceneObject* menu = game.Find("Canvas");
+  int loadingFrames = 0, frames = 0;
+  while (game.Find("Canvas") == menu && ++frames < 60) {
+    game.Ask({{"cmd", "step"}, {"frames", 1}});
+    if (game.Find("Canvas") != menu) break;
+    SceneObject* loading = game.Find("LoadingCanvas/LoadingText");
+    ASSERT_NE(loading, nullptr);
+    if (loading->Get<UiText>()->color.a <= 0) continue;
+    ++loadingFrames;
+    PixelRect label, card;
+    ASSERT_TRUE(ui.RectOf(*loading, label));
+    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card)) {
+      EXPECT_FALSE(Overlap(label, card)) << "LOADING over PLAY AGAIN at frame " << frames;
+    }
+  }
+  EXPECT_GT(loadingFrames, 0);
+  EXPECT_LE(frames, 31) << "the reload waits no longer than it did";
+}
+
 TEST(GameOverCardTest, ACardSlidingInOrOutTakesNoPressOnItsReviveButtons) {
   test::WholeGame game;
   game.SetSetting("currency_burgar", 500);
