@@ -98,10 +98,10 @@ json Vec3Json(float x, float y, float z) { return json::array({x, y, z}); }
 
 Vec2 NeedCanvasPoint(const json& request, const char* member) {
   const json& p = Need(request, member);
-  const auto coordinate = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
-  if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
-    throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
-  return {p[0].get<float>(), p[1].get<float>()};
+  const auto x = p.is_array() && p.size() == 2 ? NumberIn(p[0], -FLT_MAX, FLT_MAX) : std::nullopt;
+  const auto y = p.is_array() && p.size() == 2 ? NumberIn(p[1], -FLT_MAX, FLT_MAX) : std::nullopt;
+  if (!x || !y) throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
+  return {static_cast<float>(*x), static_cast<float>(*y)};
 }
 
 Automation::Automation() {

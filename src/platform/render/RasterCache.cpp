@@ -247,8 +247,9 @@ RasterCache::RasterCache(std::string directory, uintmax_t maxBytes)
 
 std::string RasterCache::DefaultDirectory(std::string_view folder) {
 #ifdef __EMSCRIPTEN__
+  // The page keeps this folder in the browser's lasting storage (web/pre.js).
   (void)folder;
-  return {};
+  return "/rasters";
 #else
   // The XDG rules ignore a relative XDG_CACHE_HOME.
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return fmt::format("{}/{}", xdg, folder);

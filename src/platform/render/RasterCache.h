@@ -33,7 +33,7 @@ class RasterCache {
   std::pair<int, int> NaturalSize(const std::string& file) const;
 
   // `folder` under the user's cache directory ($XDG_CACHE_HOME, else ~/.cache); empty when
-  // neither is known, or in the browser, whose files do not outlive the page.
+  // neither is known. In the browser, the folder the page keeps in its lasting storage.
   static std::string DefaultDirectory(std::string_view folder);
 
  private:

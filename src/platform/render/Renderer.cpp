@@ -97,7 +97,7 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir, rasters_);
-  texts_ = std::make_unique<TextCache>(sdl_);
+  texts_ = std::make_unique<TextCache>(sdl_, engine.Settings().assetsDir);
   UpdateLayout();
   EnsureTarget();
 }
@@ -145,7 +145,7 @@ void Renderer::OpenWindow() {
     return;
   }
   placement_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth, settings_.windowHeight, false};
-  if (const auto kept = LoadWindowPlacement(settings_.placementFile)) {
+  if (const auto kept = LoadWindowPlacement(settings_.placementFile, settings_.formerPlacementFile)) {
     // The kept place counts only while a display still shows the window's middle.
     const SDL_Point middle{kept->x + kept->width / 2, kept->y + kept->height / 2};
     bool shown = false;
@@ -191,7 +191,8 @@ void Renderer::Release() {
   controllers_.clear();
   if (window_ && !settings_.headless && !settings_.placementFile.empty()) {
     placement_.fullscreen = Fullscreen();
-    SaveWindowPlacement(settings_.placementFile, placement_);
+    if (!placement_.fullscreen) SDL_GetWindowBordersSize(window_, &frameTop_, &frameLeft_, nullptr, nullptr);
+    SaveWindowPlacement(settings_.placementFile, FramePlacement(placement_, frameLeft_, frameTop_));
   }
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -623,6 +624,8 @@ void Renderer::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // Whatever happened to the window, its picture is drawn and presented again.
       picture_.MustShow();
+      // The frame becomes known a little after the window shows, without an event of its own.
+      if (!Fullscreen()) SDL_GetWindowBordersSize(window_, &frameTop_, &frameLeft_, nullptr, nullptr);
       if (e.window.event == SDL_WINDOWEVENT_MOVED && !Fullscreen()) {
         placement_.x = e.window.data1;
         placement_.y = e.window.data2;

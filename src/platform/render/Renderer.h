@@ -38,6 +38,7 @@ struct RendererSettings {
   std::string screenshotFile;   // saved from the last frame at shutdown, when given
   int windowWidth = 450, windowHeight = 800;  // first window size, in window points
   std::string placementFile;    // where the window's size and place are kept between runs; empty: nowhere
+  std::string formerPlacementFile;  // where an earlier version kept them, read once while placementFile is missing
   std::string windowTitle;      // the game's name
   std::string windowIcon;       // an image under assets/ for the window's icon; empty: none
   std::string rasterCacheDir;   // where SVG rasters are kept between runs; empty: nowhere
@@ -210,7 +211,8 @@ class Renderer : public Service {
   FpsOverlay fps_;
   FrameTimes frameTimes_{SDL_GetPerformanceFrequency()};
   StillPicture picture_;
-  WindowPlacement placement_;  // the last windowed size and place
+  WindowPlacement placement_;  // the last windowed size and place, of the content area
+  int frameLeft_ = 0, frameTop_ = 0;  // the window manager's frame round it, while windowed
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool mouseDown_ = false;
