@@ -7,7 +7,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(rc)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
-set(id example.flapclimb.FlapClimb)
+set(id com.flapclimb.FlapClimb)
 foreach(file bin/flapclimb share/flapclimb/assets/scenes/scenes.json share/applications/${id}.desktop
              share/metainfo/${id}.metainfo.xml share/icons/hicolor/scalable/apps/${id}.svg
              share/icons/hicolor/48x48/apps/${id}.png share/icons/hicolor/512x512/apps/${id}.png)
