@@ -16,6 +16,12 @@ foreach(file bin/flapclimb share/flapclimb/assets/scenes/scenes.json share/appli
   endif()
 endforeach()
 
+# Installed without the build's debug information.
+execute_process(COMMAND readelf --section-headers --wide "${prefix}/bin/flapclimb" OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(rc OR sections MATCHES "\\.debug_info")
+  message(FATAL_ERROR "the installed game is not stripped (${rc})")
+endif()
+
 execute_process(COMMAND "${prefix}/bin/flapclimb" --version WORKING_DIRECTORY "${WORK_DIR}/elsewhere"
                 OUTPUT_VARIABLE version RESULT_VARIABLE rc)
 if(rc OR NOT version MATCHES "assets: ${prefix}/share/flapclimb/assets")
