@@ -147,7 +147,6 @@ FramePacing WindowPacing(Engine& engine) {
   FramePacing pacing;
   const Config* config = engine.GetService<Config>();
   const Renderer* renderer = engine.GetService<Renderer>();
-  pacing.vsync = config ? config->GetBool("display.vsync", true) : true;
   int cap = config ? config->GetInt("display.frameCap", 0) : 0;
   if (cap <= 0 && renderer) cap = renderer->RefreshRate();
   pacing.frameCapHz = cap > 0 ? cap : kUnknownRefreshRate;
