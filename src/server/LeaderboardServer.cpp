@@ -10,6 +10,7 @@
 #include "game/replay/ReplayRules.h"
 #include "server/DisplayName.h"
 #include "server/Secrets.h"
+#include "server/WallClock.h"
 
 namespace fc::server {
 namespace {
@@ -17,11 +18,6 @@ using nlohmann::json;
 
 // A replay's lease: its playback's limit and time to spare for writing the verdict.
 constexpr auto kLeaseSpare = std::chrono::seconds(30);
-
-int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 void Reply(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -49,12 +45,18 @@ json EntryJson(const BoardEntry& e) {
 
 const char* StatusText(int status) {
   switch (status) {
-    case 404: return "there is nothing at this address";
-    case 405: return "this address does not take that method";
-    case 408: return "the request took too long to arrive";
-    case 413: return "the request is too large";
-    case 414: return "the address is too long";
-    default: return "the request cannot be served";
+    case 404:
+      return "there is nothing at this address";
+    case 405:
+      return "this address does not take that method";
+    case 408:
+      return "the request took too long to arrive";
+    case 413:
+      return "the request is too large";
+    case 414:
+      return "the address is too long";
+    default:
+      return "the request cannot be served";
   }
 }
 
@@ -62,8 +64,10 @@ const char* StatusText(int status) {
 
 LeaderboardServer::LeaderboardServer(ServerSettings settings)
     : settings_(std::move(settings)),
-      registrations_(settings_.limits.registrationsPerMinute / 60, std::max(1.0, settings_.limits.registrationsPerMinute)),
-      submissions_(settings_.limits.submissionsPerMinute / 60, std::max(1.0, settings_.limits.submissionsPerMinute / 2)),
+      registrations_(settings_.limits.registrationsPerMinute / 60,
+                     std::max(1.0, settings_.limits.registrationsPerMinute)),
+      submissions_(settings_.limits.submissionsPerMinute / 60,
+                   std::max(1.0, settings_.limits.submissionsPerMinute / 2)),
       requests_(settings_.limits.requestsPerSecond, std::max(1.0, settings_.limits.requestsPerSecond * 2)) {
   store_ = OpenStore(settings_.database);
   store_->Migrate();
@@ -154,8 +158,9 @@ void LeaderboardServer::Route() {
     if (const std::string refusal = ReplayRefusal(req.body, FLAPCLIMB_VERSION, replay); !refusal.empty())
       return Fail(res, 422, "the replay is refused: " + refusal);
     if (replay.endTick > settings_.limits.maxTicks)
-      return Fail(res, 422, fmt::format("the replay is refused: it lasts {} ticks, more than the {} this server plays",
-                                        replay.endTick, settings_.limits.maxTicks));
+      return Fail(res, 422,
+                  fmt::format("the replay is refused: it lasts {} ticks, more than the {} this server plays",
+                              replay.endTick, settings_.limits.maxTicks));
     if (!replay.endScore) return Fail(res, 422, "the replay is refused: its end claims no score (end.score)");
     // What is kept and played is the replay as the game writes it, so that the same replay in
     // other spacing is the same replay.
