@@ -141,6 +141,7 @@ class ServerTest : public ::testing::TestWithParam<Backend> {
     // The tests that are about the limits set their own.
     settings_.limits.registrationsPerMinute = 1000;
     settings_.limits.submissionsPerMinute = 1000;
+    settings_.limits.requestsPerSecond = 1000;
     settings_.verifier.gameExecutable = FLAPCLIMB_EXE;
     settings_.verifier.scratchRoot = scratch_.string();
   }
