@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cmath>
 #include <cstdio>
@@ -90,8 +91,17 @@ bool LeaderboardServer::Bind() {
   http_->set_read_timeout(settings_.limits.readTimeoutSeconds);
   http_->set_write_timeout(settings_.limits.writeTimeoutSeconds);
   http_->set_keep_alive_timeout(5);
+  // The library listens with a queue of 5 connections, and a crowd of clients arriving at once
+  // finds the rest reset: the listening socket, seen as it is made, is given a longer queue.
+  int listening = -1;
+  http_->set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   port_ = settings_.port == 0 ? http_->bind_to_any_port(settings_.host)
                               : (http_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1);
+  constexpr int kListenQueue = 1024;
+  if (port_ > 0 && listening >= 0) ::listen(listening, kListenQueue);
   return port_ > 0;
 }
 
@@ -162,11 +172,14 @@ void LeaderboardServer::Route() {
                   fmt::format("the replay is refused: it lasts {} ticks, more than the {} this server plays",
                               replay.endTick, settings_.limits.maxTicks));
     if (!replay.endScore) return Fail(res, 422, "the replay is refused: its end claims no score (end.score)");
-    // What is kept and played is the replay as the game writes it, so that the same replay in
-    // other spacing is the same replay.
-    const std::string canonical = ReplayToJson(replay).dump();
-    const std::optional<int64_t> run =
-        store_->AddRun(player->id, canonical, Sha256Hex(canonical), *replay.endScore, WallSeconds());
+    // What is kept and played is the replay as the game writes it. A run is known by what was
+    // played, whatever start values come with it, so that a copy of another player's run with a
+    // saved value changed is the same run.
+    const json played = ReplayToJson(replay);
+    const std::string canonical = played.dump();
+    const std::string digest =
+        Sha256Hex(json::array({played["seed"], played["scene"], played["config"], played["input"], played["end"]}).dump());
+    const std::optional<int64_t> run = store_->AddRun(player->id, canonical, digest, *replay.endScore, WallSeconds());
     if (!run) return Fail(res, 409, "this replay has been submitted before");
     queue_->Wake();
     Reply(res, 202, {{"run", *run}, {"state", "pending"}});

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,9 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
     close(pipeFds[0]);
     return Failed(fmt::format("cannot start {}: {}", settings_.gameExecutable, std::strerror(spawned)));
   }
+  // Playbacks are the server's bulk work: requests, served meanwhile on the same cores, come first.
+  constexpr int kPlaybackNice = 10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(child), kPlaybackNice);
   const ChildOutcome outcome = Collect(child, pipeFds[0], Clock::now() + settings_.timeout);
   close(pipeFds[0]);
 

@@ -73,8 +73,11 @@ TEST_P(ServerTest, ABotRunIsPlayedBackAndRankedOnTheWorldBoard) {
   ASSERT_TRUE(kept) << error;
   EXPECT_EQ(ReplayToJson(*kept), BotRun());
 
-  // Another player cannot take the run for their own, in any spacing.
+  // Another player cannot take the run for their own, in any spacing or with other start values.
   EXPECT_EQ(Call("POST", "/api/runs", BotRun().dump(2), bob).status, 409);
+  json copy = BotRun();
+  copy["saved"]["Copied"] = 1;
+  EXPECT_EQ(Call("POST", "/api/runs", copy.dump(), bob).status, 409);
   EXPECT_EQ(Call("GET", "/api/health").body["pending"], 0);
 }
 
