@@ -111,12 +111,13 @@ TEST_F(ReplayFlowTest, ThreeRecordedRunsReplayToTheirHashAtSixtyAndHundredFortyF
 }
 
 TEST_F(ReplayFlowTest, ARunPlayedOnTheKeyboardReplaysToItsHash) {
-  // The menu focus moved by an arrow, Play pressed with Enter, flaps on the space bar (held a
-  // few ticks each), a pause on Escape and the run resumed with Enter.
+  // The menu comes up with the focus on Play: an arrow up keeps it there (nothing is above), Play
+  // pressed with Enter, flaps on the space bar (held a few ticks each), a pause on Escape and the
+  // run resumed with Enter.
   const std::string file = FileFor("keyboard");
   Recording run(dir_, 5, file);
   run.Step(156);
-  run.Press("down", 1, 1);
+  run.Press("up", 1, 1);
   run.Press("enter", 1, 60);
   for (int i = 0; i < 12; ++i) run.Press("space", 3, 17 + i % 5);
   run.Press("escape", 1, 40);

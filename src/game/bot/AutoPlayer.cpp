@@ -41,6 +41,11 @@ const MyPlayer* Character(Engine& engine) {
 bool Powered(const MyPlayer* character) {
   return character && (character->IsTurbo() || character->IsJet() || character->IsShield());
 }
+
+bool HasPowerUpStock(Engine& engine) {
+  const GameDataManager data(engine);
+  return data.GetData(keys::kShieldNumber) > 0 || data.GetData(keys::kTurboNumber) > 0;
+}
 }  // namespace
 
 nlohmann::json RunReport::ToJson() const {
@@ -110,6 +115,10 @@ void AutoPlayer::Fly(Engine& engine, const BotView& view) {
   // Turbo, jet and shield carry the character through what kills; the bot only climbs.
   if (Powered(character))
     std::erase_if(seen.shapes, [](const SeenShape& s) { return s.kind == SeenShape::Kind::Deadly; });
+  // Just after a tap the thumb cannot tap again yet; with no power-up in stock either, no plan
+  // could change what the bot does next.
+  const bool canTap = ticksSinceTap_ + 1 >= FlightPlanner::kMinTicksBetweenTaps;
+  if (!canTap && !Powered(character) && !HasPowerUpStock(engine)) return;
   const float fallLine = view.cameraY - view.viewHalfHeight;
   // Hovering under a gap forever is no climb: the longer it waits, the closer it dares to pass.
   const float stalled = static_cast<float>(now - bestHeightAt_);

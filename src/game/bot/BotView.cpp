@@ -94,15 +94,7 @@ bool SeenShape::Strikes::MayStrike(float ahead) const {
 }
 
 float SeenShape::GapTo(Vec2 p, float r, float ahead) const {
-  if (!strikes.MayStrike(ahead)) return kFar;
-  const Vec2 c{travel[0].After(centre.x, velocity.x, ahead), travel[1].After(centre.y, velocity.y, ahead)};
-  if (circle) {
-    const float dx = p.x - c.x, dy = p.y - c.y;
-    return std::sqrt(dx * dx + dy * dy) - radius - r;
-  }
-  const float dx = std::max(std::abs(p.x - c.x) - half.x, 0.0f);
-  const float dy = std::max(std::abs(p.y - c.y) - half.y, 0.0f);
-  return dx > 0 || dy > 0 ? std::sqrt(dx * dx + dy * dy) - r : -r;
+  return strikes.MayStrike(ahead) ? GapFrom(CentreAfter(ahead), p, r) : kFar;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // What the bot sees on a tick, as a player sees the screen: the character (where it is and how
 // it moves), the camera's view, and the shapes in view that matter to a climb, each with its
 // place and motion. Nothing off screen, no game state behind the picture.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -52,9 +54,27 @@ struct SeenShape {
   };
   Strikes strikes;
 
+  // Where its middle will be `ahead` seconds from the look.
+  Vec2 CentreAfter(float ahead) const {
+    return {travel[0].After(centre.x, velocity.x, ahead), travel[1].After(centre.y, velocity.y, ahead)};
+  }
   // How far a circle at `p` is from the shape as it will be `ahead` seconds from the look
   // (negative: they overlap).
   float GapTo(Vec2 p, float radius, float ahead = 0) const;
+  // The same from the shape's middle at `c`, as it is then: the planner works out where each
+  // shape is once for all its futures. A gap of `within` or more may come back as just `within`,
+  // unmeasured: most shapes are far from most points of a flight.
+  float GapFrom(Vec2 c, Vec2 p, float r, float within = 1e9f) const {
+    if (circle) {
+      const float dx = std::abs(p.x - c.x), dy = std::abs(p.y - c.y), reach = radius + r + within;
+      if (dx >= reach || dy >= reach) return within;
+      return std::sqrt(dx * dx + dy * dy) - radius - r;
+    }
+    const float dx = std::max(std::abs(p.x - c.x) - half.x, 0.0f);
+    const float dy = std::max(std::abs(p.y - c.y) - half.y, 0.0f);
+    if (dx >= r + within || dy >= r + within) return within;
+    return dx > 0 || dy > 0 ? std::sqrt(dx * dx + dy * dy) - r : -r;
+  }
   std::string name;  // the object's name, for the report of what killed the character
   uint64_t id = 0;
 };

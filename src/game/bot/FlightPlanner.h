@@ -4,9 +4,14 @@
 // few rhythms), with the rules of flight it has learnt by watching, and taps when the best
 // future begins with a tap. A future is better when it lives longer, then when it stays clear
 // of what kills, climbs higher and picks up more.
+#include <memory>
+#include <vector>
+
 #include "game/bot/BotView.h"
 
 namespace fc {
+
+class ShapeBands;
 
 // How the character moves, as the bot has seen it move: learnt from watching, so that a
 // character with other flight values is flown as well.
@@ -25,6 +30,9 @@ struct FlightPlan {
 
 class FlightPlanner {
  public:
+  FlightPlanner();
+  ~FlightPlanner();
+
   static constexpr int kHorizonTicks = 66;
   // A human thumb's pace: the bot taps no faster than this.
   static constexpr int kMinTicksBetweenTaps = 8;
@@ -33,6 +41,10 @@ class FlightPlanner {
   // `caution` from 1 (keeps its distance from what kills) to 0 (passes as close as it can).
   FlightPlan Plan(const BotView& view, const FlightRules& rules, int ticksSinceTap, float fallLine,
                   float caution = 1) const;
+
+ private:
+  // Where the shapes in reach stand, kept from plan to plan so that a look allocates little.
+  std::unique_ptr<ShapeBands> bands_;
 };
 
 }  // namespace fc

@@ -138,7 +138,7 @@ json ReplayToJson(const Replay& replay) {
 }
 
 std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
-  if (!doc.is_object() || !doc.contains("format") || doc["format"] != Replay::kFormat) {
+  if (MemberOf(doc, "format") != Replay::kFormat) {
     error = "not a flapclimb replay";
     return std::nullopt;
   }

@@ -68,6 +68,13 @@ json ParseJsonFile(const std::string& path, std::string* error) {
   return ParseJson(text.str(), error);
 }
 
+const json& MemberOf(const json& object, std::string_view key) {
+  static const json kNull;
+  if (!object.is_object()) return kNull;
+  const auto it = object.find(key);
+  return it == object.end() ? kNull : *it;
+}
+
 std::optional<double> NumberIn(const json& j, double min, double max) {
   if (!j.is_number()) return std::nullopt;
   const double v = j.get<double>();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,10 +81,13 @@ std::vector<Seed> CollectSeeds(const fs::path& assets) {
   return seeds;
 }
 
-// Values chosen to hit the edges: numbers past float, 32-bit and 64-bit ranges, the wrong kinds.
-const char* const kTokens[] = {"1e300",  "-1e300", "4294967305", "18446744073709551615", "-9223372036854775808",
-                               "-1",     "0",      "1e-300",     "null",                 "true",
-                               "\"\"",   "[]",     "{}",         "\"#zz\"",              "[1e300, 1e300, 1e300]"};
+// Values chosen to hit the edges: numbers past float, 32-bit and 64-bit ranges and past a
+// double's (which the JSON library throws for as it parses), the wrong kinds.
+const char* const kTokens[] = {"1e300",      "-1e300", "4294967305", "18446744073709551615", "-9223372036854775808",
+                               "-1",         "0",      "1e-300",     "null",                 "true",
+                               "\"\"",       "[]",     "{}",         "\"#zz\"",              "[1e300, 1e300, 1e300]",
+                               "1e400",      "-1e400", "0.1e30012",  "18446744073709551616", "\"yes\"",
+                               "[1e400, 0]", "{\"x\": -1e400}"};
 
 class Mutator {
  public:
@@ -251,6 +255,62 @@ TEST_F(AssetFuzz, MutatedAssetsLoadOrAreRefusedWithAMessage) {
     }
     fs::remove_all(assets_ / dir);
   }
+}
+
+// Where each number that is a value (after ':', '[' or ',', not digits inside a text) starts in
+// `text`, and its length. A scanner rather than std::regex, whose code g++ 12 warns about under
+// the sanitizers.
+std::vector<std::pair<size_t, size_t>> NumberValues(const std::string& text) {
+  std::vector<std::pair<size_t, size_t>> numbers;
+  const auto digit = [&](size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+  const auto digits = [&](size_t i) {
+    while (digit(i)) ++i;
+    return i;
+  };
+  bool inText = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' && (i == 0 || text[i - 1] != '\\')) inText = !inText;
+    if (inText || (c != ':' && c != '[' && c != ',')) continue;
+    size_t start = i + 1;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    size_t end = start + (start < text.size() && text[start] == '-');
+    if (!digit(end)) continue;
+    end = digits(end);
+    if (end < text.size() && text[end] == '.' && digit(end + 1)) end = digits(end + 1);
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+      const size_t sign = end + 1 + (end + 1 < text.size() && (text[end + 1] == '+' || text[end + 1] == '-'));
+      if (digit(sign)) end = digits(sign);
+    }
+    numbers.emplace_back(start, end - start);
+  }
+  return numbers;
+}
+
+TEST_F(AssetFuzz, OverflowAndWrongKindsInEveryKindOfAssetAreRefusedOrDefaulted) {
+  // The first file of each kind that holds numbers, with one of them (the first, one in the
+  // middle, the last) replaced by each token in turn.
+  std::vector<Kind> done;
+  int n = 0;
+  for (const Seed& seed : CollectSeeds(assets_)) {
+    const std::vector<std::pair<size_t, size_t>> numbers = NumberValues(seed.text);
+    if (numbers.empty() || std::find(done.begin(), done.end(), seed.kind) != done.end()) continue;
+    done.push_back(seed.kind);
+    for (const size_t which : {size_t{0}, numbers.size() / 2, numbers.size() - 1})
+      for (const char* token : kTokens) {
+        std::string text = seed.text;
+        text.replace(numbers[which].first, numbers[which].second, token);
+        const std::string path = "literal/" + std::to_string(++n) + "/" + seed.path;
+        WriteText(assets_ / path, text);
+        SCOPED_TRACE(::testing::Message() << seed.path << " with " << token << " at " << numbers[which].first);
+        const std::string error = Load(seed.kind, path);
+        if (!error.empty()) {
+          EXPECT_NE(error.find(".json"), std::string::npos) << "a refusal names its file: " << error;
+        }
+      }
+  }
+  EXPECT_EQ(done.size(), 7u) << "every kind of asset";
+  fs::remove_all(assets_ / "literal");
 }
 
 }  // namespace
