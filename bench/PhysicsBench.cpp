@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Climb.h"
 #include "Paired.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -168,6 +169,27 @@ void BM_PhysicsStepPairedWithBox2D(benchmark::State& state) {
   Report(state, physics.World());
 }
 
+// The game scene's own physics during a climb on jets: our step, which first brings Box2D up to
+// date with what the frame's scripts moved, reshaped and touched, against Box2D's bare step of
+// the same world, paired. Each frame runs the game as it is, then both steps once more.
+void BM_GamePhysicsStepPairedWithBox2D(benchmark::State& state) {
+  bench::Climb climb(false);
+  if (!climb.Loaded()) return state.SkipWithError("the game scene does not load");
+  PhysicsWorld& physics = *climb.GetEngine().GetService<PhysicsWorld>();
+  bench::Paired paired;
+  int frame = 0;
+  for (auto _ : state) {
+    climb.JetFrame(frame++);
+    paired.Start();
+    physics.Step(kDt);
+    paired.OursDone();
+    physics.World().Step(kDt, 8, 3);
+    paired.BaselineDone();
+  }
+  paired.Report(state, "ours_us", "box2d_us", 1e6);
+  state.counters["bodies"] = static_cast<double>(physics.World().GetBodyCount());
+}
+
 BENCHMARK(BM_Box2DStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsWorldStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFramePhysicsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -175,6 +197,11 @@ BENCHMARK(BM_PhysicsStepPairedWithBox2D)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GamePhysicsStepPairedWithBox2D)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

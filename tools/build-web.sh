@@ -13,7 +13,7 @@ bash "$root/tools/web/install-web-deps.sh"
 export NODE_PATH=/usr/share/nodejs
 bash "$root/tools/web/build-deps.sh" "$cache"
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DFLAPCLIMB_WEB_PREFIX="$cache/prefix" >/dev/null
-cmake --build "$out" -j "$(nproc)"
+cmake --build "$out" -j "${FLAPCLIMB_JOBS:-$(nproc)}"
 echo "build-web: $out/index.html"
 
 if [ "${1:-}" = "--serve" ]; then

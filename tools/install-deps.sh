@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libfmt-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libpqxx-dev libssl-dev postgresql
   python3 sox
 )
 

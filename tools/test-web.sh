@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's smoke test: builds build-web/ (tools/build-web.sh), serves it on 127.0.0.1,
-# and drives Debian's headless Chromium through it: the page loads, Play is pressed, taps climb,
-# the score is read from the page, the run ends, and after a reload the best score is there again.
-# Not part of .ci/run: building the libraries from source does not fit CI's time.
+# and drives Debian's headless Chromium through it with touches only, at 1x, 2x, 2.6x and 3x
+# pixel ratios (tools/web/smoke-test.js says what it checks). Its browser driver comes from npm.
 # Usage: tools/test-web.sh [--no-build] [SCREENSHOT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,15 +10,20 @@ if [ "${1:-}" = "--no-build" ]; then shift; else bash "$root/tools/build-web.sh"
 shots=${1:-"$root/build-web/smoke"}
 mkdir -p "$shots"
 
-if ! command -v chromium >/dev/null; then
-  [ "$(id -u)" -eq 0 ] || { echo "Run: sudo apt-get install -y chromium" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
+# Debian's nodejs comes without npm, which is a package of its own.
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "Run: sudo apt-get install -y ${missing[*]}" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The browser driver, pinned, from npm; it drives the system's Chromium and downloads no browser.
 driver="$cache/node"
-if [ ! -d "$driver/node_modules/playwright-core" ]; then
+if ! NODE_PATH="$driver/node_modules" node -e 'require("playwright-core")' 2>/dev/null; then
   mkdir -p "$driver"
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$driver" --no-audit --no-fund --silent playwright-core@1.66.1
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$driver" --no-audit --no-fund playwright-core@1.66.1 ||
+    { echo "test-web: the browser driver (playwright-core from npm) cannot be installed; see npm's message above" >&2; exit 1; }
 fi
 
 port_file=$(mktemp)

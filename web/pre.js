@@ -1,34 +1,45 @@
-// Runs inside the game's script before main. Saved data lives in /saves, which is loaded from the
-// browser's lasting storage (IndexedDB) before the game starts and copied back after each change.
+// Runs inside the game's script before main. Saved data lives in /saves and the kept rasters of the
+// art in /rasters; both are loaded from the browser's lasting storage (IndexedDB) before the game
+// starts and copied back after changes (the game calls Module.persistSaves and persistRasters).
 Module.arguments = ["--assets", "/assets", "--data-dir", "/saves"];
-Module.preRun = [].concat(Module.preRun || [], () => {
-  FS.mkdir("/saves");
-  FS.mount(IDBFS, {}, "/saves");
-  addRunDependency("saves");
-  FS.syncfs(true, (error) => {
-    if (error) console.error("flapclimb: saved data could not be read from the browser's storage; this visit starts afresh: " + error);
-    removeRunDependency("saves");
-  });
-});
 
-// Called by the game after a frame that changed a saved file. One copy at a time; a change made
-// meanwhile is copied once the running one ends.
-(() => {
+// One copy of a folder to the browser's storage at a time; a change made meanwhile is copied once
+// the running one ends.
+function keptFolder(folder, what) {
   let copying = false;
   let again = false;
-  Module.persistSaves = () => {
+  const mount = () => FS.lookupPath(folder).node.mount;
+  const persist = () => {
     if (copying) {
       again = true;
       return;
     }
     copying = true;
-    FS.syncfs(false, (error) => {
+    IDBFS.syncfs(mount(), false, (error) => {
       copying = false;
-      if (error) console.error("flapclimb: saved data could not be written to the browser's storage: " + error);
+      if (error) console.error(`flapclimb: ${what} could not be written to the browser's storage: ${error}`);
       if (again) {
         again = false;
-        Module.persistSaves();
+        persist();
       }
     });
   };
+  const load = () => {
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    addRunDependency(folder);
+    IDBFS.syncfs(mount(), true, (error) => {
+      if (error) console.error(`flapclimb: ${what} could not be read from the browser's storage; this visit starts without: ${error}`);
+      removeRunDependency(folder);
+    });
+  };
+  return { load, persist };
+}
+
+(() => {
+  const saves = keptFolder("/saves", "saved data");
+  const rasters = keptFolder("/rasters", "the kept rasters");
+  Module.persistSaves = saves.persist;
+  Module.persistRasters = rasters.persist;
+  Module.preRun = [].concat(Module.preRun || [], saves.load, rasters.load);
 })();

@@ -11,6 +11,8 @@
 #include "platform/core/Messaging.h"
 #include "platform/core/SceneData.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "app/Install.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 
 namespace fc {
@@ -96,10 +98,10 @@ json Vec3Json(float x, float y, float z) { return json::array({x, y, z}); }
 
 Vec2 NeedCanvasPoint(const json& request, const char* member) {
   const json& p = Need(request, member);
-  const auto coordinate = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
-  if (!p.is_array() || p.size() != 2 || !coordinate(p[0]) || !coordinate(p[1]))
-    throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
-  return {p[0].get<float>(), p[1].get<float>()};
+  const auto x = p.is_array() && p.size() == 2 ? NumberIn(p[0], -FLT_MAX, FLT_MAX) : std::nullopt;
+  const auto y = p.is_array() && p.size() == 2 ? NumberIn(p[1], -FLT_MAX, FLT_MAX) : std::nullopt;
+  if (!x || !y) throw AutomationError(fmt::format("\"{}\" is [x, y] on the 720 x 1280 canvas, y down", member));
+  return {static_cast<float>(*x), static_cast<float>(*y)};
 }
 
 Automation::Automation() {
@@ -110,7 +112,14 @@ Automation::Automation() {
     if (!n.is_number_integer() || (!n.is_number_unsigned() && n.get<int64_t>() < 0) ||
         n.get<uint64_t>() > kMaxStepFrames)
       throw AutomationError(fmt::format("\"frames\" must be a whole number from 0 to {}", kMaxStepFrames));
-    for (uint64_t i = 0, count = n.get<uint64_t>(); i < count && !e.QuitRequested(); ++i) e.RunFrame(kFrameSeconds);
+    // Paced, the frames are spaced in real time as the window's loop spaces them.
+    std::optional<FramePacer> pacer;
+    if (req.value("paced", false)) pacer.emplace(WindowPacing(e));
+    for (uint64_t i = 0, count = n.get<uint64_t>(); i < count && !e.QuitRequested(); ++i) {
+      const auto start = FramePacer::Clock::now();
+      e.RunFrame(kFrameSeconds);
+      if (pacer) pacer->Rest(start, false);
+    }
     return Now(e);
   });
   Register("advance", [](Engine& e, const json& req) {
@@ -194,11 +203,19 @@ Automation::Automation() {
   // What the running scene holds: a climb that cleans up after itself keeps these flat.
   Register("stats", [](Engine& e, const json&) {
     const auto* physics = e.GetService<PhysicsWorld>();
-    const auto* renderer = e.GetService<Renderer>();
+    auto* renderer = e.GetService<Renderer>();
+    TextureCache* textures = renderer && renderer->Ready() ? &renderer->Textures() : nullptr;
     return json{{"objects", e.GetScene().ObjectCount()},
                 {"bodies", physics ? physics->BodyCount() : size_t{0}},
                 {"drawers", renderer ? renderer->DrawableCount() : size_t{0}},
-                {"sequences", e.GetScheduler().RunningCount()}};
+                {"sequences", e.GetScheduler().RunningCount()},
+                {"rasters", textures ? textures->Held() : size_t{0}},
+                {"rasterBytes", textures ? textures->HeldBytes() : size_t{0}}};
+  });
+  Register("frames", [](Engine& e, const json&) {
+    auto* renderer = e.GetService<Renderer>();
+    const FrameSummary f = renderer ? renderer->TakeFrameTimes() : FrameSummary{};
+    return json{{"frames", f.frames}, {"medianMs", f.medianMs}, {"p99Ms", f.p99Ms}, {"maxMs", f.maxMs}, {"hz", f.hz}};
   });
   Register("quit", [this](Engine& e, const json&) {
     quit_ = true;

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/RasterCache.h"
+#include "platform/render/WindowPlacement.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Config.h"
 #include "platform/services/GameServices.h"
@@ -68,7 +69,13 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
   settings.headless = options.headless;
   settings.skipStillFrames = !options.headless;
   settings.windowIcon = "sprites/ui/app_icon.svg";
-  settings.placementFile = DataDirectory(engine, options) + "/window.json";
+  // A data directory of the player's choosing keeps everything of theirs together.
+  if (options.dataDir.empty()) {
+    settings.placementFile = DefaultPlacementFile(AppFolder(engine));
+    settings.formerPlacementFile = DataDirectory(engine, options) + "/window.json";
+  } else {
+    settings.placementFile = options.dataDir + "/window.json";
+  }
   settings.rasterCacheDir = RasterCache::DefaultDirectory(AppFolder(engine) + "/rasters");
   if (const Config* config = engine.GetService<Config>()) {
     settings.vsync = config->GetBool("display.vsync", true);
@@ -140,7 +147,6 @@ FramePacing WindowPacing(Engine& engine) {
   FramePacing pacing;
   const Config* config = engine.GetService<Config>();
   const Renderer* renderer = engine.GetService<Renderer>();
-  pacing.vsync = config ? config->GetBool("display.vsync", true) : true;
   int cap = config ? config->GetInt("display.frameCap", 0) : 0;
   if (cap <= 0 && renderer) cap = renderer->RefreshRate();
   pacing.frameCapHz = cap > 0 ? cap : kUnknownRefreshRate;

@@ -178,8 +178,9 @@ void InstallServices(Engine& engine, const Options& options, Automation& automat
   if (!platform)
     LogError("config: platform.name \"{}\" is not android, ios, macos-test, windows-test or desktop; using desktop",
              platformName);
-  engine.AddService(
-      std::make_unique<System>(engine, platform.value_or(Platform::Desktop), config.GetText("platform.linkOpener")));
+  // A replay may come from anyone: whatever it taps, playing it back starts no program.
+  const std::string linkOpener = options.replay.empty() ? config.GetText("platform.linkOpener") : "";
+  engine.AddService(std::make_unique<System>(engine, platform.value_or(Platform::Desktop), linkOpener));
 
   const std::string modeName = config.GetText("ads.mode", "normal");
   auto mode = ParseAdMode(modeName);

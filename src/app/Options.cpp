@@ -44,6 +44,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return false;
       }
       out = argv[++i];
+      // An empty value would mean the option was not given: the player's own data folder for
+      // --data-dir, no playback at all for --replay.
+      if (out.empty()) {
+        error = fmt::format("{} needs a value, and \"\" is none", arg);
+        return false;
+      }
       return true;
     };
     std::string_view v;

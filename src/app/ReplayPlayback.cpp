@@ -1,12 +1,14 @@
 #include "app/ReplayPlayback.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "game/replay/EndState.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/SettingsStore.h"
@@ -23,9 +25,16 @@ ReplayPlayback::ReplayPlayback(Options& options) {
   options.scene = replay_->scene;
   // Headless nobody watches: the ticks run as fast as they can.
   if (options.headless) options.fixedDt = true;
+  // A fresh folder of its own (mkdtemp makes it, for this user alone), so that no name another
+  // program chose in the temporary folder, a link to a player's data among them, is ever used.
   std::error_code ec;
-  scratchDir_ = (std::filesystem::temp_directory_path(ec) / fmt::format("flapclimb-replay-{}", getpid())).string();
-  std::filesystem::remove_all(scratchDir_, ec);
+  std::string folder = (std::filesystem::temp_directory_path(ec) / "flapclimb-replay-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    error_ = fmt::format("cannot make a scratch folder to play it in: {}", std::strerror(errno));
+    replay_.reset();
+    return;
+  }
+  scratchDir_ = folder;
   options.dataDir = scratchDir_;
 }
 
@@ -59,7 +68,10 @@ void StartRecording(Engine& engine, const Options& options) {
   start.gameVersion = FLAPCLIMB_VERSION;
   start.seed = engine.Settings().seed;
   start.scene = options.scene;
-  start.config = options.config;
+  // Only what changes how the game plays is kept: a playback refuses every other key, and
+  // without them the run plays the same.
+  for (const auto& entry : options.config)
+    if (IsReplayConfigKey(entry.first)) start.config.push_back(entry);
   if (const SettingsStore* store = engine.GetService<SettingsStore>()) start.saved = SavedValues(*store);
   engine.AddService(std::make_unique<ReplayRecorder>(std::move(start)));
 }

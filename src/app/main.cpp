@@ -41,7 +41,7 @@ uint64_t Seed(const fc::Options& options) {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-void RunWindowed(fc::Engine& engine, int frames, const fc::FramePacer& pacer) {
+void RunWindowed(fc::Engine& engine, int frames, fc::FramePacer pacer) {
   using Clock = fc::FramePacer::Clock;
   const fc::Renderer* renderer = engine.GetService<fc::Renderer>();
   auto last = Clock::now();
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     automation.Run(engine, std::cin, std::cout);
   else
     RunWindowed(engine, options->frames,
-                fc::FramePacer(options->headless ? fc::FramePacing{0, false} : fc::WindowPacing(engine)));
+                fc::FramePacer(options->headless ? fc::FramePacing{0} : fc::WindowPacing(engine)));
   // The screenshot saved at shutdown is of the last frame, which a headless run has not drawn.
   if (!settings.drawEveryFrame && !options->screenshot.empty()) engine.DrawNow();
   int status = fc::SaveRecording(engine, *options) ? 0 : 1;

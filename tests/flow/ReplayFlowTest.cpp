@@ -111,12 +111,13 @@ TEST_F(ReplayFlowTest, ThreeRecordedRunsReplayToTheirHashAtSixtyAndHundredFortyF
 }
 
 TEST_F(ReplayFlowTest, ARunPlayedOnTheKeyboardReplaysToItsHash) {
-  // The menu focus moved by an arrow, Play pressed with Enter, flaps on the space bar (held a
-  // few ticks each), a pause on Escape and the run resumed with Enter.
+  // The menu comes up with the focus on Play: an arrow up keeps it there (nothing is above), Play
+  // pressed with Enter, flaps on the space bar (held a few ticks each), a pause on Escape and the
+  // run resumed with Enter.
   const std::string file = FileFor("keyboard");
   Recording run(dir_, 5, file);
   run.Step(156);
-  run.Press("down", 1, 1);
+  run.Press("up", 1, 1);
   run.Press("enter", 1, 60);
   for (int i = 0; i < 12; ++i) run.Press("space", 3, 17 + i % 5);
   run.Press("escape", 1, 40);
@@ -147,12 +148,28 @@ TEST_F(ReplayFlowTest, FilesThatAreNoReplayOfThisGameAreRefused) {
   otherFormat["version"] = 99;
   json tapAfterEnd = json::parse(whole);
   tapAfterEnd["input"].push_back({tapAfterEnd["end"]["tick"].get<uint64_t>() + 5, "down"});
+  json endless = json::parse(whole);
+  endless["input"] = json::array();
+  endless["end"]["tick"] = 0;
+  // What a stranger's replay would set to run a program or to write over a player's store.
+  auto configured = [&](const char* key, const std::string& value) {
+    json replay = json::parse(whole);
+    replay["config"].push_back({key, value});
+    return replay.dump();
+  };
+  const std::string marker = (dir_ / "opened").string();
+  const std::string opener = Write("opener.sh", "#!/bin/sh\ntouch " + marker + "\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string otherStore = (dir_ / "data-11" / "flapclimb.db").string();
   const std::pair<const char*, std::string> cases[] = {
       {"cut short", whole.substr(0, whole.size() / 2)},
       {"another game's file", R"({"name":"a level","tiles":[1,2,3]})"},
       {"another game version", otherVersion.dump()},
       {"another format version", otherFormat.dump()},
       {"a tap after the end", tapAfterEnd.dump()},
+      {"no end", endless.dump()},
+      {"a program as the link opener", configured("platform.linkOpener", opener)},
+      {"another player's store", configured("app.storeFile", "../../" + otherStore)},
       {"empty", ""},
   };
   for (const auto& [what, text] : cases) {
@@ -161,6 +178,15 @@ TEST_F(ReplayFlowTest, FilesThatAreNoReplayOfThisGameAreRefused) {
     EXPECT_TRUE(played.end.is_discarded()) << what << ": nothing printed on standard output";
   }
   EXPECT_EQ(Replay((dir_ / "missing.json").string()).status, kBadReplay);
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(ReplayFlowTest, AnEmptyReplayOrDataFolderIsRefusedNotIgnored) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--replay", ""},
+                                               {"--headless", "--frames", "1", "--data-dir", ""}}) {
+    test::GameProcess game(args);
+    EXPECT_EQ(game.Wait(), kBadReplay) << args[args.size() - 2];
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ set -euo pipefail
 cache=$1
 src="$cache/src" work="$cache/build" prefix="$cache/prefix"
 mkdir -p "$src" "$work" "$prefix"
-jobs=$(nproc)
+jobs=${FLAPCLIMB_JOBS:-$(nproc)}
 
 # emcmake's toolchain searches only its sysroot unless the prefix is added to the root path.
 cmake_args=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"

@@ -4,7 +4,7 @@
 # commands to run.
 set -euo pipefail
 
-PACKAGES=(emscripten binaryen clang-14 lld-14 llvm-14 nodejs cmake make dpkg-dev tcl python3 fonts-dejavu-core)
+PACKAGES=(emscripten binaryen clang-14 lld-14 llvm-14 nodejs cmake make dpkg-dev tcl python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

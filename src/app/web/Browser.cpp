@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/Automation.h"
+#include "app/Install.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RasterCache.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/web/BrowserCanvas.h"
 #include "platform/web/BrowserStorage.h"
@@ -31,7 +33,8 @@ void InstallBrowser(Engine& engine, Automation& automation) {
   engine.AddService(std::make_unique<BrowserCanvas>());
   const SettingsStore* store = engine.GetService<SettingsStore>();
   const std::string path = store ? store->Path() : std::string();
-  engine.AddService(std::make_unique<BrowserStorage>(path.substr(0, path.rfind('/'))));
+  engine.AddService(std::make_unique<BrowserStorage>(path.substr(0, path.rfind('/')),
+                                                     RasterCache::DefaultDirectory(AppFolder(engine) + "/rasters")));
 }
 
 }  // namespace fc

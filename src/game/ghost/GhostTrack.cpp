@@ -36,16 +36,16 @@ std::optional<GhostTrack> LoadGhostTrack(const std::string& path, std::string& e
     error = fmt::format("{}: the best run cannot be read: {}", path, problem);
     return std::nullopt;
   }
-  const auto score = doc.is_object() ? WholeNumberIn(doc.value("score", json()), 0, INT32_MAX) : std::nullopt;
-  if (!doc.is_object() || doc.value("format", "") != GhostTrack::kFormat ||
-      doc.value("version", json()) != GhostTrack::kFormatVersion || !score || !doc.contains("track") ||
-      !doc["track"].is_array() || doc["track"].size() > GhostTrack::kMaxSamples) {
+  const auto score = WholeNumberIn(MemberOf(doc, "score"), 0, INT32_MAX);
+  const json& samples = MemberOf(doc, "track");
+  if (MemberOf(doc, "format") != GhostTrack::kFormat || MemberOf(doc, "version") != GhostTrack::kFormatVersion ||
+      !score || !samples.is_array() || samples.size() > GhostTrack::kMaxSamples) {
     error = fmt::format("{}: not a best run this game keeps (format {} version {})", path, GhostTrack::kFormat,
                         GhostTrack::kFormatVersion);
     return std::nullopt;
   }
   track.score = static_cast<int>(*score);
-  for (const json& p : doc["track"]) {
+  for (const json& p : samples) {
     const auto x = p.is_array() && p.size() == 2 ? NumberIn(p[0], -kFarAway, kFarAway) : std::nullopt;
     const auto y = p.is_array() && p.size() == 2 ? NumberIn(p[1], -kFarAway, kFarAway) : std::nullopt;
     if (!x || !y) {

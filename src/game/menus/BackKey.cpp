@@ -23,15 +23,23 @@ void BackKey::Update() {
   SceneObject* holder = MenuManager.Get();
   fc::MenuManager* menu = holder ? holder->Get<fc::MenuManager>() : nullptr;
   if (!menu) return;
-  // The gift machine lies over everything; it cannot be left while the reel turns.
+  // The panels from the top down: the burger shop comes up over whichever panel asked for it,
+  // the gift machine over the shop.
+  if (menu->CloseBurgerShop()) return;
   SceneObject* shopHolder = menu->StoreSystem.Get();
   if (fc::StoreSystem* shop = shopHolder ? shopHolder->Get<fc::StoreSystem>() : nullptr; shop && shop->GiftShopUp()) {
+    // It cannot be left while the reel turns.
     if (!shop->Spinning()) shop->GiftShopExit();
     return;
   }
+  if (menu->CloseStore() || menu->BackInSettings()) return;
   if (RunState::Enable) {
-    if (!RunState::InGameOver) menu->Pause();
-  } else if (!menu->CloseSidePanel()) {
+    if (menu->PauseShown()) {
+      menu->StartSequence(menu->Resume());
+    } else if (!RunState::InGameOver) {
+      menu->Pause();
+    }
+  } else {
     menu->SettingEnter(fc::MenuManager::kExitTab);
   }
 }

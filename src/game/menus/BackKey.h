@@ -1,11 +1,15 @@
 #pragma once
-// The back key (Escape, a phone's back button, a gamepad's B). A full-screen ad takes it while
-// one is up; then it closes the achievements or best-runs view when one is up, and does nothing
-// else. It leaves the gift machine when it
-// is up and its reel stands still, and does nothing while the reel turns. During a run it pauses, except
-// while the game-over screen is up. Outside a run it closes the burger shop or the store when one
-// is up, and otherwise asks to leave the game; while the settings panel is up or closing it does
-// nothing, since the panel ignores a second opening.
+// The back key (Escape, a phone's back button, a gamepad's B) closes what lies on top, as a
+// phone's does. A full-screen ad takes it while one is up; then it closes the achievements or
+// best-runs view; then the burger shop, the gift machine (not while its reel turns), the store,
+// and the settings panel (from the credits, or the rating tab the settings led to, it goes back
+// to the settings tab). In a run it pauses, and resumes a pause. Outside a run, with nothing up,
+// it asks to leave the game.
+//
+// It stays inert while the game-over screen is up (the revive offer and the final card are left
+// by their buttons, and the run is not over until the player chooses), while the exit
+// confirmation is up (it is answered by its buttons), and while the settings panel slides out
+// (it ignores a second opening).
 #include "platform/core/Component.h"
 
 namespace fc {

@@ -11,6 +11,7 @@
 #include "platform/services/AdService.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace fc {
@@ -69,6 +70,7 @@ void MenuManager::Fields(FieldVisitor& v) {
   v("WinPrizeText", WinPrizeText);
   v("FinalBestText", FinalBestText);
   v("FinalBurgersText", FinalBurgersText);
+  v("PlayButton", PlayButton);
 }
 
 const MessageTable& MenuManager::Messages() const {
@@ -117,10 +119,14 @@ Sequence MenuManager::Activation() {
   if (SceneObject* loading = GetScene().FindByName("LoadingText")) LoadingText.Bind(loading);
   if (UiImage* white = WhitePage.Get(); white && white->color.a > 0) co_await Wait(0.5f);
   SetAlpha(LoadingText.Get(), 0);
+  // Enter or Space starts a run at once; a tap or click anywhere hides the focus again.
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>(); ui && PlayButton.Get()) ui->Focus(*PlayButton.Get());
   setTip();
+  // A player who rated is not asked again, by either prompt.
   const int played = DataManager.GetData(keys::kGamePlayed);
-  if (played == 3) SettingEnter(2);
-  if ((played == 15 || played == 33 || played == 60) && DataManager.GetData(keys::kRateClick) == 0) SettingEnter(1);
+  const bool rated = DataManager.GetData(keys::kRateClick) != 0;
+  if (played == 3 && !rated) SettingEnter(2);
+  if ((played == 15 || played == 33 || played == 60) && !rated) SettingEnter(1);
 }
 
 void MenuManager::ScoreUpdate() {
@@ -128,7 +134,13 @@ void MenuManager::ScoreUpdate() {
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
 }
 
+void MenuManager::HideFocus() {
+  if (UiSystem* ui = GetEngine().GetService<UiSystem>()) ui->HideFocus();
+}
+
 Sequence MenuManager::MainMenuGoUp() {
+  // In a run Space flaps: the focus rests on nothing until the player moves it.
+  HideFocus();
   PlayOn(MainMenuAnimator, "Start");
   co_await Wait(1);
   SetActive(MainMenuHolder, false);
@@ -194,9 +206,15 @@ void MenuManager::Pause() {
   SendSound("ButtonClick");
 }
 
+bool MenuManager::PauseShown() const {
+  const SceneObject* pause = PauseMenu.Get();
+  return pause && pause->ActiveSelf();
+}
+
 Sequence MenuManager::Resume() {
   GetEngine().SetTimeScale(1);
   SetActive(PauseMenu, false);
+  HideFocus();
   co_await NextFrame();
   RunState::InMenu = false;
   SendSound("ButtonClick");
@@ -205,9 +223,18 @@ Sequence MenuManager::Resume() {
 Sequence MenuManager::Restart() {
   PostRunScore();
   GetEngine().SetTimeScale(1);
-  SetAlpha(LoadingText.Get(), 1);
   SendSound("ButtonClick");
-  co_await Wait(0.5f);
+  // The loading label shows on the game, never over a card and its button: the game-over card
+  // slides away first, the pause card goes at once.
+  SetActive(PauseMenu, false);
+  float left = kRestartDelay;
+  if (const SceneObject* card = GameOverMenuHolder.Get(); card && card->ActiveSelf()) {
+    PlayOn(GameOverMenuAnimator, "Out");
+    co_await Wait(kCardLeaves);
+    left -= kCardLeaves;
+  }
+  SetAlpha(LoadingText.Get(), 1);
+  co_await Wait(left);
   GetEngine().LoadScene(1);
 }
 
@@ -253,9 +280,11 @@ Sequence MenuManager::GameOver() {
   UiImage* ring = ReviveCircle.Get();
   const AdService* ads = GetEngine().GetService<AdService>();
   while (ring && ring->fillAmount < 1 && !CancelRevive) {
-    // The countdown waits behind a full-screen ad: a player watching the video that revives must
-    // not find the run given up when it ends.
-    if (!ads || !ads->ShowsFullScreen()) ring->fillAmount += 0.21f * Time().deltaTime;
+    // The countdown waits behind a full-screen ad, and while the window is away, as a run pauses
+    // then: a player back from the video that revives, or from another window, must not find the
+    // run given up.
+    const bool watched = GetEngine().Focused() && (!ads || !ads->ShowsFullScreen());
+    if (watched) ring->fillAmount += 0.21f * Time().deltaTime;
     co_await NextFrame();
   }
   co_await Wait(0.1f);

@@ -59,6 +59,8 @@ class MenuManager : public Component {
   // The final card's account of the run: the best score after it, and the burgers it picked up.
   ComponentRef<UiText> FinalBestText;
   ComponentRef<UiText> FinalBurgersText;
+  // The main menu's play button, which holds the keyboard focus when the menu comes up.
+  ComponentRef<UiButton> PlayButton;
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;
@@ -102,9 +104,15 @@ class MenuManager : public Component {
   virtual void RateUs();
   virtual void setTip();
 
-  // Closes the burger shop or the store when one is up (the store first, as it lies on top);
-  // false when neither is.
-  bool CloseSidePanel();
+  // The back key's part in the menus. Each closes its panel when it is open (a panel sliding
+  // out is left to go) and says whether it was.
+  bool CloseBurgerShop();
+  bool CloseStore();
+  // With the settings panel up: from the credits, or the rating tab reached from the settings,
+  // back to the settings tab; from any other tab the panel closes; the exit confirmation stays.
+  // False when the panel is not up.
+  bool BackInSettings();
+  bool PauseShown() const;
 
   // Posts the best score to the leaderboard once per run, when the run is over for good (the
   // player restarts) or the player looks at the leaderboard. A game over only marks it due: a
@@ -112,10 +120,14 @@ class MenuManager : public Component {
   void PostRunScore();
 
   static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
+  // From a restart's press to the scene's reload; the game-over card's "Out" slide takes the first part.
+  static constexpr float kRestartDelay = 0.5f;
+  static constexpr float kCardLeaves = 0.45f;
 
  private:
   Sequence Activation();
   void HideNewRecord();
+  void HideFocus();
   Sequence FadeIn(UiImage* icon, UiText* count);
   void ShowIcon(UiImage* icon, UiText* count, int stock, Sequence (MenuManager::*fade)());
   void ShowOnlyTab(const ObjectRef& tab);
@@ -140,6 +152,7 @@ class MenuManager : public Component {
   bool NewRecordRegister = false;
   bool RunScoreDue = false;
   bool SettingActive = false;
+  bool rateFromSettings_ = false;  // the rating tab was reached from the settings tab
 };
 
 }  // namespace fc

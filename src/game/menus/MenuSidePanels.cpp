@@ -48,16 +48,32 @@ void MenuManager::StoreExit() {
 
 Sequence MenuManager::StoreClose() { return StorePanel.Close(); }
 
-bool MenuManager::CloseSidePanel() {
-  if (StorePanel.IsUp()) {
-    StoreExit();
-    return true;
-  }
-  if (BurgerShopPanel.IsUp()) {
-    BurgerShopExit();
-    return true;
-  }
-  return false;
+bool MenuManager::CloseBurgerShop() {
+  if (!BurgerShopPanel.IsOpen()) return false;
+  BurgerShopExit();
+  return true;
+}
+
+bool MenuManager::CloseStore() {
+  if (!StorePanel.IsOpen()) return false;
+  StoreExit();
+  return true;
+}
+
+bool MenuManager::BackInSettings() {
+  if (!SettingActive) return false;
+  const auto shown = [](const ObjectRef& tab) {
+    const SceneObject* o = tab.Get();
+    return o && o->ActiveSelf();
+  };
+  // Closing, or asking to leave: the prompt is answered with its buttons, so that a back key
+  // pressed twice neither quits nor waves the question away unread.
+  if (!SettingPanel.IsOpen() || shown(ExitTabMenu)) return true;
+  if (shown(CriditsTabMenu) || (shown(RateUsTabMenu) && rateFromSettings_))
+    GoToSetting();
+  else
+    SettingExit();
+  return true;
 }
 
 void MenuManager::ShowOnlyTab(const ObjectRef& tab) {
@@ -71,6 +87,7 @@ void MenuManager::SettingEnter(int type) {
   // inside the panel.
   if (SettingActive) return;
   SettingActive = true;
+  rateFromSettings_ = false;
   SendSound("ButtonClick");
   const std::array<const ObjectRef*, 5> tabs = {&SettingTabMenu, &RateUsTabMenu, &RateUsFirstTabMenu, &PopUpTabMenu,
                                                 &ExitTabMenu};
@@ -88,7 +105,10 @@ Sequence MenuManager::SettingClose() {
   SettingActive = false;
 }
 
-void MenuManager::GoToRate() { ShowOnlyTab(RateUsTabMenu); }
+void MenuManager::GoToRate() {
+  ShowOnlyTab(RateUsTabMenu);
+  rateFromSettings_ = true;
+}
 void MenuManager::GoToCridits() { ShowOnlyTab(CriditsTabMenu); }
 void MenuManager::GoToExit() { ShowOnlyTab(ExitTabMenu); }
 void MenuManager::GoToSetting() { ShowOnlyTab(SettingTabMenu); }

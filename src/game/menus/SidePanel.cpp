@@ -15,17 +15,20 @@ void SidePanel::Bind(Component& owner, const ObjectRef& holder) {
 
 void SidePanel::Enter() {
   if (owner_) owner_->StopSequence(pendingClose_);
+  closing_ = false;
   if (SceneObject* panel = holder_.Get()) panel->SetActive(true);
   Play("Come");
 }
 
 void SidePanel::Exit(Sequence close) {
   Play("Out");
+  closing_ = true;
   if (owner_) pendingClose_ = owner_->StartSequence(std::move(close));
 }
 
 Sequence SidePanel::Close() {
   co_await Wait(kCloseDelay);
+  closing_ = false;
   if (SceneObject* panel = holder_.Get()) panel->SetActive(false);
 }
 

@@ -24,6 +24,8 @@ class SidePanel {
   Sequence Close();
   // Its object is active: it is up or still sliding out.
   bool IsUp() const;
+  // Up and not sliding out.
+  bool IsOpen() const { return IsUp() && !closing_; }
 
  private:
   void Play(const char* state) const;
@@ -32,6 +34,7 @@ class SidePanel {
   ObjectRef holder_;
   Animator* animator_ = nullptr;
   SequenceId pendingClose_;
+  bool closing_ = false;
 };
 
 }  // namespace fc

@@ -30,6 +30,7 @@ AchievementTable AchievementTable::Load(const std::string& file) {
     a.description = entry.Text("description", "");
     a.picture = entry.Text("picture", "");
     a.steps = entry.Int("steps", 0, 0, kMaxSteps);
+    a.stepSize = entry.Int("stepSize", 1, 1, kMaxSteps);
   }
   return table;
 }

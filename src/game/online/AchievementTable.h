@@ -17,6 +17,7 @@ struct Achievement {
   std::string description;
   std::string picture;
   int steps = 0;  // reports that unlock it; 0 for one that a single report unlocks
+  int stepSize = 1;  // what one report counts in the player's units, as its description counts
 };
 
 class AchievementTable : public Service {

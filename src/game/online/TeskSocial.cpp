@@ -32,7 +32,7 @@ void TeskSocial::OnActivate() {
   if (!services) return;
   std::vector<AchievementInfo> described;
   for (const Achievement& a : AchievementTable::Of(GetEngine()).All())
-    described.push_back({AchievementID[a.number - 1], a.name, a.description, a.picture, a.steps});
+    described.push_back({AchievementID[a.number - 1], a.name, a.description, a.picture, a.steps, a.stepSize});
   services->Describe(std::move(described));
 }
 

@@ -61,10 +61,13 @@ Sequence CameraFollow::OffsetSetup() {
   SetOffset = true;
   co_await Wait(4);
   const float goal = cameraOffset.y - 1.4f;
-  while (goal < cameraOffset.y) {
+  // The easing steps shrink below what a float can add to the offset and would never reach the
+  // goal: the last millimetre is a jump nobody sees.
+  while (cameraOffset.y - goal > kOffsetSettled) {
     cameraOffset.y = Lerp(cameraOffset.y, goal, Time().fixedDeltaTime);
     co_await NextFrame();
   }
+  cameraOffset.y = goal;
 }
 
 void CameraFollow::FixedUpdate() {

@@ -30,6 +30,8 @@ class CameraFollow : public Component {
 
   static constexpr float kMaxDrop = 5;
   static constexpr float kRestingViewSize = 5.3f;
+  // How near its goal the start's offset easing ends.
+  static constexpr float kOffsetSettled = 0.001f;
 
  private:
   Camera* Cam = nullptr;

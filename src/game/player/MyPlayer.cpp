@@ -321,7 +321,9 @@ Sequence MyPlayer::ShieldStart() { return RunPowerUp(Definition(PowerUp::Shield)
 Sequence MyPlayer::JetStart() { return RunPowerUp(Definition(PowerUp::Jet)); }
 
 Sequence MyPlayer::RunPowerUp(const PowerUpDefinition& definition) {
-  if (Turbo || Shield || Jet) co_return;
+  // A dead character uses nothing: a turbo tapped just after a death would be spent on a run
+  // that may never go on.
+  if (isDead || Turbo || Shield || Jet) co_return;
   this->*definition.active = true;
   const int run = ++powerUpRuns_;
   if (definition.announced) SendFx("StartPowerup", Object().Position() + Vec3{0, 0, 0.1f});
@@ -333,7 +335,8 @@ Sequence MyPlayer::RunPowerUp(const PowerUpDefinition& definition) {
     }
   }
   ShowPowerUp(&definition);
-  if (Collider2D* small = KillTriggerSmal.Get()) small->SetEnabled(true);
+  // Started while the last one clears the way, it takes that one's large area off with it.
+  SetTriggers(false, true);
   Object().SetLayer(kPoweredLayer);
 
   const PowerUpTiming& timing = PowerUpTuning::Of(GetEngine()).Timing(definition.kind);

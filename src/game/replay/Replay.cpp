@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
+#include "game/replay/ReplayRules.h"
 #include "platform/core/JsonInput.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/WholeFile.h"
@@ -120,19 +124,21 @@ json ReplayToJson(const Replay& replay) {
   for (const ReplayInput& entry : replay.input) input.push_back(InputToJson(entry));
   json config = json::array();
   for (const auto& [key, value] : replay.config) config.push_back(json::array({key, value}));
-  return {{"format", Replay::kFormat},
-          {"version", Replay::kFormatVersion},
-          {"game", replay.gameVersion},
-          {"seed", replay.seed},
-          {"scene", replay.scene},
-          {"config", config},
-          {"saved", replay.saved},
-          {"input", input},
-          {"end", {{"tick", replay.endTick}, {"hash", replay.endHash}}}};
+  json doc = {{"format", Replay::kFormat},
+               {"version", Replay::kFormatVersion},
+               {"game", replay.gameVersion},
+               {"seed", replay.seed},
+               {"scene", replay.scene},
+               {"config", config},
+               {"saved", replay.saved},
+               {"input", input},
+               {"end", {{"tick", replay.endTick}, {"hash", replay.endHash}}}};
+  if (replay.endScore) doc["end"]["score"] = *replay.endScore;
+  return doc;
 }
 
 std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
-  if (!doc.is_object() || doc.value("format", "") != Replay::kFormat) {
+  if (MemberOf(doc, "format") != Replay::kFormat) {
     error = "not a flapclimb replay";
     return std::nullopt;
   }
@@ -160,32 +166,39 @@ std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
   replay.scene = doc["scene"].get<std::string>();
   replay.endTick = static_cast<uint64_t>(*endTick);
   replay.endHash = end["hash"].get<std::string>();
+  if (end.contains("score")) {
+    const auto score = WholeNumberIn(end["score"], 0, INT_MAX);
+    if (!score) {
+      error = "the replay's end score is not a whole number of at least 0";
+      return std::nullopt;
+    }
+    replay.endScore = static_cast<int>(*score);
+  }
   if (!ReadConfig(doc["config"], replay.config, error) || !CheckSaved(doc["saved"], error) ||
       !ReadInput(doc["input"], replay.input, error))
     return std::nullopt;
   replay.saved = doc["saved"];
-  if (!replay.input.empty() && replay.input.back().tick > replay.endTick) {
-    error = fmt::format("the replay has input after its end, tick {}", replay.endTick);
-    return std::nullopt;
-  }
   return replay;
 }
 
 std::optional<Replay> LoadReplay(const std::string& path, std::string_view gameVersion, std::string& error) {
-  std::string problem;
-  const json doc = ParseJsonFile(path, &problem);
-  std::optional<Replay> replay;
-  if (doc.is_discarded())
-    problem = fmt::format("not a replay: {} (a file cut short reads so too)", problem);
-  else
-    replay = ReplayFromJson(doc, problem);
-  if (replay && replay->gameVersion != gameVersion) {
-    problem = fmt::format("recorded by version {} of the game; this is version {}, which may play it differently",
-                          replay->gameVersion, gameVersion);
-    replay.reset();
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  std::string problem = std::filesystem::exists(path, ec) ? "cannot be read" : "missing file";
+  Replay replay;
+  if (in) {
+    // Read no further than one chunk past the bound: that is enough to refuse the file.
+    std::string text;
+    std::array<char, 1 << 16> chunk;
+    do {
+      in.read(chunk.data(), chunk.size());
+      text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    } while (in && text.size() <= kMaxReplayBytes);
+    if (!in.bad()) problem = ReplayRefusal(text, gameVersion, replay);
   }
-  if (!replay) error = fmt::format("{}: {}", path, problem);
-  return replay;
+  if (problem.empty()) return replay;
+  error = fmt::format("{}: {}", path, problem);
+  return std::nullopt;
 }
 
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {

@@ -38,14 +38,17 @@ struct Replay {
   std::vector<ReplayInput> input;  // in the order fed
   uint64_t endTick = 0;
   std::string endHash;
+  // The score the session ended on, as a leaderboard reads the claim; older files have none.
+  std::optional<int> endScore;
 };
 
 nlohmann::json ReplayToJson(const Replay& replay);
 // The replay in `doc`; nullopt with a sentence in `error` saying what is wrong with it.
 std::optional<Replay> ReplayFromJson(const nlohmann::json& doc, std::string& error);
 
-// Reads a replay that this version of the game can play; a file of another game version, of
-// another format version, cut short or not a replay at all is refused with the reason.
+// Reads a replay that this version of the game may play (ReplayRules.h); a file of another game
+// version, of another format version, cut short, too long, setting what a replay may not, or not
+// a replay at all is refused with the reason.
 std::optional<Replay> LoadReplay(const std::string& path, std::string_view gameVersion, std::string& error);
 // Writes the whole file or nothing (through a temporary file next to it).
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error);

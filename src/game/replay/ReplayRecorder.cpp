@@ -15,6 +15,7 @@ Replay ReplayRecorder::Finish(Engine& engine) const {
   const EndState end = EndState::Of(engine);
   replay.endTick = end.tick;
   replay.endHash = end.Hash();
+  replay.endScore = end.score;
   return replay;
 }
 

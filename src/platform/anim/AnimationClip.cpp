@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <stdexcept>
 #include <string_view>
 
@@ -91,8 +92,9 @@ void CheckMembers(const json& j, const std::string& where, std::initializer_list
 }
 
 float Number(const json& j, const std::string& where) {
-  if (!j.is_number()) Fail(where, fmt::format("expected a number, found {}", QuoteJson(j)));
-  return j.get<float>();
+  const auto x = NumberIn(j, -FLT_MAX, FLT_MAX);
+  if (!x) Fail(where, fmt::format("expected a number, found {}", QuoteJson(j)));
+  return static_cast<float>(*x);
 }
 
 Ease EaseOf(const json& j, const std::string& where) {
@@ -120,13 +122,13 @@ Channels ReadValue(const PropertyName& p, const json& j, const std::string& wher
       return numbers(2, 3);
     case ValueForm::Scale:
       if (j.is_number()) {
-        key.value[0] = key.value[1] = j.get<float>();
+        key.value[0] = key.value[1] = Number(j, where);
         return {0, 2};
       }
       return numbers(2, 3);
     case ValueForm::Rotation:
       if (j.is_number()) {
-        key.value[0] = j.get<float>();
+        key.value[0] = Number(j, where);
         return {2, 1};
       }
       return numbers(3, 3);

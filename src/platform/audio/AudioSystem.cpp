@@ -13,6 +13,7 @@
 #include "platform/audio/MusicLoop.h"
 #include "platform/audio/SfxParams.h"
 #include "platform/core/Engine.h"
+#include "platform/services/AdService.h"
 #include "platform/core/Log.h"
 
 namespace fc {
@@ -167,15 +168,24 @@ void AudioSystem::Close() {
 void AudioSystem::Shutdown(Engine&) { Close(); }
 
 void AudioSystem::FocusChanged(Engine&, bool focused) {
-  muted_ = !focused;
+  away_ = !focused;
+  SetMasterVolume();
+}
+
+void AudioSystem::LateUpdate(Engine& engine) {
+  const AdService* ads = engine.GetService<AdService>();
+  const bool adUp = ads && ads->ShowsFullScreen();
+  if (adUp == adUp_) return;
+  adUp_ = adUp;
   SetMasterVolume();
 }
 
 void AudioSystem::SetMasterVolume() {
   if (!open_) return;
-  const int volume = muted_ ? 0 : MIX_MAX_VOLUME;
+  const int volume = Muted() ? 0 : MIX_MAX_VOLUME;
   Mix_MasterVolume(volume);
   music_->SetMasterVolume(volume);
+  music_->SetPaused(adUp_);
 }
 
 const AudioClip* AudioSystem::Clip(const std::string& path, bool music) {

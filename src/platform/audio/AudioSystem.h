@@ -56,9 +56,11 @@ class AudioSystem : public Service {
 
   bool HasDevice() const { return open_; }
   // Everything is silent while the window does not have the player, and sounds again when it
-  // does; what plays meanwhile still plays (and is logged), unheard.
-  bool Muted() const { return muted_; }
+  // does; what plays meanwhile still plays (and is logged), unheard. While a full-screen ad is up
+  // everything is silent too, and the music stands still, to go on where it stopped.
+  bool Muted() const { return away_ || adUp_; }
   void FocusChanged(Engine&, bool focused) override;
+  void LateUpdate(Engine&) override;
 
   // Plays a clip (a path under assets/) at a volume of 0..1, once or looping; music replaces the
   // music that plays and always loops. Returns a voice that is not playing when nothing could sound.
@@ -93,7 +95,8 @@ class AudioSystem : public Service {
   bool open_ = false;
   bool openPending_ = false;  // a device is wanted after the first frame
   bool frameShown_ = false;
-  bool muted_ = false;
+  bool away_ = false;  // the window does not have the player
+  bool adUp_ = false;
   std::unique_ptr<MusicLoop> music_;  // while the device is open
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;  // as channels play them
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> loops_;  // as the music hook plays them

@@ -66,7 +66,7 @@ void SDLCALL MusicLoop::Hook(void* self, Uint8* out, int bytes) { static_cast<Mu
 
 void MusicLoop::Mix(Uint8* out, int bytes) {
   const std::lock_guard hold(lock_);
-  if (!stream_) return;
+  if (!stream_ || paused_) return;
   // The mixer's own arithmetic for a channel: channel volume, then master volume, each of 128.
   const int volume = volume_ * master_ / MIX_MAX_VOLUME;
   while (bytes > 0) {

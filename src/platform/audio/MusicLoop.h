@@ -46,6 +46,8 @@ class MusicLoop {
   // never applies to the hook's output.
   void SetVolume(int volume) { volume_ = volume; }
   void SetMasterVolume(int volume) { master_ = volume; }
+  // A paused loop sounds nothing and stands still, to go on where it stopped.
+  void SetPaused(bool paused) { paused_ = paused; }
 
  private:
   static void SDLCALL Hook(void* self, Uint8* out, int bytes);
@@ -60,6 +62,7 @@ class MusicLoop {
   std::atomic<int> volume_;
   std::atomic<int> master_;
   std::atomic<bool> playing_ = false;
+  std::atomic<bool> paused_ = false;
 
   // The hook runs on the audio thread; it holds the lock while it mixes, Play and Stop while they
   // swap what plays.

@@ -42,7 +42,9 @@ json ParseJson(std::string_view text, std::string* error) {
   }
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A parse error, or a number beyond a double's range (1e400), which the library throws as
+    // out_of_range.
     if (error) {
       // Keep "parse error at line L, column C: ..." and drop the library's error code.
       const std::string what = e.what();
@@ -64,6 +66,13 @@ json ParseJsonFile(const std::string& path, std::string* error) {
   text << in.rdbuf();
   // str(), not view(): the browser build's standard library has no stringstream::view yet.
   return ParseJson(text.str(), error);
+}
+
+const json& MemberOf(const json& object, std::string_view key) {
+  static const json kNull;
+  if (!object.is_object()) return kNull;
+  const auto it = object.find(key);
+  return it == object.end() ? kNull : *it;
 }
 
 std::optional<double> NumberIn(const json& j, double min, double max) {

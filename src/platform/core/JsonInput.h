@@ -23,6 +23,11 @@ nlohmann::json ParseJson(std::string_view text, std::string* error = nullptr);
 // The same for a whole file; "missing file" or "cannot be read" when it cannot be read.
 nlohmann::json ParseJsonFile(const std::string& path, std::string* error = nullptr);
 
+// The member `key` of `object`; null when `object` is not an object or has no such member. Unlike
+// the library's value(key, default), it never throws for a member of another kind, so a lookup
+// in a document from outside cannot abort the game.
+const nlohmann::json& MemberOf(const nlohmann::json& object, std::string_view key);
+
 // The number in `j` when it is one and lies within [min, max]; nullopt otherwise.
 std::optional<double> NumberIn(const nlohmann::json& j, double min, double max);
 // The whole number in `j` when it is one and lies within [min, max]. Whole numbers beyond the

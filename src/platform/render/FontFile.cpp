@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/core/Log.h"
+
 namespace fc {
 namespace {
 
@@ -28,11 +30,14 @@ std::string MatchFont(const char* pattern) {
 
 }  // namespace
 
-std::string FindFontFile(bool bold) {
-  // fontconfig always answers with some font; DejaVu first because its glyphs cover the
-  // typographic punctuation the game's texts use.
+std::string FindFontFile(bool bold, const std::string& assetsDir) {
+  // fontconfig answers with some font wherever one is installed; DejaVu first because its glyphs
+  // cover the typographic punctuation the game's texts use.
   std::string file = MatchFont(bold ? "DejaVu Sans:bold" : "DejaVu Sans");
   if (file.empty()) file = MatchFont(bold ? "sans-serif:bold" : "sans-serif");
+  if (!file.empty()) return file;
+  file = BundledFontFile(bold, assetsDir);
+  LogOnce(LogLevel::Warning, "fontconfig finds no font: texts are drawn in the game's own, " + file);
   return file;
 }
 

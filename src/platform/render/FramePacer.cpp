@@ -2,20 +2,25 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <thread>
 
 namespace fc {
 
-void FramePacer::Rest(Clock::time_point start, bool pictureStill) const {
+FramePacer::FramePacer(FramePacing pacing) : pacing_(pacing) {
+  if (pacing_.frameCapHz > 0)
+    period_ = std::chrono::round<Clock::duration>(std::chrono::duration<double>(1 / pacing_.frameCapHz));
+}
+
+void FramePacer::Rest(Clock::time_point start, bool pictureStill) {
   if (pacing_.frameCapHz <= 0) return;
-  using Seconds = std::chrono::duration<double>;
-  // With vsync the display waits too: resting the whole period on top of it would miss a refresh.
-  const double busy = pacing_.vsync ? 0.9 : 1.0;
-  const auto capEnd = start + std::chrono::duration_cast<Clock::duration>(Seconds(busy / pacing_.frameCapHz));
-  std::this_thread::sleep_until(capEnd);
+  // A frame that began more than a period late (a hitch, an idle wait) starts the count afresh:
+  // catching up would rush the frames after it.
+  due_ = start - due_ > period_ ? start + period_ : due_ + period_;
+  // With vsync the display's own wait may already have taken the frame past its due time; then
+  // there is nothing left to rest.
+  std::this_thread::sleep_until(due_);
   if (!pictureStill) return;
-  const auto idleEnd = start + std::chrono::duration_cast<Clock::duration>(Seconds(1 / kIdleFramesPerSecond));
+  const auto idleEnd = start + std::chrono::round<Clock::duration>(std::chrono::duration<double>(1 / kIdleFramesPerSecond));
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idleEnd - Clock::now()).count();
   // Waits without taking the event: the next frame's poll handles it.
   if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left));

@@ -9,7 +9,6 @@ namespace fc {
 
 struct FramePacing {
   double frameCapHz = 60;  // most frames a second; 0: no rest at all (headless runs)
-  bool vsync = true;       // the display's own wait paces the frames too
 };
 
 class FramePacer {
@@ -17,13 +16,17 @@ class FramePacer {
   using Clock = std::chrono::steady_clock;
   static constexpr double kIdleFramesPerSecond = 12;
 
-  explicit FramePacer(FramePacing pacing) : pacing_(pacing) {}
+  explicit FramePacer(FramePacing pacing);
 
   // After a frame that began at `start`.
-  void Rest(Clock::time_point start, bool pictureStill) const;
+  void Rest(Clock::time_point start, bool pictureStill);
 
  private:
   FramePacing pacing_;
+  Clock::duration period_{};
+  // When the next frame is due. Frames are due a period apart from one another, not a period
+  // after each one began, so that the time a frame takes to begin is not added to every frame.
+  Clock::time_point due_{};
 };
 
 }  // namespace fc

@@ -247,8 +247,9 @@ RasterCache::RasterCache(std::string directory, uintmax_t maxBytes)
 
 std::string RasterCache::DefaultDirectory(std::string_view folder) {
 #ifdef __EMSCRIPTEN__
+  // The page keeps this folder in the browser's lasting storage (web/pre.js).
   (void)folder;
-  return {};
+  return "/rasters";
 #else
   // The XDG rules ignore a relative XDG_CACHE_HOME.
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return fmt::format("{}/{}", xdg, folder);
@@ -257,7 +258,7 @@ std::string RasterCache::DefaultDirectory(std::string_view folder) {
 #endif
 }
 
-SDL_Surface* RasterCache::Rasterise(const std::string& file, int width, int height) const {
+SDL_Surface* RasterCache::Rasterise(const std::string& file, int width, int height, bool keep) const {
   std::string source;
   if (!ReadWhole(file, source)) {
     SDL_SetError("%s cannot be read", file.c_str());
@@ -267,7 +268,7 @@ SDL_Surface* RasterCache::Rasterise(const std::string& file, int width, int heig
   const RasterEntryHeader expected = Expected(Hash(source.data(), source.size()), width, height);
   const std::string entry = EntryFile(directory_, expected);
   if (SDL_Surface* kept = ReadEntry(entry, expected)) return kept;
-  return MadeAndKept(entry, source, expected);
+  return keep ? MadeAndKept(entry, source, expected) : Rasterised(source, width, height);
 }
 
 std::pair<int, int> RasterCache::NaturalSize(const std::string& file) const {

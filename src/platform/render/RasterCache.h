@@ -25,14 +25,15 @@ class RasterCache {
   explicit RasterCache(std::string directory = {}, uintmax_t maxBytes = kDefaultMaxBytes);
 
   // The SVG file rasterised at `width` x `height` pixels (0 x 0: at its own size), the caller's
-  // to free; null when the file cannot be read or rasterised (SDL_GetError says why).
-  SDL_Surface* Rasterise(const std::string& file, int width, int height) const;
+  // to free; null when the file cannot be read or rasterised (SDL_GetError says why). One made
+  // afresh is kept only when `keep` says so.
+  SDL_Surface* Rasterise(const std::string& file, int width, int height, bool keep = true) const;
   // The SVG's own size in pixels: as its root element declares it in pixels, else from its kept
   // raster's header, else rasterised; 0 x 0 when the file cannot be read or rasterised.
   std::pair<int, int> NaturalSize(const std::string& file) const;
 
   // `folder` under the user's cache directory ($XDG_CACHE_HOME, else ~/.cache); empty when
-  // neither is known, or in the browser, whose files do not outlive the page.
+  // neither is known. In the browser, the folder the page keeps in its lasting storage.
   static std::string DefaultDirectory(std::string_view folder);
 
  private:

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderPath.h"
 
 namespace fc {
 namespace {
@@ -86,15 +88,7 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   if (settings_.headless) {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   } else {
-    // The player's display settings decide, not the game's own switch (the boot scene turns it
-    // off): a window that waits for the display keeps an idle game asleep.
-    const Uint32 flags =
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    sdl_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!sdl_) {
-      LogWarning("no accelerated renderer ({}); drawing in software", SDL_GetError());
-      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    sdl_ = WindowRenderer();
   }
   if (!sdl_) {
     LogError("no renderer: {}", SDL_GetError());
@@ -103,12 +97,45 @@ Renderer::Renderer(Engine& engine, RendererSettings settings)
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   textures_ = std::make_unique<TextureCache>(sdl_, engine.Settings().assetsDir, rasters_);
-  texts_ = std::make_unique<TextCache>(sdl_);
+  texts_ = std::make_unique<TextCache>(sdl_, engine.Settings().assetsDir);
   UpdateLayout();
   EnsureTarget();
 }
 
 Renderer::~Renderer() { Release(); }
+
+SDL_Renderer* Renderer::WindowRenderer() {
+  const RenderPath path = ChooseRenderPath();
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (path.software) {
+    UsePlainFramebuffer();
+    LogInfo("renderer: SDL's software renderer on the window's own framebuffer ({})", path.why);
+  } else if (!driver || std::string_view(driver) != "software") {
+    // The player's display settings decide, not the game's own switch (the boot scene turns it
+    // off): a window that waits for the display keeps an idle game asleep.
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* accelerated = SDL_CreateRenderer(window_, -1, flags);
+    SDL_RendererInfo info;
+    if (!accelerated) {
+      LogWarning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    } else if (const std::string software = SoftwareOpenGl(accelerated); !software.empty()) {
+      SDL_DestroyRenderer(accelerated);
+      UsePlainFramebuffer();
+      LogInfo("renderer: SDL's software renderer on the window's own framebuffer (OpenGL here is drawn in software "
+              "by {})", software);
+    } else {
+      LogInfo("renderer: SDL's {} renderer ({})", SDL_GetRendererInfo(accelerated, &info) == 0 ? info.name : "?",
+              path.why);
+      return accelerated;
+    }
+  } else {
+    LogInfo("renderer: SDL's software renderer (SDL_RENDER_DRIVER asks for it)");
+  }
+  // Without vsync: SDL would stand in for it with waits of whole milliseconds (62.5 frames a
+  // second), where the frame pacer spaces frames exactly.
+  return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
 
 void Renderer::OpenWindow() {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -118,7 +145,7 @@ void Renderer::OpenWindow() {
     return;
   }
   placement_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth, settings_.windowHeight, false};
-  if (const auto kept = LoadWindowPlacement(settings_.placementFile)) {
+  if (const auto kept = LoadWindowPlacement(settings_.placementFile, settings_.formerPlacementFile)) {
     // The kept place counts only while a display still shows the window's middle.
     const SDL_Point middle{kept->x + kept->width / 2, kept->y + kept->height / 2};
     bool shown = false;
@@ -164,7 +191,8 @@ void Renderer::Release() {
   controllers_.clear();
   if (window_ && !settings_.headless && !settings_.placementFile.empty()) {
     placement_.fullscreen = Fullscreen();
-    SaveWindowPlacement(settings_.placementFile, placement_);
+    if (!placement_.fullscreen) SDL_GetWindowBordersSize(window_, &frameTop_, &frameLeft_, nullptr, nullptr);
+    SaveWindowPlacement(settings_.placementFile, FramePlacement(placement_, frameLeft_, frameTop_));
   }
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -325,7 +353,8 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
     DrawSolid(texture, sdl, dst, mod, c.a);
     return;
   }
-  if (upright && software_ && !atRasterSize) {
+  // A zoom draws each size once or twice: copies made for them would outlive it by seconds.
+  if (upright && software_ && !atRasterSize && !textures_->Zooming()) {
     if (SDL_Texture* stretched = StretchedCopy(texture, sdl, src, dst)) {
       sdl = stretched;
       src = nullptr;
@@ -337,6 +366,9 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   SDL_SetTextureAlphaMod(sdl, mod.a);
   // Blending opaque pixels gives the picture a copy gives, at a fraction of the software cost.
   SDL_SetTextureBlendMode(sdl, texture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The software renderer's filtered stretch costs several times its plain one, and a zoom
+  // stretches the whole view every frame: its frames, which move anyway, are not filtered.
+  if (software_) SDL_SetTextureScaleMode(sdl, textures_->Zooming() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (upright && atRasterSize && !texture.parts.empty())
     DrawParts(texture, sdl, dst, c.a);
   else if (upright)
@@ -552,6 +584,8 @@ void Renderer::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // Whatever happened to the window, its picture is drawn and presented again.
       picture_.MustShow();
+      // The frame becomes known a little after the window shows, without an event of its own.
+      if (!Fullscreen()) SDL_GetWindowBordersSize(window_, &frameTop_, &frameLeft_, nullptr, nullptr);
       if (e.window.event == SDL_WINDOWEVENT_MOVED && !Fullscreen()) {
         placement_.x = e.window.data1;
         placement_.y = e.window.data2;
@@ -588,7 +622,9 @@ void Renderer::HandleEvent(const SDL_Event& e) {
 }
 
 void Renderer::PollEvents(Engine&) {
-  fps_.Tick(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+  const uint64_t now = SDL_GetPerformanceCounter();
+  fps_.Tick(now, SDL_GetPerformanceFrequency());
+  frameTimes_.Begin(now);
   if (!sdl_) return;
   UpdateLayout();
   SDL_Event e;
@@ -613,6 +649,7 @@ void Renderer::Draw(Engine&) {
   ++frame_;
   textures_->SetFrame(frame_);
   const View view = CurrentView();
+  NoteZoom(cam ? view.pixelsPerUnit : 0);
   bool covered = false;
   const size_t first = cam ? ListWorld(view, covered) : 0;
   if (!rehearsal) {
@@ -661,6 +698,11 @@ void Renderer::DrawListed(const View& view, size_t first) {
 
 void Renderer::EndFrame(Engine& engine) {
   if (!sdl_) return;
+  Present(engine);
+  frameTimes_.End(SDL_GetPerformanceCounter());
+}
+
+void Renderer::Present(Engine& engine) {
   if (!settings_.headless && engine.CursorHidden() != cursorHidden_) {
     cursorHidden_ = engine.CursorHidden();
     SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
@@ -688,7 +730,24 @@ void Renderer::EndFrame(Engine& engine) {
   SDL_RenderPresent(sdl_);
 }
 
-void Renderer::SceneLoaded(Engine&) { sceneLoadedAt_ = frame_ + 1; }
+void Renderer::SceneLoaded(Engine&) {
+  sceneLoadedAt_ = frame_ + 1;
+  zoomAnchor_ = 0;  // a new scene's camera is a new view, not a zoom
+}
+
+void Renderer::NoteZoom(float pixelsPerUnit) {
+  // A scale that drifts by less than this over the settling frames stands: the largest art
+  // (about 2000 pixels) would come out under half a pixel larger or smaller.
+  constexpr float kStandingScale = 1e-4f;
+  constexpr uint64_t kSettleFrames = 10;
+  if (pixelsPerUnit <= 0 || zoomAnchor_ <= 0) {
+    zoomAnchor_ = pixelsPerUnit;
+  } else if (std::abs(pixelsPerUnit - zoomAnchor_) > kStandingScale * zoomAnchor_) {
+    zoomAnchor_ = pixelsPerUnit;
+    zoomMovedAt_ = frame_;
+  }
+  textures_->SetZooming(zoomMovedAt_ != 0 && frame_ - zoomMovedAt_ < kSettleFrames);
+}
 
 void Renderer::FreeUnusedTextures() {
   // A new scene has a moment to look up what it shows (menus fade in over a few frames) before

@@ -18,6 +18,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
 #include "platform/render/FpsOverlay.h"
+#include "platform/render/FrameTimes.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/StillPicture.h"
 #include "platform/render/TextCache.h"
@@ -37,6 +38,7 @@ struct RendererSettings {
   std::string screenshotFile;   // saved from the last frame at shutdown, when given
   int windowWidth = 450, windowHeight = 800;  // first window size, in window points
   std::string placementFile;    // where the window's size and place are kept between runs; empty: nowhere
+  std::string formerPlacementFile;  // where an earlier version kept them, read once while placementFile is missing
   std::string windowTitle;      // the game's name
   std::string windowIcon;       // an image under assets/ for the window's icon; empty: none
   std::string rasterCacheDir;   // where SVG rasters are kept between runs; empty: nowhere
@@ -109,6 +111,9 @@ class Renderer : public Service {
   // The refresh rate of the window's display, 0 when it is not known.
   int RefreshRate() const;
 
+  // The frames since the last call: how long each took, poll to present, and how often they began.
+  FrameSummary TakeFrameTimes() { return frameTimes_.Take(); }
+
   bool FpsOverlayShown() const { return fps_.shown; }
   void ShowFpsOverlay(bool on) { fps_.shown = on; }
 
@@ -157,8 +162,15 @@ class Renderer : public Service {
   // Frees the textures the last scene used and the new one has not, once it has settled, and
   // those no drawer has used for a while.
   void FreeUnusedTextures();
+  // The frame's overlay, the texture sweep and the present that ends a frame.
+  void Present(Engine& engine);
+  // Tells the texture cache whether the world's view is zooming (its scale moved within the last
+  // few frames); 0: no camera draws.
+  void NoteZoom(float pixelsPerUnit);
   void UpdateLayout();
   void OpenWindow();
+  // The window's renderer on the path the display calls for (logged); null when SDL gives none.
+  SDL_Renderer* WindowRenderer();
   void ToggleFullscreen();
   bool Fullscreen() const;
   void EnsureTarget();
@@ -190,10 +202,14 @@ class Renderer : public Service {
   size_t drawnLastFrame_ = 0;
   uint64_t frame_ = 0;  // frames drawn
   uint64_t sceneLoadedAt_ = 0;  // the frame count when a scene was last loaded; 0: no sweep due
+  float zoomAnchor_ = 0;        // the view's scale when it last moved; 0: no view yet
+  uint64_t zoomMovedAt_ = 0;    // the frame it last moved in; 0: never
   bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
+  FrameTimes frameTimes_{SDL_GetPerformanceFrequency()};
   StillPicture picture_;
-  WindowPlacement placement_;  // the last windowed size and place
+  WindowPlacement placement_;  // the last windowed size and place, of the content area
+  int frameLeft_ = 0, frameTop_ = 0;  // the window manager's frame round it, while windowed
   SDL_FingerID primaryFinger_ = 0;
   bool fingerDown_ = false;
   bool mouseDown_ = false;

@@ -109,7 +109,8 @@ TextAlign ParseTextAlign(const std::string& name, TextAlign fallback) {
   return fallback;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) LogError("text cannot be drawn: {}", TTF_GetError());
 }
@@ -125,11 +126,15 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   const int weight = bold ? 1 : 0;
   TTF_Font*& font = fonts_[weight];
   if (!font && !fontFailed_[weight]) {
-    const std::string file = FindFontFile(bold);
-    font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    const std::string file = FindFontFile(bold, assetsDir_);
+    font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (const std::string bundled = BundledFontFile(bold, assetsDir_); !font && file != bundled) {
+      LogOnce(LogLevel::Warning, fmt::format("{} cannot be opened ({}): texts are drawn in the game's own, {}", file,
+                                             TTF_GetError(), bundled));
+      font = TTF_OpenFont(bundled.c_str(), pixelSize);
+    }
     fontFailed_[weight] = !font;
-    if (!font)
-      LogOnce(LogLevel::Error, fmt::format("no font for text (fontconfig found \"{}\"): {}", file, TTF_GetError()));
+    if (!font) LogOnce(LogLevel::Error, fmt::format("texts cannot be drawn: no font opens: {}", TTF_GetError()));
     return font;
   }
   // One face a weight, sized for each text it renders: a face held open for every size the

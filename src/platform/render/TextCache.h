@@ -36,7 +36,8 @@ struct TextTexture : Texture {
 
 class TextCache {
  public:
-  explicit TextCache(SDL_Renderer* renderer);
+  // `assetsDir` holds the game's own fonts, for a system that has none.
+  TextCache(SDL_Renderer* renderer, std::string assetsDir);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -76,6 +77,7 @@ class TextCache {
   };
   SDL_Renderer* renderer_;
   std::map<Key, Entry, KeyLess> entries_;
+  std::string assetsDir_;
   TTF_Font* fonts_[2] = {};  // regular, bold
   bool fontFailed_[2] = {};  // its file was not found or not opened (logged once)
   bool ttfReady_ = false;

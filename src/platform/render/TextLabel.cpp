@@ -15,6 +15,8 @@ void TextLabel::Fields(FieldVisitor& v) {
   v("alignment", alignment);
   v("bold", bold);
   v("sortingOrder", sortingOrder);
+  v("outline", outline, FloatRange{0, kMaxOutline});
+  v("outlineColor", outlineColor);
 }
 
 const MessageTable& TextLabel::Messages() const {
@@ -36,10 +38,13 @@ bool TextLabel::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
   style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * view.pixelsPerUnit)));
   style.bold = bold;
   style.align = ParseTextAlign(alignment);
+  style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * view.pixelsPerUnit))) : 0;
   texture_ = renderer.Texts().Get(text, style);
   if (!texture_) return false;
   size_ = {texture_->width / view.pixelsPerUnit, texture_->height / view.pixelsPerUnit};
-  offsetX_ = style.align == TextAlign::Left ? size_.x * 0.5f : style.align == TextAlign::Right ? -size_.x * 0.5f : 0;
+  // Placed by its glyphs; the rim spills over.
+  const float glyphs = size_.x - 2 * static_cast<float>(texture_->padding) / view.pixelsPerUnit;
+  offsetX_ = style.align == TextAlign::Left ? glyphs * 0.5f : style.align == TextAlign::Right ? -glyphs * 0.5f : 0;
   item.world = FastWorld(Object());
   const WorldTransform& w = item.world;
   const Vec2 middle = w.Apply({offsetX_, 0});
@@ -52,6 +57,11 @@ bool TextLabel::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
 }
 
 void TextLabel::Draw(Renderer& renderer, const View& view, const DrawItem& item) {
+  if (texture_->outline.sdl) {
+    Color rim = outlineColor;
+    rim.a *= color.a;
+    renderer.DrawWorldQuad(texture_->outline, view, item.world, {offsetX_, 0}, size_, rim);
+  }
   renderer.DrawWorldQuad(*texture_, view, item.world, {offsetX_, 0}, size_, color);
 }
 

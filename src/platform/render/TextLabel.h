@@ -1,6 +1,7 @@
 #pragma once
 // Text in the world, placed by its object: "left" starts at the object, "right" ends there,
-// "center" is centred on it; lines are centred vertically on it.
+// "center" is centred on it; lines are centred vertically on it. An outline draws a rim of its
+// own colour round the glyphs first, as the UI text's does, so that it reads over bright clouds.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -9,7 +10,7 @@
 
 namespace fc {
 
-struct Texture;
+struct TextTexture;
 
 class TextLabel : public Component, public WorldDrawable, public AnimatedVisual {
  public:
@@ -22,6 +23,9 @@ class TextLabel : public Component, public WorldDrawable, public AnimatedVisual 
   std::string alignment = "center";
   bool bold = true;
   int sortingOrder = 0;
+  static constexpr float kMaxOutline = 1;
+  float outline = 0;  // world units of rim round the glyphs; 0: none
+  Color outlineColor{0, 0, 0, 1};
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
@@ -37,7 +41,7 @@ class TextLabel : public Component, public WorldDrawable, public AnimatedVisual 
   void Draw(Renderer& renderer, const View& view, const DrawItem& item) override;
 
  private:
-  const Texture* texture_ = nullptr;
+  const TextTexture* texture_ = nullptr;
   Vec2 size_;
   float offsetX_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <cmath>
 #include <optional>
 
@@ -34,6 +36,7 @@ size_t FreeUnused(Map& textures, uint64_t frame) {
 }
 
 constexpr int kStepsPerOctave = 8;
+constexpr uint32_t kUntinted = 0xffffffffu;
 constexpr int kMaxSide = 4096;
 // A solid tile's size: a full-screen dim is laid in a few dozen copies of a few kilobytes.
 constexpr int kTilePixels = 8192;
@@ -145,6 +148,13 @@ SDL_Texture* UploadTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   return texture;
 }
 
+size_t TextureBytes(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  Uint32 format = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0) return 0;
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * SDL_BYTESPERPIXEL(format);
+}
+
 void DestroyTexture(Texture& texture) {
   if (texture.sdl) SDL_DestroyTexture(texture.sdl);
   texture.sdl = nullptr;
@@ -165,8 +175,72 @@ const Texture* TextureCache::Find(const std::string& assetPath, float scale, boo
   const int step = svg ? std::clamp(ScaleStep(scale), -5 * kStepsPerOctave, 5 * kStepsPerOctave) : 0;
   auto key = std::make_tuple(assetPath, step, tile && svg);  // a PNG tile is the sprite itself
   auto it = textures_.find(key);
-  if (it == textures_.end()) it = textures_.emplace(std::move(key), Load(assetPath, step, tile && svg)).first;
+  if (it == textures_.end()) {
+    if (zooming_ && svg)
+      if (Texture* nearest = NearestStepped(assetPath, step, tile)) return Used(nearest, frame_);
+    it = textures_.emplace(std::move(key), Load(assetPath, step, tile && svg)).first;
+  }
   return Used(it->second.get(), frame_);
+}
+
+Texture* TextureCache::NearestStepped(const std::string& assetPath, int step, bool tile) const {
+  Texture* nearest = nullptr;
+  int distance = 0;
+  for (auto it = textures_.lower_bound(std::make_tuple(std::cref(assetPath), INT_MIN, false));
+       it != textures_.end() && std::get<0>(it->first) == assetPath; ++it) {
+    const int heldStep = std::get<1>(it->first);
+    if (!it->second || std::get<2>(it->first) != tile) continue;
+    if (!nearest || std::abs(heldStep - step) < distance) {
+      nearest = it->second.get();
+      distance = std::abs(heldStep - step);
+    }
+  }
+  return nearest;
+}
+
+Texture* TextureCache::NearestSized(const std::string& assetPath, int width, int height, uint32_t tint) const {
+  Texture* nearest = nullptr;
+  float distance = 0;
+  for (auto it = sized_.lower_bound(std::make_tuple(std::cref(assetPath), INT_MIN, INT_MIN, uint32_t{0}));
+       it != sized_.end() && std::get<0>(it->first) == assetPath; ++it) {
+    if (!it->second || std::get<3>(it->first) != tint) continue;
+    const float d = std::abs(std::log(static_cast<float>(std::get<1>(it->first)) / width)) +
+                    std::abs(std::log(static_cast<float>(std::get<2>(it->first)) / height));
+    if (!nearest || d < distance) {
+      nearest = it->second.get();
+      distance = d;
+    }
+  }
+  if (nearest || tint != kUntinted) return nearest;
+  const auto known = natural_.find(assetPath);
+  const float scale = known == natural_.end() || known->second.first <= 0 || known->second.second <= 0
+                          ? 1.0f
+                          : std::max(width / known->second.first, height / known->second.second);
+  return NearestStepped(assetPath, ScaleStep(scale), false);
+}
+
+void TextureCache::SetZooming(bool zooming) {
+  // Drawers hold the stand-ins they were given: a new generation sends them back for exact ones.
+  if (zooming_ && !zooming) ++generation_;
+  zooming_ = zooming;
+}
+
+size_t TextureCache::Held() const {
+  const auto held = [](const auto& textures) {
+    return static_cast<size_t>(std::count_if(textures.begin(), textures.end(), [](const auto& t) { return t.second != nullptr; }));
+  };
+  return held(textures_) + held(sized_);
+}
+
+size_t TextureCache::HeldBytes() const {
+  size_t bytes = 0;
+  const auto add = [&bytes](const auto& textures) {
+    for (const auto& [key, texture] : textures)
+      if (texture) bytes += TextureBytes(texture->sdl) + texture->copies.Bytes() + texture->turned.Bytes();
+  };
+  add(textures_);
+  add(sized_);
+  return bytes;
 }
 
 std::pair<float, float> TextureCache::NaturalSize(const std::string& assetPath) {
@@ -188,7 +262,11 @@ const Texture* TextureCache::GetSized(const std::string& assetPath, int width, i
   const Uint32 packed = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
   auto key = std::make_tuple(assetPath, width, height, packed);
   auto it = sized_.find(key);
-  if (it == sized_.end()) it = sized_.emplace(std::move(key), Load(assetPath, 0, false, width, height, tint)).first;
+  if (it == sized_.end()) {
+    if (zooming_)
+      if (Texture* nearest = NearestSized(assetPath, width, height, packed)) return Used(nearest, frame_);
+    it = sized_.emplace(std::move(key), Load(assetPath, 0, false, width, height, tint)).first;
+  }
   return Used(it->second.get(), frame_);
 }
 
@@ -203,7 +281,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     SDL_Surface* natural = nullptr;
     if (const auto known = natural_.find(assetPath); known != natural_.end()) {
       std::tie(naturalW, naturalH) = known->second;
-    } else if ((natural = rasters_.Rasterise(file, 0, 0))) {
+    } else if ((natural = Rasterise(file, 0, 0))) {
       naturalW = static_cast<float>(natural->w);
       naturalH = static_cast<float>(natural->h);
     }
@@ -218,10 +296,10 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
         const int coverW = static_cast<int>(std::lround(naturalW * cover));
         const int coverH = static_cast<int>(std::lround(naturalH * cover));
         if (coverW > w + 1 || coverH > h + 1) {
-          surface = rasters_.Rasterise(file, coverW, coverH);
+          surface = Rasterise(file, coverW, coverH);
           if (surface) surface = Stretched(surface, w, h);
         } else {
-          surface = rasters_.Rasterise(file, w, h);
+          surface = Rasterise(file, w, h);
         }
         if (surface && (surface->w > w || surface->h > h)) {
           // SDL_image rounds the scaled size up, and its float scale can overshoot the asked
@@ -282,6 +360,12 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
   }
   texture->sdl = sdl;
   return texture;
+}
+
+SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int height) {
+  ++rasterised_;
+  // A size made mid-zoom is seldom asked again: the disk keeps the sizes a view stands at.
+  return rasters_.Rasterise(file, width, height, !zooming_);
 }
 
 void TextureCache::FreeUnusedSince(uint64_t frame) {

@@ -42,6 +42,9 @@ struct Texture {
   mutable uint64_t lastUsed = 0;              // the renderer's frame that last looked it up or drew it
 };
 
+// The bytes of the texture's pixels; 0 for none.
+size_t TextureBytes(SDL_Texture* texture);
+
 // Frees the texture's SDL textures (its own and its copies).
 void DestroyTexture(Texture& texture);
 
@@ -69,6 +72,12 @@ class TextureCache {
   std::pair<float, float> NaturalSize(const std::string& assetPath);
   // The raster scale actually used for a requested one.
   static float QuantizeScale(float scale);
+  // While the view's scale moves, a raster not yet held is answered by the nearest one held of
+  // the same file (drawn scaled), and one made for a file that has none is not kept on disk:
+  // each frame of a zoom would otherwise rasterise its art at a size never seen again. Once
+  // the scale stands, the generation moves on so that drawers ask again for exact rasters.
+  void SetZooming(bool zooming);
+  bool Zooming() const { return zooming_; }
   // Frees every texture (the renderer lost its device, the view changed size, or it shuts down).
   void Clear();
   // Frees every texture neither looked up nor drawn since `frame` (a scene no longer uses it).
@@ -76,6 +85,12 @@ class TextureCache {
   // The renderer's frame count, which stamps what is looked up.
   void SetFrame(uint64_t frame) { frame_ = frame; }
   size_t Size() const { return textures_.size() + sized_.size(); }
+  // The rasters held (unreadable files' entries left out) and the bytes of their pixels,
+  // the renderer's copies of them included.
+  size_t Held() const;
+  size_t HeldBytes() const;
+  // SVG rasters made (or read from the raster cache) since the cache was made.
+  uint64_t Rasterised() const { return rasterised_; }
   // Bumped by Clear and by a FreeUnusedSince that freed anything, so that drawers holding
   // texture pointers look them up again.
   uint32_t Generation() const { return generation_; }
@@ -86,6 +101,13 @@ class TextureCache {
   // multiplied by `tint`.
   std::unique_ptr<Texture> Load(const std::string& assetPath, int step, bool tile, int width = 0, int height = 0,
                                 SDL_Color tint = {255, 255, 255, 255});
+  // Through the raster cache, counted.
+  SDL_Surface* Rasterise(const std::string& file, int width, int height);
+  // The held raster of the file nearest to `step` (a tile's among tiles); null: none.
+  Texture* NearestStepped(const std::string& assetPath, int step, bool tile) const;
+  // The held raster of the file nearest to `width` x `height` in `tint`, else its nearest
+  // untinted stepped one; null: none.
+  Texture* NearestSized(const std::string& assetPath, int width, int height, uint32_t tint) const;
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
@@ -97,6 +119,8 @@ class TextureCache {
   std::map<std::string, std::pair<float, float>, std::less<>> natural_;  // by file; zero: unreadable
   uint32_t generation_ = 1;
   uint64_t frame_ = 0;
+  bool zooming_ = false;
+  uint64_t rasterised_ = 0;
 };
 
 }  // namespace fc

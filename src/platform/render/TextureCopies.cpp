@@ -98,6 +98,12 @@ SDL_Texture* TextureCopies::Stretched(SDL_Renderer* renderer, SDL_Texture* sourc
   return it->sdl;
 }
 
+size_t TextureCopies::Bytes() const {
+  size_t bytes = TextureBytes(tinted_);
+  for (const Stretch& s : stretches_) bytes += TextureBytes(s.sdl);
+  return bytes;
+}
+
 void TextureCopies::Destroy() {
   if (tinted_) SDL_DestroyTexture(tinted_);
   tinted_ = nullptr;

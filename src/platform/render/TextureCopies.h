@@ -49,6 +49,8 @@ class TextureCopies {
                          int width, int height, uint64_t frame);
   // The tint the tinted copy holds (packed RGBA): the key of the stretched copies made from it.
   Uint32 TintOf(SDL_Texture* copy) const { return copy == tinted_ ? tint_ : kUntinted; }
+  // The bytes of the copies' pixels.
+  size_t Bytes() const;
   // Frees every copy; the texture's owner calls it while the renderer lives.
   void Destroy();
 

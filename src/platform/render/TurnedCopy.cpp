@@ -151,6 +151,8 @@ SDL_Texture* TurnedCopy::Turned(SDL_Renderer* renderer, SDL_Texture* source, int
   return picture_;
 }
 
+size_t TurnedCopy::Bytes() const { return pixels_.size() * sizeof(Uint32) + TextureBytes(picture_); }
+
 void TurnedCopy::Destroy() {
   if (picture_) SDL_DestroyTexture(picture_);
   picture_ = nullptr;

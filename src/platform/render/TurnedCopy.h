@@ -21,6 +21,8 @@ class TurnedCopy {
   // picture: the caller draws it turned by SDL.
   SDL_Texture* Turned(SDL_Renderer* renderer, SDL_Texture* source, int width, int height, Vec2 center, Vec2 xAxis,
                       Vec2 upAxis, const SDL_Rect& bounds, SDL_Rect& at);
+  // The bytes of the pixels it keeps and of its picture.
+  size_t Bytes() const;
   void Destroy();
 
  private:

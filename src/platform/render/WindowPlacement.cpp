@@ -1,8 +1,11 @@
 #include "platform/render/WindowPlacement.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 
@@ -12,6 +15,15 @@ namespace {
 constexpr int kMinSide = 120;
 constexpr int kMaxSide = 16384;
 }  // namespace
+
+std::string DefaultPlacementFile(std::string_view folder) {
+  // The XDG rules ignore a relative XDG_STATE_HOME.
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
+    return fmt::format("{}/{}/window.json", xdg, folder);
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+    return fmt::format("{}/.local/state/{}/window.json", home, folder);
+  return {};
+}
 
 std::optional<WindowPlacement> LoadWindowPlacement(const std::string& file) {
   std::ifstream in(file);
@@ -27,6 +39,21 @@ std::optional<WindowPlacement> LoadWindowPlacement(const std::string& file) {
                           fullscreen};
   if (p.width < kMinSide || p.height < kMinSide || p.width > kMaxSide || p.height > kMaxSide) return std::nullopt;
   return p;
+}
+
+std::optional<WindowPlacement> LoadWindowPlacement(const std::string& file, const std::string& formerFile) {
+  std::error_code error;
+  if (formerFile.empty() || std::filesystem::exists(file, error) || !std::filesystem::exists(formerFile, error))
+    return LoadWindowPlacement(file);
+  const auto former = LoadWindowPlacement(formerFile);
+  std::filesystem::remove(formerFile, error);
+  return former;
+}
+
+WindowPlacement FramePlacement(WindowPlacement content, int frameLeft, int frameTop) {
+  content.x -= frameLeft;
+  content.y -= frameTop;
+  return content;
 }
 
 bool SaveWindowPlacement(const std::string& file, const WindowPlacement& p) {

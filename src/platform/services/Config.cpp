@@ -1,6 +1,7 @@
 #include "platform/services/Config.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <filesystem>
 
@@ -90,7 +91,7 @@ int Config::GetInt(std::string_view key, int fallback) const {
 float Config::GetFloat(std::string_view key, float fallback) const {
   const nlohmann::json* v = Find(key);
   if (!v) return fallback;
-  if (v->is_number()) return v->get<float>();
+  if (const auto x = NumberIn(*v, -FLT_MAX, FLT_MAX)) return static_cast<float>(*x);
   float parsed = 0;
   if (v->is_string() && ParseWhole(v->get_ref<const std::string&>(), parsed)) return parsed;
   WrongKind(key, *v, "a number");

@@ -16,14 +16,18 @@ constexpr std::string_view kAchievementsKey = "gameservices.achievements";
 
 std::string LeaderboardKey(std::string_view id) { return "gameservices.leaderboard." + std::string(id); }
 
-// What the store holds under `key`, or null after one log line when it is not what was written.
-json ReadSaved(const SettingsStore* store, std::string_view key, bool (json::*kind)() const noexcept) {
+// What the store holds under `key`, or null when it is not what was written: the text is then
+// damaged, and after one log line it is emptied, so that every later start does not stumble on
+// it again; the rest of the store stays as it is.
+json ReadSaved(SettingsStore* store, std::string_view key, bool (json::*kind)() const noexcept) {
   if (!store) return nullptr;
   const std::string text = store->GetText(key);
   if (text.empty()) return nullptr;
-  json value = ParseJson(text);
+  std::string error;
+  json value = ParseJson(text, &error);
   if (value.is_discarded() || !(value.*kind)()) {
-    LogWarning("game services: the saved {} is damaged; it starts empty", key);
+    LogWarning("game services: the saved {} is damaged{}; it starts empty", key, error.empty() ? "" : " (" + error + ")");
+    store->SetText(key, "");
     return nullptr;
   }
   return value;
@@ -35,18 +39,27 @@ GameServices::GameServices(SettingsStore* store) : store_(store) {}
 void GameServices::Describe(std::vector<AchievementInfo> achievements) {
   achievements_.clear();
   const json saved = ReadSaved(store_, kAchievementsKey, &json::is_object);
+  bool damaged = false;
   for (AchievementInfo& info : achievements) {
     AchievementState state;
     state.info = std::move(info);
     state.info.steps = std::max(state.info.steps, 0);
-    if (saved.is_object() && saved.contains(state.info.id) && saved[state.info.id].is_object()) {
-      const json& s = saved[state.info.id];
-      state.unlocked = s.value("unlocked", false);
-      const int progress = s.contains("progress") && s["progress"].is_number_integer() ? s["progress"].get<int>() : 0;
-      state.progress = std::clamp(progress, 0, state.info.steps);
+    const json& s = MemberOf(saved, state.info.id);
+    const json& unlocked = MemberOf(s, "unlocked");
+    const json& progress = MemberOf(s, "progress");
+    const auto steps = progress.is_null() ? 0 : WholeNumberIn(progress, INT32_MIN, INT32_MAX);
+    if (!s.is_null() && (!s.is_object() || !(unlocked.is_null() || unlocked.is_boolean()) || !steps)) {
+      // One achievement's damaged state starts again; the others keep theirs.
+      LogWarning("game services: the saved state of achievement {} is damaged ({}); it starts again", state.info.id,
+                 QuoteJson(s));
+      damaged = true;
+    } else if (!s.is_null()) {
+      state.unlocked = unlocked.is_boolean() && unlocked.get<bool>();
+      state.progress = std::clamp(static_cast<int>(*steps), 0, state.info.steps);
     }
     achievements_.push_back(std::move(state));
   }
+  if (damaged) SaveAchievements();
   Present();
 }
 
@@ -79,10 +92,10 @@ std::vector<LeaderboardEntry>& GameServices::Board(std::string_view leaderboardI
   std::vector<LeaderboardEntry>& board = boards_[std::string(leaderboardId)];
   const json saved = ReadSaved(store_, LeaderboardKey(leaderboardId), &json::is_array);
   if (!saved.is_array()) return board;
-  for (const json& e : saved)
-    if (e.is_object() && e.contains("score") && e["score"].is_number_integer() && e.contains("date") &&
-        e["date"].is_string())
-      board.push_back({e["score"].get<int64_t>(), e["date"].get<std::string>()});
+  for (const json& e : saved) {
+    const auto score = WholeNumberIn(MemberOf(e, "score"), INT64_MIN, INT64_MAX);
+    if (score && MemberOf(e, "date").is_string()) board.push_back({*score, e["date"].get<std::string>()});
+  }
   std::stable_sort(board.begin(), board.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
   if (board.size() > kLeaderboardSize) board.resize(kLeaderboardSize);
   return board;

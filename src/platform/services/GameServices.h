@@ -33,6 +33,7 @@ struct AchievementInfo {
   std::string description;
   std::string picture;  // an asset path
   int steps = 0;        // increments to unlock it; 0: unlocked by one report
+  int stepSize = 1;     // what one increment counts in the player's units (taps, floors)
 };
 
 struct AchievementState {

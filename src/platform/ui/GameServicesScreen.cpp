@@ -28,6 +28,13 @@ UiImage* ImageOf(SceneObject& o, std::string_view part) {
   SceneObject* child = o.FindChild(part);
   return child ? child->Get<UiImage>() : nullptr;
 }
+// In thousands, as the achievements' descriptions write them: 10,000.
+std::string Grouped(int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return n < 0 ? "-" + digits : digits;
+}
+
 }  // namespace
 
 GameServicesScreen::GameServicesScreen(Engine& engine, GameServices& services, ScreenLook look)
@@ -126,7 +133,8 @@ void GameServicesScreen::FillAchievements() {
     if (a.unlocked)
       state = look_.gameServices.unlocked;
     else if (a.info.steps > 1)  // one step is all or nothing: "0 / 1" would read as no progress at all
-      state = fmt::format("{} / {}", a.progress, a.info.steps);
+      state = fmt::format("{} / {}", Grouped(int64_t{a.progress} * a.info.stepSize),
+                          Grouped(int64_t{a.info.steps} * a.info.stepSize));
     SetText(*row, "State", state);
     if (SceneObject* s = row->FindChild("State")) s->Get<UiText>()->color = a.unlocked ? Rgb(0x1f9e8f) : look_.ink;
   }

@@ -32,6 +32,7 @@ void UiButton::Fields(FieldVisitor& v) {
   v("disabledTint", disabledTint);
   v("onClick", onClick);
   v("keepsSideArrows", keepsSideArrows);
+  v("focusFirst", focusFirst);
 }
 
 const MessageTable& UiButton::Messages() const {

@@ -51,6 +51,9 @@ class UiButton : public Component {
   std::vector<ButtonCall> onClick;
   // While focused it keeps the left and right arrows for itself: a strip that they step through.
   bool keepsSideArrows = false;
+  // The focus lands here first when it comes to its screen: the screen's main action, or the
+  // choice that keeps the player playing.
+  bool focusFirst = false;
 
   void Fields(FieldVisitor& v) override;
   const MessageTable& Messages() const override;

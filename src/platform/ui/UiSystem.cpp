@@ -45,6 +45,12 @@ std::optional<UiBox> Overlap(const std::optional<UiBox>& a, const UiBox& b) {
 
 bool Inside(const PixelRect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
 
+// The first button marked to take the focus first, else the largest.
+size_t FirstFocusOf(const std::vector<UiButton*>& buttons, const std::vector<PixelRect>& rects) {
+  const auto marked = std::ranges::find_if(buttons, [](const UiButton* b) { return b->focusFirst; });
+  return marked != buttons.end() ? static_cast<size_t>(marked - buttons.begin()) : FirstFocus(rects);
+}
+
 // `clip` is the window the masks above give, in canvas pixels after scaling; none when no mask is above.
 template <class F>
 void Walk(SceneObject& object, const UiBox& parentBox, const BoxMap& parentMap, bool isRoot,
@@ -188,6 +194,11 @@ UiButton* UiSystem::FocusedButton() {
   return object ? object->Get<UiButton>() : nullptr;
 }
 
+void UiSystem::Focus(const UiButton& button) {
+  focus_ = button.Object().Handle();
+  focusShown_ = true;
+}
+
 void UiSystem::BeginFrame(Engine& engine) {
   consumed_ = false;
   const Input& input = engine.GetInput();
@@ -215,12 +226,12 @@ void UiSystem::FollowKeys(const Input& input) {
   if (buttons.empty()) return;
   const bool sideways = moved && arrow->second.y == 0;
   if (current == SIZE_MAX || !focusShown_)
-    current = FirstFocus(rects);
+    current = FirstFocusOf(buttons, rects);
   else if (moved && !(sideways && buttons[current]->keepsSideArrows))
     current = NextFocus(rects, current, arrow->second);
   focusShown_ = true;
   focus_ = buttons[current]->Object().Handle();
-  if (input.KeyDown(Key::Enter)) {
+  if (input.KeyDown(Key::Enter) || input.KeyDown(Key::Space)) {
     consumed_ = true;
     buttons[current]->Press();
   }

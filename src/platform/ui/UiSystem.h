@@ -9,9 +9,10 @@
 // PressConsumed().
 //
 // Keyboard and gamepad: an arrow (or the d-pad) shows a focus on the buttons a tap could reach
-// and moves it to the nearest one that way; Enter (or A) presses the focused button, and that
-// press is consumed like a tap's. The focus stays on screen, on the largest reachable button when
-// its own goes away, until a pointer press hides it.
+// and moves it to the nearest one that way; Enter, Space (or A) press the focused button, and that
+// press is consumed like a tap's. The focus stays on screen until a pointer press hides it; when
+// its button goes away it lands on the new screen's first focus (a button marked focusFirst, else
+// the largest).
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,6 +42,10 @@ class UiSystem : public Service {
   UiButton* ButtonAt(Vec2 canvasPoint);
   // The button the keyboard or gamepad focus is on; null while the focus is hidden.
   UiButton* FocusedButton();
+  // Shows the focus on `button`, as if the player had moved it there.
+  void Focus(const UiButton& button);
+  // Hides the focus until the player moves it again, as a pointer press does.
+  void HideFocus() { focusShown_ = false; }
   // This frame's press landed on a button.
   bool PressConsumed() const { return consumed_; }
   // Every active button, in drawing order.

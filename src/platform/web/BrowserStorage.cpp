@@ -7,6 +7,8 @@
 namespace fc {
 namespace {
 
+constexpr double kRasterCopyGapMs = 1000;
+
 // A number that moves whenever a file in the folder is written, added or removed.
 long long ChangeMark(const std::string& directory) {
   std::error_code ec;
@@ -18,14 +20,33 @@ long long ChangeMark(const std::string& directory) {
   return mark;
 }
 
+// Rasters are written whole and renamed into place, which moves the folder's own time: one look
+// instead of one for each of its many files.
+long long FolderMark(const std::string& directory) {
+  std::error_code ec;
+  return std::filesystem::last_write_time(directory, ec).time_since_epoch().count();
+}
+
 }  // namespace
 
 void BrowserStorage::EndFrame(Engine&) {
-  if (directory_.empty()) return;
-  const long long mark = ChangeMark(directory_);
-  if (mark == lastChange_) return;
-  lastChange_ = mark;
-  EM_ASM({ Module.persistSaves(); });
+  if (!savesDirectory_.empty()) {
+    if (const long long mark = ChangeMark(savesDirectory_); mark != savesChange_) {
+      savesChange_ = mark;
+      EM_ASM({ Module.persistSaves(); });
+    }
+  }
+  if (rastersDirectory_.empty()) return;
+  if (const long long mark = FolderMark(rastersDirectory_); mark != rastersChange_) {
+    rastersChange_ = mark;
+    rastersChanged_ = true;
+  }
+  const double now = emscripten_get_now();
+  if (rastersChanged_ && now - rastersCopiedMs_ >= kRasterCopyGapMs) {
+    rastersChanged_ = false;
+    rastersCopiedMs_ = now;
+    EM_ASM({ Module.persistRasters(); });
+  }
 }
 
 }  // namespace fc

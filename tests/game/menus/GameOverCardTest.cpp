@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "support/Glyphs.h"
@@ -157,6 +158,36 @@ nlohmann::json CentreOf(test::WholeGame& game, const std::string& path) {
   return nullptr;
 }
 
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// PLAY AGAIN: the card slides away before the loading label shows, and the scene reloads as soon
+// as it did before.
+TEST(GameOverCardTest, TheLoadingLabelNeverShowsOverTheFinalCard) {
+  test::WholeGame game;
+  StartRun(game);
+  DieAt(game, 12);
+  UiSystem& ui = *game.engine().GetService<UiSystem>();
+  game.Ask({{"cmd", "click"}, {"path", std::string(kCard) + "Restart"}});
+  const SceneObject* menu = game.Find("Canvas");
+  int loadingFrames = 0, frames = 0;
+  while (game.Find("Canvas") == menu && ++frames < 60) {
+    game.Ask({{"cmd", "step"}, {"frames", 1}});
+    if (game.Find("Canvas") != menu) break;
+    SceneObject* loading = game.Find("LoadingCanvas/LoadingText");
+    ASSERT_NE(loading, nullptr);
+    if (loading->Get<UiText>()->color.a <= 0) continue;
+    ++loadingFrames;
+    PixelRect label, card;
+    ASSERT_TRUE(ui.RectOf(*loading, label));
+    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card))
+      EXPECT_FALSE(Overlap(label, card)) << "LOADING over PLAY AGAIN at frame " << frames;
+  }
+  EXPECT_GT(loadingFrames, 0);
+  EXPECT_LE(frames, 31) << "the reload waits no longer than it did";
+}
+
 TEST(GameOverCardTest, ACardSlidingInOrOutTakesNoPressOnItsReviveButtons) {
   test::WholeGame game;
   game.SetSetting("currency_burgar", 500);
@@ -203,6 +234,25 @@ TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheVideoThatRevivesPlays) {
     finalShown = finalShown || finalView->ActiveInHierarchy();
   }
   EXPECT_FALSE(finalShown) << "the final card came up behind the video";
+  EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
+// The window goes away while "REVIVE?" counts down: the countdown waits for the player, as a
+// run pauses, and the revive is still there when they come back.
+TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheWindowIsAway) {
+  test::WholeGame game;
+  StartRun(game);
+  game.SetSetting("currency_burgar", 20);
+  DieAt(game, 30, false);
+  game.Advance(2);
+  const float filled = game.Find("Canvas/GameOverMenu/ReviveView/ReviveCircle")->Get<UiImage>()->fillAmount;
+  game.Ask({{"cmd", "focus"}, {"focused", false}});
+  game.Advance(8);
+  EXPECT_FALSE(game.Find("Canvas/GameOverMenu/FinalView")->ActiveInHierarchy()) << "the revive was lost";
+  EXPECT_EQ(game.Find("Canvas/GameOverMenu/ReviveView/ReviveCircle")->Get<UiImage>()->fillAmount, filled);
+  game.Ask({{"cmd", "focus"}, {"focused", true}});
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/BurgerRevive"}});
+  game.Advance(1.5);
   EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
 }
 

@@ -185,12 +185,12 @@ TEST_F(SidePanelTest, RatingStoresTheClickOpensTheRatingPageAndCloses) {
 }
 
 // A rating prompt greets the player at the fourth game, and the rate-us tab at the 16th, 34th and
-// 61st until the player has rated.
+// 61st, until the player has rated: then neither asks again.
 TEST_F(SidePanelTest, TheRatingPromptsComeAtTheirGamesUntilThePlayerRates) {
   const struct {
     int played, rateClick;
     const char* tab;
-  } cases[] = {{0, 0, ""},   {3, 0, "RateUsFirstTab"}, {3, 1, "RateUsFirstTab"}, {15, 0, "RateUsTab"},
+  } cases[] = {{0, 0, ""},   {3, 0, "RateUsFirstTab"}, {3, 1, ""}, {15, 0, "RateUsTab"},
                {33, 0, "RateUsTab"}, {60, 0, "RateUsTab"}, {15, 1, ""}, {60, 1, ""}, {16, 0, ""}};
   for (auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.played << " games, rated " << c.rateClick);
@@ -201,10 +201,11 @@ TEST_F(SidePanelTest, TheRatingPromptsComeAtTheirGamesUntilThePlayerRates) {
   }
 }
 
-// The back key: pause in a run, nothing while the game-over screen is up, otherwise close the
-// burger shop or the store, or ask to leave; nothing while the settings panel is up or closing.
+// The back key closes what lies on top: pause in a run and resume a pause, close a panel or step
+// back to the settings tab, or ask to leave; nothing while the game-over screen or the exit
+// confirmation is up, or while the settings panel is closing.
 TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
-  enum class Then { AskToLeave, Pause, Nothing, CloseShop, CloseView, CloseAd };
+  enum class Then { AskToLeave, Pause, Resume, Nothing, CloseShop, CloseSettings, BackToSettings, CloseView, CloseAd };
   const struct {
     const char* state;
     std::function<void(MenuManager&)> setUp;
@@ -212,12 +213,18 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
   } cases[] = {
       {"main menu", [](MenuManager&) {}, Then::AskToLeave},
       {"in a run", [](MenuManager&) { GameManager::Enable = true; }, Then::Pause},
-      {"paused", [](MenuManager& m) { GameManager::Enable = true; m.Pause(); }, Then::Pause},
+      {"paused", [](MenuManager& m) { GameManager::Enable = true; m.Pause(); }, Then::Resume},
       {"game over", [](MenuManager&) { GameManager::Enable = GameManager::InGameOver = true; }, Then::Nothing},
       {"exit confirmation up", [](MenuManager& m) { m.SettingEnter(4); }, Then::Nothing},
       {"exit confirmation closing", [](MenuManager& m) { m.SettingEnter(4); m.SettingExit(); }, Then::Nothing},
-      {"settings up", [](MenuManager& m) { m.SettingEnter(0); }, Then::Nothing},
+      {"settings closing", [](MenuManager& m) { m.SettingEnter(0); m.SettingExit(); }, Then::Nothing},
+      {"settings up", [](MenuManager& m) { m.SettingEnter(0); }, Then::CloseSettings},
+      {"rate-us prompt", [](MenuManager& m) { m.SettingEnter(1); }, Then::CloseSettings},
+      {"first rating prompt", [](MenuManager& m) { m.SettingEnter(2); }, Then::CloseSettings},
+      {"credits", [](MenuManager& m) { m.SettingEnter(0); m.GoToCridits(); }, Then::BackToSettings},
+      {"rating from the settings", [](MenuManager& m) { m.SettingEnter(0); m.GoToRate(); }, Then::BackToSettings},
       {"burger shop up", [](MenuManager& m) { m.BurgerShopEnter(); }, Then::CloseShop},
+      {"burger shop over the store", [](MenuManager& m) { m.StoreEnter(); m.BurgerShopEnter(); }, Then::CloseShop},
       {"achievements over the burger shop", [this](MenuManager& m) { m.BurgerShopEnter(); services_->ShowAchievements(); },
        Then::CloseView},
       {"best runs over a run", [this](MenuManager&) { GameManager::Enable = true; services_->ShowLeaderboard("b"); },
@@ -235,6 +242,14 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
     PressBack();
     EXPECT_EQ(engine_->Time().timeScale == 0, c.then == Then::Pause);
     EXPECT_EQ(Up("Pause"), c.then == Then::Pause);
+    if (c.then == Then::CloseSettings) {
+      EXPECT_EQ(State("Setting"), "Out");
+      EXPECT_EQ(Tab(), tab);
+    }
+    if (c.then == Then::BackToSettings) {
+      EXPECT_EQ(Tab(), "SettingTab");
+      EXPECT_EQ(State("Setting"), "Come");
+    }
     if (c.then == Then::AskToLeave) {
       EXPECT_EQ(Tab(), "ExitTab");
     }
@@ -254,6 +269,7 @@ TEST_F(SidePanelTest, TheBackKeyInEachStateOfTheGame) {
     if (c.then == Then::CloseShop) {
       EXPECT_EQ(State("BurgerShop"), "Out");
       EXPECT_FALSE(Up("Setting"));
+      EXPECT_NE(State("Store"), "Out") << "the store beneath stays";
     }
   }
 }

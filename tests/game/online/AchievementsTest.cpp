@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/core/SettingsKeys.h"
+#include "game/online/AchievementTable.h"
 #include "game/online/AchievmentManager.h"
 #include "game/online/TeskSocial.h"
 #include "platform/core/Messaging.h"
@@ -107,6 +108,22 @@ TEST_F(AchievementsTest, TheLeaderboardIsTheRunningPlatformsAndTheViewsOpenThrou
                                                       std::string("showLeaderboard ") + board, "showAchievements "}));
     EXPECT_EQ(services_->Leaderboard(board).front().score, 57);
   }
+}
+
+// A counted achievement's progress is shown in what its description counts: "Tap 1,000 times"
+// is met at 10 reports of 100 taps, so the view counts to 1,000, not to 10.
+TEST(AchievementTable, ACountedAchievementCountsToTheNumberItsDescriptionNames) {
+  const AchievementTable table = AchievementTable::Load(FLAPCLIMB_SOURCE_ASSETS "/data/achievements.json");
+  int counted = 0;
+  for (const Achievement& a : table.All()) {
+    if (a.steps <= 1) continue;
+    ++counted;
+    std::string plain = a.description;
+    std::erase(plain, ',');
+    EXPECT_NE(plain.find(" " + std::to_string(a.steps * a.stepSize) + " "), std::string::npos)
+        << a.name << ": " << a.description << " counts to " << a.steps * a.stepSize;
+  }
+  EXPECT_GT(counted, 0);
 }
 
 }  // namespace

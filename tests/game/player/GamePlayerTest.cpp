@@ -409,5 +409,22 @@ TEST_F(GameCameraTest, FollowsOnlyDuringTheRunAndSinksAtMostFiveBelowItsHighest)
   EXPECT_EQ(cameraObject.Position().x, 0);
 }
 
+// The start's offset easing comes to its end: it lands on the scene's offset and its sequence
+// stops instead of running for the rest of the scene.
+TEST_F(GameCameraTest, TheStartOffsetEasesBackToTheSceneValueAndStops) {
+  SceneObject& target = Create("Target");
+  SceneObject& cameraObject = Create("Camera", {0, -1.4f, -10});
+  cameraObject.Add<Camera>();
+  CameraFollow& follow = cameraObject.Add<CameraFollow>();
+  follow.target.Set(&target);
+  follow.cameraOffset = {0, -2.4f, 0};
+  Frames(1);
+  ASSERT_FLOAT_EQ(follow.cameraOffset.y, -1.0f) << "held 1.4 lower at the start";
+  GameManager::Enable = true;
+  Seconds(4 + 12);
+  EXPECT_FLOAT_EQ(follow.cameraOffset.y, -2.4f);
+  EXPECT_EQ(engine_->GetScheduler().RunningCount(), 0u) << "the easing is over";
+}
+
 }  // namespace
 }  // namespace fc::gametest

@@ -180,6 +180,66 @@ TEST_F(PowerupTest, APowerUpStartedWhileTheLastOneClearsTheWayKeepsItsProtection
   EXPECT_TRUE(player_->IsJet()) << "a later power-up starts";
 }
 
+// A power-up handed over inside the last one's 0.2 s ending has exactly its own areas: the small
+// one, not the ending's large one, which would kill creatures 1.6 units away for all its time.
+TEST_F(PowerupTest, AHandoverInTheLastOnesEndingLeavesOnlyTheNewOnesAreas) {
+  const struct {
+    const char* first;
+    float firstLasts;  // seconds to its ending
+    const char* then;  // a message, or "Jet" for a jet pickup touched
+    float thenLasts;   // seconds to the new one's ending
+  } cases[] = {
+      {"TurboStart", 3.5f, "ShieldStart", 6 + 2},
+      {"TurboStart", 3.5f, "Jet", 3},
+      {"JetStart", 3, "ShieldStart", 6 + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " then " << c.then);
+    Boot();
+    MakeCharacter();
+    Start(c.first);
+    Seconds(c.firstLasts + 0.1f);
+    ASSERT_TRUE(big_->Enabled()) << "the first one is in its ending";
+    if (std::string(c.then) == "Jet")
+      Pickup("Jet", {0, 0});
+    else
+      Start(c.then);
+    Frames(2);
+    ASSERT_TRUE(player_->IsTurbo() || player_->IsShield() || player_->IsJet()) << "the new one started";
+    const auto onlyItsOwnArea = [&](const char* when) {
+      EXPECT_FALSE(big_->Enabled()) << when;
+      EXPECT_TRUE(small_->Enabled()) << when;
+      EXPECT_TRUE(Protected()) << when;
+    };
+    onlyItsOwnArea("as it starts");
+    Seconds(0.3f);
+    onlyItsOwnArea("once the last one's ending is over");
+    Seconds(c.thenLasts - 0.5f);
+    onlyItsOwnArea("near its own end");
+    Seconds(0.5f + 0.3f);
+    EXPECT_FALSE(big_->Enabled()) << "its own ending is over";
+    EXPECT_FALSE(small_->Enabled());
+    EXPECT_FALSE(Protected());
+  }
+}
+
+// Stock is used only by a living character: a button pressed just after a death spends nothing.
+TEST_F(PowerupTest, ADeadCharacterStartsNoPowerUpAndKeepsItsStock) {
+  Store().SetInt("TurboNumber", 2);
+  Store().SetInt("ShieldNumber", 2);
+  MakeCharacter();
+  player_->StartSequence(player_->Die(1));
+  for (int frame = 1; frame <= 5; ++frame) {
+    Frames(1);
+    Start("TurboStart");
+    Start("ShieldStart");
+  }
+  EXPECT_FALSE(player_->IsTurbo() || player_->IsShield());
+  EXPECT_FALSE(Protected());
+  EXPECT_EQ(Store().GetInt("TurboNumber"), 2);
+  EXPECT_EQ(Store().GetInt("ShieldNumber"), 2);
+}
+
 TEST_F(PowerupTest, PickupsStartTheirPowerUpWithOrWithoutStock) {
   const struct {
     bool shield;

@@ -29,6 +29,7 @@
 #include "platform/audio/SfxSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/AdService.h"
 #include "support/DiskCapture.h"
 
 namespace fc {
@@ -560,6 +561,70 @@ TEST(AudioDisk, TheMusicComesRoundWithNoGapAtItsVolumeAndIsSilentWhileThePlayerI
       0.5);
   ASSERT_FALSE(away.empty());
   EXPECT_EQ(Peak(away), 0);
+}
+
+// An ad service whose full-screen ad is up or not as the test says.
+class FullScreenAd final : public AdService {
+ public:
+  bool up = false;
+  bool IsInterstitialLoaded() const override { return false; }
+  void ShowInterstitial() override {}
+  void RequestRewardedVideo(int) override {}
+  bool IsRewardedVideoLoaded() const override { return false; }
+  void ShowRewardedVideo(std::function<void()>) override {}
+  bool ShowsFullScreen() const override { return up; }
+  bool TakeBackKey() override { return up; }
+  void ShowBanner(BannerPosition) override {}
+  void HideBanner(BannerPosition) override {}
+  void DestroyBanner(BannerPosition) override {}
+  void ShowBoxBanner(BoxPosition) override {}
+  void HideBoxBanner() override {}
+  void DestroyBoxBanner() override {}
+};
+
+// The music started under a full-screen ad is not heard while the ad is up, and once it is gone
+// the music begins at its beginning: it stood still, not merely silent.
+TEST(AudioDisk, AFullScreenAdSilencesTheMusicAndItGoesOnWhereItStopped) {
+  SetLogQuiet(true);
+  const std::string clip = "audio/loop.seq.json";
+  const std::vector<int16_t> pcm = RenderClipFile(TestAudio("loop.seq.json"), clip);
+  ASSERT_FALSE(pcm.empty());
+  test::DiskCapture capture;
+  AudioEngine a(FLAPCLIMB_TEST_ASSETS);
+  auto& ad = static_cast<FullScreenAd&>(a.engine->AddService<AdService>(std::make_unique<FullScreenAd>()));
+  const auto runFor = [&](double seconds) {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    do {
+      a.engine->RunFrame(1.0f / 60);
+      SDL_Delay(10);
+    } while (SDL_GetTicks64() < end);
+  };
+  runFor(0);
+  runFor(0);
+  ad.up = true;
+  runFor(0);
+  EXPECT_TRUE(a.Audio().Muted());
+  AudioSource& s = a.Source(0.5f);
+  s.clip.path = clip;
+  s.music = true;
+  s.Play();
+  runFor(0.4);
+  ad.up = false;
+  runFor(0);
+  EXPECT_FALSE(a.Audio().Muted());
+  runFor(0.4);
+  const std::vector<int16_t> samples = capture.Finish(*a.engine);
+  const auto heard = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+  const auto played = std::find_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; });
+  ASSERT_NE(heard, samples.end()) << "the music is heard once the ad is gone";
+  const size_t start = static_cast<size_t>(heard - samples.begin()) & ~size_t{1};
+  const size_t first = static_cast<size_t>(played - pcm.begin());
+  EXPECT_GT(start, size_t{2 * 8000}) << "nothing was heard while the ad was up";
+  size_t wrong = 0;
+  const size_t frames = std::min<size_t>(2000, (samples.size() - start) / 2);
+  for (size_t k = 0; k < frames; ++k)
+    if (std::abs(samples[start + 2 * k] - pcm[first + k] / 2) > 1) ++wrong;
+  EXPECT_EQ(wrong, 0u) << "the music goes on from its beginning";
 }
 
 TEST(AudioDisk, VolumesScaleWhatIsHeard) {

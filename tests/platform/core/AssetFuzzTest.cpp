@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,10 +81,13 @@ std::vector<Seed> CollectSeeds(const fs::path& assets) {
   return seeds;
 }
 
-// Values chosen to hit the edges: numbers past float, 32-bit and 64-bit ranges, the wrong kinds.
-const char* const kTokens[] = {"1e300",  "-1e300", "4294967305", "18446744073709551615", "-9223372036854775808",
-                               "-1",     "0",      "1e-300",     "null",                 "true",
-                               "\"\"",   "[]",     "{}",         "\"#zz\"",              "[1e300, 1e300, 1e300]"};
+// Values chosen to hit the edges: numbers past float, 32-bit and 64-bit ranges and past a
+// double's (which the JSON library throws for as it parses), the wrong kinds.
+const char* const kTokens[] = {"1e300",      "-1e300", "4294967305", "18446744073709551615", "-9223372036854775808",
+                               "-1",         "0",      "1e-300",     "null",                 "true",
+                               "\"\"",       "[]",     "{}",         "\"#zz\"",              "[1e300, 1e300, 1e300]",
+                               "1e400",      "-1e400", "0.1e30012",  "18446744073709551616", "\"yes\"",
+                               "[1e400, 0]", "{\"x\": -1e400}"};
 
 class Mutator {
  public:
@@ -251,6 +255,35 @@ TEST_F(AssetFuzz, MutatedAssetsLoadOrAreRefusedWithAMessage) {
     }
     fs::remove_all(assets_ / dir);
   }
+}
+
+TEST_F(AssetFuzz, OverflowAndWrongKindsInEveryKindOfAssetAreRefusedOrDefaulted) {
+  // The first file of each kind that holds numbers, with one of them (the first, one in the
+  // middle, the last) replaced by each token in turn.
+  const std::regex number(R"([:\[,]\s*(-?\d+(\.\d+)?([eE][-+]?\d+)?))");  // a value, not digits in a text
+  std::vector<Kind> done;
+  int n = 0;
+  for (const Seed& seed : CollectSeeds(assets_)) {
+    std::vector<std::pair<size_t, size_t>> numbers;  // where each number is in the text, and its length
+    for (auto it = std::sregex_iterator(seed.text.begin(), seed.text.end(), number); it != std::sregex_iterator(); ++it)
+      numbers.emplace_back(it->position(1), it->length(1));
+    if (numbers.empty() || std::find(done.begin(), done.end(), seed.kind) != done.end()) continue;
+    done.push_back(seed.kind);
+    for (const size_t which : {size_t{0}, numbers.size() / 2, numbers.size() - 1})
+      for (const char* token : kTokens) {
+        std::string text = seed.text;
+        text.replace(numbers[which].first, numbers[which].second, token);
+        const std::string path = "literal/" + std::to_string(++n) + "/" + seed.path;
+        WriteText(assets_ / path, text);
+        SCOPED_TRACE(::testing::Message() << seed.path << " with " << token << " at " << numbers[which].first);
+        const std::string error = Load(seed.kind, path);
+        if (!error.empty()) {
+          EXPECT_NE(error.find(".json"), std::string::npos) << "a refusal names its file: " << error;
+        }
+      }
+  }
+  EXPECT_EQ(done.size(), 7u) << "every kind of asset";
+  fs::remove_all(assets_ / "literal");
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ TEST_F(RasterCacheTest, AKeptRasterIsReadBackAsTheSamePixelsWithoutBeingWrittenA
   EXPECT_EQ(RasterCache(entries_.string()).NaturalSize(art_), RasterCache().NaturalSize(art_));
 }
 
+// A zoom asks for sizes it will not ask again: they are made without being kept, while one
+// already kept is still read.
+TEST_F(RasterCacheTest, ARasterNotToKeepLeavesNoEntryButAKeptOneIsStillRead) {
+  const RasterCache cache(entries_.string());
+  const std::string fresh = PixelsOf(cache.Rasterise(art_, 40, 30, false));
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(Entries().empty());
+  PixelsOf(cache.Rasterise(art_, 40, 30));
+  ASSERT_EQ(Entries().size(), 1u);
+  const auto written = fs::last_write_time(Entries()[0]) - std::chrono::hours(1);
+  fs::last_write_time(Entries()[0], written);
+  EXPECT_TRUE(PixelsOf(cache.Rasterise(art_, 40, 30, false)) == fresh);
+  EXPECT_EQ(fs::last_write_time(Entries()[0]), written);
+}
+
 TEST_F(RasterCacheTest, ADamagedEntryIsIgnoredWithOneLogLineAndMadeAgain) {
   const std::string fresh = PixelsOf(RasterCache().Rasterise(art_, 40, 30));
   struct Damage {

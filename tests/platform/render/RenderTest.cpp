@@ -575,6 +575,33 @@ TEST_F(RenderTest, WorldTextDrawsTypographicCharactersAndIsFreedWhenUnused) {
   EXPECT_EQ(renderer_->Texts().Size(), 0u);
 }
 
+// A rimmed world label, as the floor labels are over the clouds: the rim of its own colour lies
+// round the glyphs, which stay where they were, and fades with the label.
+TEST_F(RenderTest, AWorldLabelsOutlineRimsItsGlyphsAndFadesWithThem) {
+  SceneObject& o = engine_.GetScene().Create("Label");
+  auto& label = o.Add<TextLabel>();
+  label.text = "I";
+  label.fontSize = 3;
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {1, 0, 0, 1};
+  engine_.GetScene().Activate(o);
+  const auto leftEdge = [](const Pixels& px) {
+    for (int x = 0; x < px.width; ++x)
+      if (px.At(x, 640).r > 0.5f) return x;
+    return -1;
+  };
+  const int glyph = leftEdge(Frame());
+  ASSERT_GT(glyph, 300);
+  label.outline = 0.08f;
+  Pixels px = Frame();
+  EXPECT_NEAR(leftEdge(px), glyph - 8, 1);
+  EXPECT_LT(px.At(glyph - 4, 640).g, 0.1f) << "the rim has its own colour";
+  EXPECT_GT(px.At(glyph + 4, 640).g, 0.9f) << "the glyphs keep the label's";
+  label.color.a = 0.5f;
+  px = Frame();
+  EXPECT_NEAR(px.At(glyph - 4, 640).r, 0.5f, 0.05f) << "the rim fades with the label";
+}
+
 TEST_F(RenderTest, ParticlesBurstMoveAndDie) {
   SceneObject& o = engine_.GetScene().CreateStaged("Sparks", nullptr, false);
   auto& e = o.Add<ParticleEmitter>();

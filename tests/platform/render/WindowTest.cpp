@@ -130,5 +130,51 @@ TEST(WindowPlacementTest, AKeptPlacementComesBackAndAnOddOneGivesTheFirstWindow)
   EXPECT_FALSE(LoadWindowPlacement(file).has_value()) << "no file yet";
 }
 
+// A window manager puts the frame (1 px of border, a 20 px title) where the window is asked to
+// open, and reports the content inside it.
+TEST(WindowPlacementTest, AWindowInAFrameOpensWhereItWasLeftAtEveryStart) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("flapclimb-framed-" + std::to_string(getpid()) + ".json")).string();
+  ASSERT_TRUE(SaveWindowPlacement(file, {300, 200, 450, 800, false}));
+  for (int start = 1; start <= 3; ++start) {
+    WindowPlacement shown = *LoadWindowPlacement(file);
+    shown.x += 1;
+    shown.y += 20;
+    ASSERT_TRUE(SaveWindowPlacement(file, FramePlacement(shown, 1, 20)));
+    const auto kept = LoadWindowPlacement(file);
+    EXPECT_EQ(kept->x, 300) << "start " << start;
+    EXPECT_EQ(kept->y, 200) << "start " << start;
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(WindowPlacementTest, ThePlacementAnEarlierVersionKeptIsReadOnceFromItsOldPlace) {
+  SetLogQuiet(true);
+  const auto dir = std::filesystem::temp_directory_path() / ("flapclimb-state-" + std::to_string(getpid()));
+  const std::string file = (dir / "state/window.json").string(), former = (dir / "data/window.json").string();
+  ASSERT_TRUE(SaveWindowPlacement(former, {40, 60, 500, 900, false}));
+  const auto moved = LoadWindowPlacement(file, former);
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_EQ(moved->x, 40);
+  EXPECT_FALSE(std::filesystem::exists(former)) << "read once";
+
+  ASSERT_TRUE(SaveWindowPlacement(file, {70, 80, 500, 900, false}));
+  ASSERT_TRUE(SaveWindowPlacement(former, {40, 60, 500, 900, false}));
+  EXPECT_EQ(LoadWindowPlacement(file, former)->x, 70) << "the new place wins once it exists";
+  std::filesystem::remove_all(dir);
+
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string savedState = state ? state : "";
+  setenv("HOME", "/home/p", 1);
+  setenv("XDG_STATE_HOME", "/var/st", 1);
+  EXPECT_EQ(DefaultPlacementFile("fc"), "/var/st/fc/window.json");
+  setenv("XDG_STATE_HOME", "relative", 1);
+  EXPECT_EQ(DefaultPlacementFile("fc"), "/home/p/.local/state/fc/window.json") << "a relative one is ignored";
+  setenv("HOME", savedHome.c_str(), 1);
+  if (state) setenv("XDG_STATE_HOME", savedState.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+}
+
 }  // namespace
 }  // namespace fc

@@ -152,5 +152,14 @@ TEST_F(InstallServicesTest, UnknownChoicesFallBackWithOneLineEach) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
 }
 
+TEST_F(InstallServicesTest, APlaybackStartsNoLinkOpener) {
+  for (const auto& [replay, opens] : {std::pair{"", true}, {"run.json", false}}) {
+    options_.replay = replay;
+    Engine engine(settings_);
+    InstallServices(engine, options_, automation_);
+    EXPECT_EQ(engine.GetService<System>()->OpenLink("https://flapclimb.example/rate"), opens) << replay;
+  }
+}
+
 }  // namespace
 }  // namespace fc

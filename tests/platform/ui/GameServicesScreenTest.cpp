@@ -29,7 +29,7 @@ class GameServicesScreenTest : public ::testing::Test {
     look.gameServices.scoreCaption = "FLOOR";
     engine_.AddService(std::make_unique<GameServicesScreen>(engine_, *services_, look));
     services_->Describe({{"a.1", "First Heights", "Reach floor 50", "sprites/ui/icon_star.svg", 0},
-                         {"a.2", "Tapper", "Tap a lot", "sprites/ui/play_button.svg", 10},
+                         {"a.2", "Tapper", "Tap 10,000 times", "sprites/ui/play_button.svg", 10, 1000},
                          {"a.3", "Once", "One report", "sprites/ui/play_button.svg", 1}});
     // The game underneath: one button over the whole screen.
     SceneObject& game = engine_.GetScene().Create("Game");
@@ -92,7 +92,8 @@ TEST_F(GameServicesScreenTest, AViewTakesEveryTapUntilItsCloseButton) {
     std::string expected;
   };
   const Case cases[] = {
-      {"Achievements", [&] { services_->ShowAchievements(); }, "Achievements/Card/Face/Row2/State", "4 / 10"},
+      {"Achievements", [&] { services_->ShowAchievements(); }, "Achievements/Card/Face/Row2/State",
+       "4,000 / 10,000"},  // in the taps the description counts, not the reports
       {"Leaderboard", [&] { services_->ShowLeaderboard("board"); }, "Leaderboard/Card/Face/Row1/Score", "FLOOR 57"},
   };
   for (const Case& c : cases) {

@@ -456,6 +456,8 @@ TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
   }
   press(Key::Enter);
   EXPECT_EQ(counter_->hits, 1) << "Enter presses the focused button";
+  press(Key::Space);
+  EXPECT_EQ(counter_->hits, 2) << "and so does Space";
 
   popup.SetActive(true);
   press(Key::Right);
@@ -466,6 +468,29 @@ TEST_F(UiTest, ArrowsMoveAVisibleFocusOverReachableButtonsAndEnterPressesIt) {
 
   ClickAt(10, 10);
   EXPECT_EQ(focused(), "(none)") << "a pointer press hides the focus";
+}
+
+// A prompt that comes up over the focus takes it on the button marked to be focused first, the
+// smaller one here, and a focus shown by the game is pressed by Enter as the player's own.
+TEST_F(UiTest, TheFocusLandsOnAMarkedButtonFirst) {
+  SceneObject& menu = MakeCanvas();
+  UiButton& play = MakeButton(menu, "Play", 160, 600, 560, 800);
+  SceneObject& prompts = MakeCanvas({720, 1280}, 5);
+  SceneObject& prompt = MakeButton(prompts, "Dim", 0, 0, 720, 1280).Object();
+  prompt.Get<UiButton>()->onClick.clear();
+  MakeButton(prompt, "Quit", 160, 500, 560, 700);
+  MakeButton(prompt, "Stay", 200, 300, 520, 400).focusFirst = true;
+  prompt.SetActive(false);
+  Frame();
+  ui_->Focus(play);
+  engine_.GetInput().SetKey(Key::Enter, true);
+  Frame();
+  engine_.GetInput().SetKey(Key::Enter, false);
+  EXPECT_EQ(counter_->hits, 1);
+  prompt.SetActive(true);
+  Frame();
+  ASSERT_NE(ui_->FocusedButton(), nullptr);
+  EXPECT_EQ(ui_->FocusedButton()->Object().Name(), "Stay");
 }
 
 TEST_F(UiTest, SceneBindingsCallByNameWithArguments) {
