@@ -24,6 +24,9 @@ class MenuManager : public Component {
   ObjectRef PlayMenuHolder;
   ObjectRef GameOverMenuHolder;
   ObjectRef BurgerShopMenuHolder;
+  // On the burger shop, for a refused purchase: its scene text, with "{}" where the burgers
+  // missing go.
+  ComponentRef<UiText> BurgersMissingText;
   ObjectRef StoreMenuHolder;
   ObjectRef SettingMenuHolder;
   ObjectRef PauseMenu;
@@ -88,6 +91,8 @@ class MenuManager : public Component {
   virtual int CalculateGiftTime();
   virtual void ResetGiftButtons();
   virtual void BurgerShopEnter();
+  // Told before the burger shop opens for a refused purchase: it says how many burgers are missing.
+  virtual void BurgersMissing(int missing);
   virtual void BurgerShopExit();
   virtual Sequence BurgerShopClose();
   virtual void StoreEnter();
@@ -155,6 +160,8 @@ class MenuManager : public Component {
   bool NewRecordRegister = false;
   bool RunScoreDue = false;
   bool SettingActive = false;
+  std::string burgersMissingFormat_;
+  int burgersMissing_ = 0;  // for the next opening of the burger shop
   bool rateFromSettings_ = false;  // the rating tab was reached from the settings tab
 };
 

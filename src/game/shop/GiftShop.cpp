@@ -120,7 +120,7 @@ void StoreSystem::GetGift(int type) {
       win();
     });
   } else if (!DataManager.Spend(shop.spinPrice, win)) {
-    Send(MenuManager, "BurgerShopEnter");
+    OpenBurgerShop(shop.spinPrice);
     return;
   }
   StartSequence(SlotMachin());

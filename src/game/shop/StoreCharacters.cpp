@@ -64,7 +64,7 @@ void StoreSystem::BuyCharacter(int type) {
   if (type <= 0 || !catalogue.Has(type) || Owned(type)) return;
   const std::string id = keys::OwnedKey(type);
   if (!DataManager.Spend(catalogue.At(type).price, [&] { DataManager.SetData(id, 1); })) {
-    Refuse(true);
+    Refuse(catalogue.At(type).price);
     return;
   }
   StartSequence(PlayerPurchased(id, type));
