@@ -45,6 +45,7 @@ void StoreSystem::RefreshPlayer() {
 void StoreSystem::SelectPlayer() {
   // Only an owned character can be chosen: the button shows for no other.
   if (!Owned(PlayerSelectNumber)) return;
+  chosen_ = true;
   Sound("AddPowerup");
   DataManager.SetData(keys::kPlayerSelect, PlayerSelectNumber);
   RefreshPlayer();
@@ -117,6 +118,9 @@ Sequence StoreSystem::SetRandomCharacter() {
     co_return;
   }
   co_await Wait(kRandomPickDelay);
+  // A character the player bought, won or selected since the menu came up is their choice: the
+  // late pick of the hinted visits must not swap it away.
+  if (chosen_) co_return;
   std::vector<int> owned;
   for (int n = 1; n < CharacterCatalogue::Of(GetEngine()).Count(); ++n)
     if (Owned(n)) owned.push_back(n);

@@ -155,6 +155,7 @@ class StoreSystem : public Component {
   bool SlotMachinOn = false;
   bool ShotButtonAlarm = false;
   bool EarnBurgerButtonAlarm = false;
+  bool chosen_ = false;  // a character was selected on this visit
   float keyRepeatIn_ = 0;  // while an arrow key is held: seconds to its next step
   // The spin under way: what it won, drawn and paid for before the reel moves.
   int spinPrize_ = 0;
