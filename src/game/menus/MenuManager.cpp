@@ -340,6 +340,11 @@ void MenuManager::SaveGameData() {
   RunScoreDue = true;
 }
 
+void MenuManager::PostRunScoreForView() {
+  const AdService* ads = GetEngine().GetService<AdService>();
+  if (!ads || !ads->ShowsFullScreen()) PostRunScore();
+}
+
 void MenuManager::PostRunScore() {
   if (!RunScoreDue) return;
   RunScoreDue = false;

@@ -70,6 +70,8 @@ class MenuManager : public Component {
   void OnActivate() override;
   // A run the player leaves (another window, or minimised) pauses, as the back key would.
   void OnApplicationFocus(bool focused) override;
+  // A run whose final card is up when the game closes is over for good: it is posted then.
+  void OnApplicationQuit() override { PostRunScore(); }
 
   virtual void ScoreUpdate();
   virtual Sequence MainMenuGoUp();
@@ -120,9 +122,12 @@ class MenuManager : public Component {
   bool PauseShown() const;
 
   // Posts the best score to the leaderboard once per run, when the run is over for good (the
-  // player restarts) or the player looks at the leaderboard. A game over only marks it due: a
+  // player restarts, or the game closes) or the player looks at the leaderboard. A game over only marks it due: a
   // revive, even a late video one from the final view, goes on with the same run.
   void PostRunScore();
+  // The same when the player looks at the leaderboard, unless a video that may revive the run
+  // still plays: the run would go on, and count twice.
+  void PostRunScoreForView();
 
   static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
   // From a restart's press to the scene's reload; the game-over card's "Out" slide takes the first part.
