@@ -11,6 +11,7 @@
 #include "game/replay/ReplayRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/Config.h"
 #include "platform/services/SettingsStore.h"
 
 namespace fc {
@@ -65,7 +66,10 @@ int ReplayPlayback::Report(Engine& engine) const {
 }
 
 void StartRecording(Engine& engine, const Options& options) {
-  if (options.record.empty()) return;
+  // The world leaderboard takes a run only as its replay, so a session that may send one records.
+  const Config* config = engine.GetService<Config>();
+  const bool forLeaderboard = config && !config->GetText("online.leaderboardUrl").empty();
+  if (!options.replay.empty() || (options.record.empty() && !forLeaderboard)) return;
   Replay start;
   start.gameVersion = FLAPCLIMB_VERSION;
   start.seed = engine.Settings().seed;
@@ -80,7 +84,7 @@ void StartRecording(Engine& engine, const Options& options) {
 
 bool SaveRecording(Engine& engine, const Options& options) {
   const ReplayRecorder* recorder = engine.GetService<ReplayRecorder>();
-  if (!recorder) return true;
+  if (!recorder || options.record.empty()) return true;
   std::string error;
   if (SaveReplay(options.record, recorder->Finish(engine), error)) return true;
   std::fprintf(stderr, "flapclimb: %s\n", error.c_str());

@@ -13,6 +13,7 @@
 //
 // A submitted replay is checked at once against the rules for replays from anywhere and the
 // server's own bounds, then queued; HTTP threads never play one.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ class Server;
 namespace fc::server {
 
 struct Limits {
-  size_t maxRequestBytes = 1u << 20;     // a request's body; a bot's long run is some 50 KB
+  size_t maxRequestBytes = 1u << 20;    // a request's body; a bot's long run is some 50 KB
   uint64_t maxTicks = 60ull * 60 * 60;  // an hour of game time; plays back in a few seconds
   double registrationsPerMinute = 5;    // per address
   double submissionsPerMinute = 12;     // per player
@@ -79,6 +80,7 @@ class LeaderboardServer {
   RateLimiter registrations_, submissions_, requests_;
   int port_ = 0;
   std::thread serving_;
+  std::atomic<bool> served_ = false;  // the background thread's listening has returned
 };
 
 }  // namespace fc::server
