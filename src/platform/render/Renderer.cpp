@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/PictureLimits.h"
 #include "platform/render/RenderPath.h"
 
 namespace fc {
@@ -161,7 +162,7 @@ void Renderer::OpenWindow() {
   if (placement_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (settings_.windowIcon.empty()) return;
   const std::string iconFile = engine_.AssetFile(settings_.windowIcon);
-  SDL_Surface* icon = iconFile.ends_with(".svg") ? rasters_.Rasterise(iconFile, 0, 0) : IMG_Load(iconFile.c_str());
+  SDL_Surface* icon = iconFile.ends_with(".svg") ? rasters_.Rasterise(iconFile, 0, 0) : LoadPicture(iconFile);
   if (icon) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
