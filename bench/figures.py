@@ -169,7 +169,7 @@ def windowed_rows(args, game, minimal, env, path_env, root, label, cores):
     climbs = [windowed_climb(game, cores, warm, fresh_data(root), True) for _ in range(args.runs)]
     colds = [windowed_climb(game, cores, dict(env, XDG_CACHE_HOME=tempfile.mkdtemp(prefix="cold-", dir=root)), fresh_data(root),
                             False)[2] for _ in range(args.runs)]
-    bare = [float(subprocess.run(pinned(cores, [minimal, "720", "1280", "600"]), env=base, capture_output=True, text=True,
+    bare = [float(subprocess.run(pinned(cores, [minimal, "720", "1280", "300"]), env=base, capture_output=True, text=True,
                                  check=True).stdout) for _ in range(args.runs)]
     least = [run_measured(pinned(cores, [minimal, "720", "1280"]), base)[1] for _ in range(args.runs)]
     median = statistics.median
