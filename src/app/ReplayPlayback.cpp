@@ -47,6 +47,8 @@ ReplayPlayback::~ReplayPlayback() {
 void ReplayPlayback::Start(Engine& engine) const {
   if (!replay_) return;
   if (SettingsStore* store = engine.GetService<SettingsStore>()) RestoreSavedValues(*store, replay_->saved);
+  // Watched in a window, the viewer's window switches are not the player's.
+  engine.IgnoreWindowFocus();
   QueueReplayInput(engine, *replay_);
 }
 

@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
   }
 
   engine.AddService(std::make_unique<fc::BestRunGhost>());
+  const fc::AutoPlayer* bot = nullptr;
   if (options->autoplay)
-    engine.AddService(std::make_unique<fc::AutoPlayer>(options->runs, [](const fc::RunReport& run) {
+    bot = &engine.AddService(std::make_unique<fc::AutoPlayer>(options->runs, [](const fc::RunReport& run) {
       std::printf("%s\n", run.ToJson().dump().c_str());
       std::fflush(stdout);
     }));
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
   if (!settings.drawEveryFrame && !options->screenshot.empty()) engine.DrawNow();
   int status = fc::SaveRecording(engine, *options) ? 0 : 1;
   if (playback.Active()) status = playback.Report(engine);
+  if (bot && bot->StuckRuns() > 0) {
+    std::fprintf(stderr, "flapclimb: the bot was stuck in %d of %d runs\n", bot->StuckRuns(), bot->RunsPlayed());
+    status = 1;
+  }
   engine.Shutdown();
   return status;
 }

@@ -43,5 +43,43 @@ TEST(AutoPlayFlowTest, PlaysRunsWithRevivesReportsEachAndItsRecordingReplaysToTh
   fs::remove_all(dir);
 }
 
+// From the fifth game on a restart shows an interstitial, the third game's menu the rating prompt
+// and the seventh the exit prompt the bot's back key opens: every run still finishes.
+TEST(AutoPlayFlowTest, PlaysPastTheInterstitialsAndPromptsWithAdsOn) {
+  const fs::path dir = fs::temp_directory_path() / ("flapclimb-autoplay-ads-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  test::GameProcess game({"--headless", "--autoplay", "--runs", "8", "--seed", "3", "--data-dir", dir.string()});
+  std::vector<json> runs;
+  for (std::string line; !(line = game.ReadLine()).empty();) runs.push_back(json::parse(line, nullptr, false));
+  EXPECT_EQ(game.Wait(), 0);
+  ASSERT_EQ(runs.size(), 8u);
+  for (const json& run : runs) {
+    EXPECT_FALSE(run.contains("stuck")) << run;
+    EXPECT_GT(run["score"].get<int>(), 50) << run;
+  }
+  fs::remove_all(dir);
+}
+
+// A panel the bot has not been taught (the demo scene's menu) is a fault the bot reports: a stuck
+// line after a minute of game time with what was on top and a screenshot, and a failing exit.
+TEST(AutoPlayFlowTest, APanelTheBotDoesNotKnowEndsTheRunAsStuckAndTheGameFails) {
+  const fs::path dir = fs::temp_directory_path() / ("flapclimb-autoplay-stuck-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  test::GameProcess game({"--headless", "--autoplay", "--runs", "1", "--seed", "5", "--scene", "demo", "--data-dir",
+                          dir.string()});
+  const json run = json::parse(game.ReadLine(), nullptr, false);
+  EXPECT_NE(game.Wait(), 0) << "a stuck run fails the game";
+  ASSERT_TRUE(run.is_object()) << run;
+  EXPECT_EQ(run.value("stuck", false), true) << run;
+  EXPECT_EQ(run.value("phase", ""), "menus") << run;
+  EXPECT_EQ(run["top"], json::array({"Canvas/Menu/Play"})) << run;
+  EXPECT_NEAR(run["time"].get<double>(), 60, 1) << run;
+  const std::string shot = run.value("screenshot", "");
+  ASSERT_FALSE(shot.empty()) << run;
+  EXPECT_GT(fs::file_size(shot), 1000u) << shot;
+  fs::remove(shot);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace fc

@@ -2,37 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fmt/format.h>
 
 #include "game/core/GameDataManager.h"
 #include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
+#include "game/core/Startup.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSystem.h"
 
 namespace fc {
 namespace {
-// A player waits for a panel to settle before pressing on it.
+// A player waits for a panel to settle before pressing on it: the button to press stays where it
+// is for this many looks, and the last press was this many ticks ago.
+constexpr int kSettleLooks = 8;
 constexpr int kMenuPauseTicks = 30;
-// The game-over panel slides in over about a second after a death.
-constexpr int kReviveAfterTicks = 75;
+// A button that moved more than this (canvas pixels) since the last look is still sliding in.
+constexpr float kSettledPixels = 2;
 // Close to a hazard at the moment of death: that hazard is what killed.
 constexpr float kKilledWithin = 0.6f;
 constexpr uint64_t kTicksPerLook = 2;
 constexpr float kPatientSeconds = 3;
+// In a flight nothing but the play menu is on top until a pause or an ad: a glance at the panels
+// every half second is enough.
+constexpr int kLooksPerScreenInFlight = 15;
+// A panel the bot does not know, once it has stayed on top this long (and not a screen passing
+// by), gets its close button or the back key, as a player would try; the back key once in this long.
+constexpr double kUnknownSeconds = 3;
+constexpr double kBackEverySeconds = 2;
+// A press that changed nothing is tried again after this long.
+constexpr double kRepressSeconds = 3;
+// Now and then a player presses the back key on the main menu and meets the exit prompt.
+constexpr int kBackOnMenuEveryRuns = 7;
 
 constexpr std::string_view kPlay = "Canvas/MainMenu/Play";
-constexpr std::string_view kResume = "Canvas/PauseMenu/Card/Resume";
 constexpr std::string_view kBurgerRevive = "Canvas/GameOverMenu/ReviveView/BurgerRevive";
+constexpr std::string_view kVideoRevive = "Canvas/GameOverMenu/ReviveView/VideoRevive";
 constexpr std::string_view kRestart = "Canvas/GameOverMenu/FinalView/Card/Restart";
 constexpr std::string_view kShield = "Canvas/PlayMenu/Shield";
 constexpr std::string_view kTurbo = "Canvas/PlayMenu/Turbo";
-// Whatever a panel that opens by itself (the rating prompt, a notice) offers to close it.
-constexpr std::string_view kPanelClosers[] = {
-    "Canvas/SettingMenu/Card/PopUpTab/Ok",    "Canvas/SettingMenu/Card/RateUsFirstTab/Later",
-    "Canvas/SettingMenu/Card/RateUsTab/Later", "Canvas/SettingMenu/Card/Close",
-    "Canvas/StoreMenu/Card/Close",            "Canvas/BurgerShopMenu/Card/Close"};
 
 const MyPlayer* Character(Engine& engine) {
   return dynamic_cast<const MyPlayer*>(engine.GetScene().FindComponent("MyPlayer"));
@@ -49,14 +62,21 @@ bool HasPowerUpStock(Engine& engine) {
 }  // namespace
 
 nlohmann::json RunReport::ToJson() const {
-  return {{"run", run},
-          {"score", floor},
-          {"burgers", burgers},
-          {"deaths", causes.size()},
-          {"causes", causes},
-          {"deathFloors", deathFloors},
-          {"time", std::round(seconds * 100) / 100},
-          {"stall", std::round(longestStall * 100) / 100}};
+  nlohmann::json line = {{"run", run},
+                         {"score", floor},
+                         {"burgers", burgers},
+                         {"deaths", causes.size()},
+                         {"causes", causes},
+                         {"deathFloors", deathFloors},
+                         {"time", std::round(seconds * 100) / 100},
+                         {"stall", std::round(longestStall * 100) / 100}};
+  if (stuck) {
+    line["stuck"] = true;
+    line["phase"] = phase;
+    line["top"] = onTop;
+    line["screenshot"] = screenshot;
+  }
+  return line;
 }
 
 void AutoPlayer::LateUpdate(Engine& engine) {
@@ -70,35 +90,117 @@ void AutoPlayer::LateUpdate(Engine& engine) {
     if (wallet > lastWallet_) current_.burgers += wallet - lastWallet_;
     lastWallet_ = wallet;
   }
-  if (TapButton(engine, kResume)) return;  // a pause the bot did not ask for
+  FollowRun(engine, view);
+  if (phase_ != Phase::Flying || !flyingOnTop_ || ++looksSinceScreen_ >= kLooksPerScreenInFlight) ReadScreen(engine);
+  if (phase_ == Phase::Flying && flyingOnTop_) Fly(engine, view);
+  else AnswerScreen(engine);
+  Watch(engine);
+  tappedLastLook_ = ticksSinceTap_ < static_cast<int>(kTicksPerLook);
+  last_ = view;
+}
+
+void AutoPlayer::FollowRun(Engine& engine, const BotView& view) {
   switch (phase_) {
     case Phase::Menus:
       // The run begins with the Play the bot pressed, not with the last run's scene still fading.
       if (playPressed_ && RunState::Enable && !MyPlayer::isDead) {
         playPressed_ = false;
         phase_ = Phase::Flying;
-        break;
+        Progressed(engine);
       }
-      OnMenus(engine);
       break;
     case Phase::Flying:
       if (MyPlayer::isDead) {
         current_.causes.push_back(CauseOfDeath(view));
         current_.deathFloors.push_back(RunState::Score);
         phase_ = Phase::Down;
-        ticksDown_ = 0;
         revivePressed_ = false;
-        break;
+        Progressed(engine);
       }
-      Fly(engine, view);
       break;
     case Phase::Down:
-      ++ticksDown_;
-      AfterDeath(engine);
+      if (!MyPlayer::isDead && !RunState::InGameOver) {
+        phase_ = Phase::Flying;
+        bestHeightAt_ = engine.Time().time;  // time spent down is no stall
+        Progressed(engine);
+      }
       break;
   }
-  tappedLastLook_ = ticksSinceTap_ < static_cast<int>(kTicksPerLook);
-  last_ = view;
+}
+
+void AutoPlayer::ReadScreen(Engine& engine) {
+  looksSinceScreen_ = 0;
+  std::vector<OnScreen> now;
+  if (UiSystem* ui = engine.GetService<UiSystem>())
+    for (const UiSystem::Reachable& r : ui->ReachableButtons()) now.push_back({r.button->Object().Path(), r.at});
+  std::vector<std::string> paths;
+  for (const OnScreen& o : now) paths.push_back(o.path);
+  if (paths != onTopPaths_) Progressed(engine);
+  onTop_ = std::move(now);
+  onTopPaths_ = std::move(paths);
+  const PanelChoice choice = ChoosePanelAnswer(PanelAnswers(), onTopPaths_, {});
+  flyingOnTop_ = choice.row && choice.row->answer == Answer::Fly;
+}
+
+void AutoPlayer::AnswerScreen(Engine& engine) {
+  const Situation situation{played_ + 1,
+                            !revivePressed_ && GameDataManager(engine).GetBurgar() >= RunState::ReviveNumber,
+                            !revivePressed_ && !videoWatched_};
+  const PanelChoice choice = ChoosePanelAnswer(PanelAnswers(), onTopPaths_, situation);
+  const double now = engine.Time().unscaledTime;
+  const bool unknown = !choice.row && !onTopPaths_.empty();
+  if (!unknown) unknownSince_ = now;
+  std::string press;
+  if (choice.row && choice.row->answer == Answer::Press) {
+    press = choice.path;
+  } else if (unknown && now - unknownSince_ >= kUnknownSeconds) {
+    const auto closer = std::ranges::find_if(onTopPaths_, [](const std::string& p) { return ClosesAPanel(p); });
+    if (closer != onTopPaths_.end()) press = *closer;
+    else PressBack(engine);
+  }
+  const auto shown = std::ranges::find_if(onTop_, [&](const OnScreen& o) { return o.path == press; });
+  if (press.empty() || shown == onTop_.end()) {
+    settling_.clear();
+    return;
+  }
+  const bool still = press == settling_ && std::abs(shown->at.x - settlingAt_.x) <= kSettledPixels &&
+                     std::abs(shown->at.y - settlingAt_.y) <= kSettledPixels;
+  settledLooks_ = still ? settledLooks_ + 1 : 0;
+  settling_ = press;
+  settlingAt_ = shown->at;
+  if (settledLooks_ < kSettleLooks || ticksSinceMenuTap_ < kMenuPauseTicks) return;
+  // One press a panel: a button stays up while what it started plays out (a restart's fade).
+  if (press == pressed_ && now - pressedAt_ < kRepressSeconds) return;
+  if (press == kPlay && situation.run % kBackOnMenuEveryRuns == 0 && !backOnMenu_) {
+    backOnMenu_ = true;
+    PressBack(engine);
+    return;
+  }
+  Press(engine, *shown);
+}
+
+void AutoPlayer::Press(Engine& engine, const OnScreen& button) {
+  engine.GetInput().QueueTap(0, button.at);
+  ticksSinceMenuTap_ = 0;
+  ticksSinceTap_ = 0;
+  settling_.clear();
+  pressed_ = button.path;
+  pressedAt_ = engine.Time().unscaledTime;
+  if (button.path == kPlay) StartRun(engine);
+  else if (button.path == kRestart) FinishRun(engine);
+  else if (button.path == kBurgerRevive) revivePressed_ = true;
+  else if (button.path == kVideoRevive) revivePressed_ = videoWatched_ = true;
+}
+
+void AutoPlayer::PressBack(Engine& engine) {
+  const double now = engine.Time().unscaledTime;
+  if (now - lastBack_ < kBackEverySeconds) return;
+  lastBack_ = now;
+  Input& input = engine.GetInput();
+  const uint64_t tick = engine.Time().frameCount + 1;
+  input.QueueEvent(tick, InputEvent::KeyPress(Key::Escape, true));
+  input.QueueEvent(tick + 1, InputEvent::KeyPress(Key::Escape, false));
+  ticksSinceMenuTap_ = 0;
 }
 
 void AutoPlayer::Fly(Engine& engine, const BotView& view) {
@@ -107,6 +209,7 @@ void AutoPlayer::Fly(Engine& engine, const BotView& view) {
   if (view.position.y > bestHeight_) {
     bestHeight_ = view.position.y;
     bestHeightAt_ = now;
+    Progressed(engine);
   }
   current_.longestStall = std::max(current_.longestStall, now - bestHeightAt_);
   Learn(view);
@@ -178,20 +281,15 @@ std::string AutoPlayer::CauseOfDeath(const BotView& view) const {
   return lastDanger_.empty() ? "unknown" : lastDanger_;
 }
 
-void AutoPlayer::AfterDeath(Engine& engine) {
-  if (!MyPlayer::isDead && !RunState::InGameOver) {
-    phase_ = Phase::Flying;
-    bestHeightAt_ = engine.Time().time;  // time spent down is no stall
-    return;
-  }
-  if (ticksDown_ < kReviveAfterTicks) return;
-  // One press per death: the button stays up while its panel slides away.
-  const GameDataManager data(engine);
-  if (!revivePressed_ && data.GetBurgar() >= RunState::ReviveNumber && TapButton(engine, kBurgerRevive)) {
-    revivePressed_ = true;
-    return;
-  }
-  if (TapButton(engine, kRestart)) FinishRun(engine);
+void AutoPlayer::StartRun(Engine& engine) {
+  playPressed_ = true;
+  backOnMenu_ = false;
+  videoWatched_ = false;
+  current_ = RunReport{};
+  runStart_ = engine.Time().time;
+  bestHeight_ = -1e9f;
+  bestHeightAt_ = runStart_;
+  lastWallet_ = GameDataManager(engine).GetBurgar();
 }
 
 void AutoPlayer::FinishRun(Engine& engine) {
@@ -199,32 +297,50 @@ void AutoPlayer::FinishRun(Engine& engine) {
   current_.floor = RunState::Score;
   current_.seconds = engine.Time().time - runStart_;
   if (report_) report_(current_);
+  current_ = RunReport{};
+  runStart_ = engine.Time().time;
   phase_ = Phase::Menus;
+  playPressed_ = false;
   if (runs_ > 0 && played_ >= runs_) engine.RequestQuit();
 }
 
-void AutoPlayer::OnMenus(Engine& engine) {
-  for (const std::string_view closer : kPanelClosers)
-    if (TapButton(engine, closer)) return;
-  if (!playPressed_ && TapButton(engine, kPlay)) {
-    playPressed_ = true;
-    current_ = RunReport{};
-    runStart_ = engine.Time().time;
-    bestHeight_ = -1e9f;
-    bestHeightAt_ = runStart_;
-    lastWallet_ = GameDataManager(engine).GetBurgar();
-  }
+void AutoPlayer::Progressed(Engine& engine) { lastProgress_ = engine.Time().unscaledTime; }
+
+void AutoPlayer::Watch(Engine& engine) {
+  if (engine.Time().unscaledTime - lastProgress_ < kStuckSeconds) return;
+  constexpr const char* kPhases[] = {"menus", "flying", "down"};
+  ++stuck_;
+  current_.stuck = true;
+  current_.phase = kPhases[static_cast<int>(phase_)];
+  current_.onTop = onTopPaths_;
+  current_.screenshot = SaveScreenshot(engine);
+  FinishRun(engine);
+  // The next run starts from a fresh game scene, at the game's pace.
+  engine.SetTimeScale(1);
+  engine.LoadScene(Startup::kGameScene);
+  onTop_.clear();
+  onTopPaths_.clear();
+  flyingOnTop_ = false;
+  Progressed(engine);
+}
+
+std::string AutoPlayer::SaveScreenshot(Engine& engine) const {
+  Renderer* renderer = engine.GetService<Renderer>();
+  if (!renderer || !renderer->Ready()) return "";
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            fmt::format("flapclimb-stuck-seed{}-run{}.png", engine.Settings().seed, played_ + 1))
+                               .string();
+  if (!engine.Settings().drawEveryFrame) engine.DrawNow();
+  return renderer->SaveScreenshot(file) ? file : "";
 }
 
 bool AutoPlayer::TapButton(Engine& engine, std::string_view path) {
-  if (ticksSinceMenuTap_ < kMenuPauseTicks) return false;
   UiSystem* ui = engine.GetService<UiSystem>();
   const SceneObject* object = engine.GetScene().FindByPath(path);
   if (!ui || !object || !object->ActiveInHierarchy()) return false;
   const std::optional<Vec2> at = ui->CanvasCentreOf(*object);
   if (!at || !ui->ButtonAt(*at) || &ui->ButtonAt(*at)->Object() != object) return false;
   engine.GetInput().QueueTap(0, *at);
-  ticksSinceMenuTap_ = 0;
   ticksSinceTap_ = 0;
   return true;
 }

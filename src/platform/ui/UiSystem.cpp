@@ -143,6 +143,26 @@ UiButton* UiSystem::TopmostAt(const std::vector<Placed>& placed, Vec2 p) const {
   return nullptr;
 }
 
+std::vector<UiSystem::Reachable> UiSystem::ReachableButtons() {
+  // A panel waiting off screen keeps its buttons, and nothing must press them.
+  const auto& placed = Layout();
+  const Renderer* renderer = engine_.GetService<Renderer>();
+  const PixelRect screen{0, 0, renderer ? static_cast<float>(renderer->TargetWidth()) : 0.0f,
+                         renderer ? static_cast<float>(renderer->TargetHeight()) : 0.0f};
+  const float kx = renderer ? Renderer::kReferenceWidth / screen.w : 1.0f;
+  const float ky = renderer ? Renderer::kReferenceHeight / screen.h : 1.0f;
+  std::vector<Reachable> out;
+  for (const Placed& p : placed) {
+    UiButton* b = p.object->Get<UiButton>();
+    const Vec2 centre{p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f};
+    if (!b || !Inside(screen, centre) || TopmostAt(placed, centre) != b) continue;
+    // A button bound to nothing only keeps taps off what lies beneath a panel: it is no control.
+    if (!b->IsBound() && !b->keepsSideArrows) continue;
+    out.push_back({b, p.rect, {centre.x * kx, centre.y * ky}});
+  }
+  return out;
+}
+
 std::vector<UiButton*> UiSystem::ActiveButtons() {
   std::vector<UiButton*> out;
   for (const Placed& p : Layout())
@@ -155,6 +175,19 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
     if (p.object == &object) {
       rect = p.rect;
       return true;
+    }
+  return false;
+}
+
+bool UiSystem::TextBoxOf(const SceneObject& object, PixelRect& box) {
+  Renderer* renderer = engine_.GetService<Renderer>();
+  UiText* text = object.Get<UiText>();
+  if (!renderer || !renderer->Ready() || !text) return false;
+  for (const Placed& p : Layout())
+    if (p.object == &object) {
+      const std::optional<PixelRect> glyphs = text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
+      if (glyphs) box = *glyphs;
+      return glyphs.has_value();
     }
   return false;
 }
@@ -195,24 +228,13 @@ void UiSystem::FollowKeys(const Input& input) {
   const auto arrow = std::ranges::find_if(arrows, [&](const auto& a) { return input.KeyDown(a.first); });
   const bool moved = arrow != std::end(arrows);
   if (!moved && !focusShown_) return;
-  // Reachable: its centre is on screen and a tap there would press it, so nothing covers it. A
-  // panel waiting off screen keeps its buttons, and Enter must not press them.
-  const auto& placed = Layout();
-  const Renderer* renderer = engine_.GetService<Renderer>();
-  const PixelRect screen{0, 0, renderer ? static_cast<float>(renderer->TargetWidth()) : 0.0f,
-                         renderer ? static_cast<float>(renderer->TargetHeight()) : 0.0f};
   std::vector<UiButton*> buttons;
   std::vector<PixelRect> rects;
   size_t current = SIZE_MAX;
-  for (const Placed& p : placed) {
-    UiButton* b = p.object->Get<UiButton>();
-    const Vec2 centre{p.rect.x + p.rect.w * 0.5f, p.rect.y + p.rect.h * 0.5f};
-    if (!b || !Inside(screen, centre) || TopmostAt(placed, centre) != b) continue;
-    // A button bound to nothing only keeps taps off what lies beneath a panel: it is no control.
-    if (!b->IsBound() && !b->keepsSideArrows) continue;
-    if (p.object->Handle() == focus_) current = buttons.size();
-    buttons.push_back(b);
-    rects.push_back(p.rect);
+  for (const Reachable& r : ReachableButtons()) {
+    if (r.button->Object().Handle() == focus_) current = buttons.size();
+    buttons.push_back(r.button);
+    rects.push_back(r.rect);
   }
   if (buttons.empty()) return;
   const bool sideways = moved && arrow->second.y == 0;

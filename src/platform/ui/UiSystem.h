@@ -50,9 +50,21 @@ class UiSystem : public Service {
   bool PressConsumed() const { return consumed_; }
   // Every active button, in drawing order.
   std::vector<UiButton*> ActiveButtons();
+  // The buttons a tap could reach, in drawing order: the centre is on screen, nothing covers it,
+  // and it is bound to something (a button bound to nothing only keeps taps off what lies under a
+  // panel). What the keyboard focus moves among, and what a player sees they can press.
+  struct Reachable {
+    UiButton* button;
+    PixelRect rect;  // target pixels, y down
+    Vec2 at;         // its centre as a reference canvas point, where a tap presses it
+  };
+  std::vector<Reachable> ReachableButtons();
   // Where a UI object is drawn, in target pixels (y down); false when it is not on an active
   // canvas or is inactive.
   bool RectOf(const SceneObject& object, PixelRect& rect);
+  // Where a UI object's text lies once laid out in its rectangle, in target pixels (y down);
+  // false when it has no text drawn or is not shown.
+  bool TextBoxOf(const SceneObject& object, PixelRect& box);
   // The middle of a UI object as a reference canvas point (y down), where a tap presses it;
   // nullopt when it is not shown.
   std::optional<Vec2> CanvasCentreOf(const SceneObject& object);
