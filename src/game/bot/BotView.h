@@ -6,14 +6,18 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 namespace fc {
 
 class Engine;
+class Scene;
 class SceneObject;
 
 struct SeenShape {
@@ -110,10 +114,15 @@ class BotEyes {
     double struckAt = -1, every = 0;
   };
   void SeePiston(const SceneObject& plunger, const SceneObject& piston, double now, BotView& view);
+  // The object with `tag`, found again only when the one seen last is gone.
+  static SceneObject* Find(Scene& scene, std::string_view tag, ObjectHandle& seen);
 
-  std::unordered_map<uint64_t, Track> tracks_;
+  // By shape id, sorted: what was seen at the last look, and what this look sees.
+  using SeenTrack = std::pair<uint64_t, Track>;
+  std::vector<SeenTrack> tracks_, tracksNow_;
   std::unordered_map<uint64_t, PistonTrack> pistons_, pistonsNow_;
   uint64_t lastLook_ = 0;
+  ObjectHandle camera_, character_;
 };
 
 }  // namespace fc

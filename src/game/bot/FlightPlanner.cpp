@@ -34,6 +34,7 @@ struct Outcome {
   float height = 0;
   int pickups = 0;
   bool tapsNext = false;  // taps in the first tick, the one a tap asked for now lands in
+  int firstTap = 0;       // the tick of its first tap; 0: none
   const SeenShape* killer = nullptr;
   double Score(float caution) const {
     return lived * 1000.0 + std::min(clearance, kComfort) * 400.0 * caution + height * 20.0 + pickups * 8.0;
@@ -92,7 +93,11 @@ class ShapeBands {
 
  private:
   static constexpr int kCount = static_cast<int>((kBelow + kAbove) / kBand);
-  int Band(float y) const { return static_cast<int>(std::floor((y - base_) / kBand)); }
+  // Every height below the lowest band is band -1: the truncation needs no floor.
+  int Band(float y) const {
+    const float band = (y - base_) / kBand;
+    return band < 0 ? -1 : static_cast<int>(band);
+  }
   float base_ = 0;
   std::vector<const SeenShape*> shapes_;
   std::vector<int> bands_[kCount];
@@ -123,6 +128,11 @@ class Flight {
   void Fly(Course c, int t, std::span<Future> group) {
     for (; t <= FlightPlanner::kHorizonTicks; ++t) {
       if (!Advance(c, t)) break;
+      // Until the thumb may tap again the group flies as one.
+      if (c.f.sinceTap < FlightPlanner::kMinTicksBetweenTaps) {
+        Decide(c, t, false);
+        continue;
+      }
       const auto tapping = std::partition(group.begin(), group.end(),
                                           [&](const Future& f) { return Taps(c.f, t, f.rhythm); });
       const size_t taps = static_cast<size_t>(tapping - group.begin());
@@ -191,6 +201,7 @@ class Flight {
       c.f.v = {rules_.flapSide * c.f.dir, rules_.flapUp};
       c.f.sinceTap = 0;
       if (t == 1) c.out.tapsNext = true;
+      if (c.out.firstTap == 0) c.out.firstTap = t;
     }
     c.out.lived = t;
     c.out.height = c.f.p.y - view_.position.y;
@@ -227,6 +238,7 @@ FlightPlan FlightPlanner::Plan(const BotView& view, const FlightRules& rules, in
       bestOutcome = o;
     }
   best.tapNow = bestOutcome.tapsNext;
+  best.firstTap = bestOutcome.firstTap;
   best.survives = bestOutcome.lived >= kHorizonTicks;
   best.danger = bestOutcome.killer;
   return best;
