@@ -69,6 +69,9 @@ struct SeenShape {
   // shape is once for all its futures. A gap of `within` or more may come back as just `within`,
   // unmeasured: most shapes are far from most points of a flight.
   float GapFrom(Vec2 c, Vec2 p, float r, float within = 1e9f) const {
+    return OutlineGap(circle, radius, half, c, p, r, within);
+  }
+  static float OutlineGap(bool circle, float radius, Vec2 half, Vec2 c, Vec2 p, float r, float within) {
     if (circle) {
       const float dx = std::abs(p.x - c.x), dy = std::abs(p.y - c.y), reach = radius + r + within;
       if (dx >= reach || dy >= reach) return within;

@@ -57,10 +57,21 @@ class ShapeBands {
     bool there = false;  // may be where it could kill (a piston between strikes is not)
     bool known = false;
   };
+  // What a future asks of a shape at each tick, kept side by side for the many asks.
+  struct Outline {
+    Vec2 half;
+    float radius;
+    bool circle;
+    SeenShape::Kind kind;
+    float GapFrom(Vec2 c, Vec2 p, float r, float within) const {
+      return SeenShape::OutlineGap(circle, radius, half, c, p, r, within);
+    }
+  };
 
   void Fill(const BotView& view, float reach) {
     base_ = view.position.y - kBelow;
     shapes_.clear();
+    outlines_.clear();
     for (std::vector<int>& band : bands_) band.clear();
     const float horizon = FlightPlanner::kHorizonTicks * kTick;
     for (const SeenShape& s : view.shapes) {
@@ -69,12 +80,14 @@ class ShapeBands {
       if (hi < 0 || lo >= kCount) continue;
       const int index = static_cast<int>(shapes_.size());
       shapes_.push_back(&s);
+      outlines_.push_back({s.half, s.radius, s.circle, s.kind});
       for (int b = std::max(lo, 0); b <= std::min(hi, kCount - 1); ++b) bands_[b].push_back(index);
     }
     placed_.assign(shapes_.size() * kTicks, Placed{});
   }
   size_t Count() const { return shapes_.size(); }
   const SeenShape& Shape(int index) const { return *shapes_[index]; }
+  const Outline& OutlineOf(int index) const { return outlines_[index]; }
   // The shapes that may be at height `y`, by index.
   const std::vector<int>& At(float y) const {
     static const std::vector<int> kNone;
@@ -100,6 +113,7 @@ class ShapeBands {
   }
   float base_ = 0;
   std::vector<const SeenShape*> shapes_;
+  std::vector<Outline> outlines_;
   std::vector<int> bands_[kCount];
   std::vector<Placed> placed_;
 };
@@ -162,7 +176,7 @@ class Flight {
       f.v = {-rules_.wallSide, rules_.wallUp};
     }
     for (const int i : bands_.At(f.p.y)) {
-      const SeenShape& s = bands_.Shape(i);
+      const ShapeBands::Outline& s = bands_.OutlineOf(i);
       const ShapeBands::Placed& at = bands_.Where(i, t);
       if (!at.there) continue;
       const bool deadly = s.kind == SeenShape::Kind::Deadly;
@@ -172,7 +186,7 @@ class Flight {
       if (deadly) {
         c.out.clearance = std::min(c.out.clearance, gap);
         if (gap < 0) {
-          c.out.killer = &s;
+          c.out.killer = &bands_.Shape(i);
           return false;
         }
       } else if (const uint64_t bit = uint64_t{1} << i; gap < 0 && !(c.taken & bit)) {
