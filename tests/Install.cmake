@@ -7,7 +7,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(rc)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
-set(id example.flapclimb.FlapClimb)
+set(id com.flapclimb.FlapClimb)
 foreach(file bin/flapclimb share/flapclimb/assets/scenes/scenes.json share/applications/${id}.desktop
              share/metainfo/${id}.metainfo.xml share/icons/hicolor/scalable/apps/${id}.svg
              share/icons/hicolor/48x48/apps/${id}.png share/icons/hicolor/512x512/apps/${id}.png)
@@ -15,6 +15,12 @@ foreach(file bin/flapclimb share/flapclimb/assets/scenes/scenes.json share/appli
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+
+# Installed without the build's debug information.
+execute_process(COMMAND readelf --section-headers --wide "${prefix}/bin/flapclimb" OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(rc OR sections MATCHES "\\.debug_info")
+  message(FATAL_ERROR "the installed game is not stripped (${rc})")
+endif()
 
 execute_process(COMMAND "${prefix}/bin/flapclimb" --version WORKING_DIRECTORY "${WORK_DIR}/elsewhere"
                 OUTPUT_VARIABLE version RESULT_VARIABLE rc)

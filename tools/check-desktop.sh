@@ -21,7 +21,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake -DBUILD_DIR="$build" -DWORK_DIR="$scratch/play" -P "$root/tests/Install.cmake"
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-id=example.flapclimb.FlapClimb
+id=com.flapclimb.FlapClimb
 desktop-file-validate "$scratch/prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$scratch/prefix/share/metainfo/$id.metainfo.xml"
 echo "installed, played from elsewhere, desktop entry and metadata valid"

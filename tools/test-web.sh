@@ -2,11 +2,14 @@
 # The browser build's smoke test: builds build-web/ (tools/build-web.sh), serves it on 127.0.0.1,
 # and drives Debian's headless Chromium through it with touches only, at 1x, 2x, 2.6x and 3x
 # pixel ratios (tools/web/smoke-test.js says what it checks). Its browser driver comes from npm.
-# Usage: tools/test-web.sh [--no-build] [SCREENSHOT_DIR]
+# --no-browser only builds and weighs the page, for a machine that reaches no npm registry (CI).
+# Usage: tools/test-web.sh [--no-build] [--no-browser] [SCREENSHOT_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache="${FLAPCLIMB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/flapclimb-web}"
 if [ "${1:-}" = "--no-build" ]; then shift; else bash "$root/tools/build-web.sh"; fi
+bash "$root/tools/web/page-size.sh" "$root/build-web"
+[ "${1:-}" = "--no-browser" ] && exit 0
 shots=${1:-"$root/build-web/smoke"}
 mkdir -p "$shots"
 

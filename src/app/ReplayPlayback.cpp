@@ -11,6 +11,7 @@
 #include "game/replay/ReplayRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/Config.h"
 #include "platform/services/SettingsStore.h"
 
 namespace fc {
@@ -46,6 +47,8 @@ ReplayPlayback::~ReplayPlayback() {
 void ReplayPlayback::Start(Engine& engine) const {
   if (!replay_) return;
   if (SettingsStore* store = engine.GetService<SettingsStore>()) RestoreSavedValues(*store, replay_->saved);
+  // Watched in a window, the viewer's window switches are not the player's.
+  engine.IgnoreWindowFocus();
   QueueReplayInput(engine, *replay_);
 }
 
@@ -63,7 +66,10 @@ int ReplayPlayback::Report(Engine& engine) const {
 }
 
 void StartRecording(Engine& engine, const Options& options) {
-  if (options.record.empty()) return;
+  // The world leaderboard takes a run only as its replay, so a session that may send one records.
+  const Config* config = engine.GetService<Config>();
+  const bool forLeaderboard = config && !config->GetText("online.leaderboardUrl").empty();
+  if (!options.replay.empty() || (options.record.empty() && !forLeaderboard)) return;
   Replay start;
   start.gameVersion = FLAPCLIMB_VERSION;
   start.seed = engine.Settings().seed;
@@ -78,7 +84,7 @@ void StartRecording(Engine& engine, const Options& options) {
 
 bool SaveRecording(Engine& engine, const Options& options) {
   const ReplayRecorder* recorder = engine.GetService<ReplayRecorder>();
-  if (!recorder) return true;
+  if (!recorder || options.record.empty()) return true;
   std::string error;
   if (SaveReplay(options.record, recorder->Finish(engine), error)) return true;
   std::fprintf(stderr, "flapclimb: %s\n", error.c_str());

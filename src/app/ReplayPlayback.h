@@ -37,7 +37,8 @@ class ReplayPlayback {
   std::string scratchDir_;
 };
 
-// Adds the recorder when --record asks for one. Before the first scene loads.
+// Adds the recorder when --record asks for one, or when the world leaderboard (online.leaderboardUrl)
+// may want a run's replay; never while a replay plays. Before the first scene loads.
 void StartRecording(Engine& engine, const Options& options);
 // Writes the recording; false (with a line on standard error) when it cannot be written.
 bool SaveRecording(Engine& engine, const Options& options);

@@ -35,6 +35,7 @@
 #include "game/player/Shield.h"
 #include "game/shop/ShopTable.h"
 #include "game/shop/StoreSystem.h"
+#include "game/shop/WalletLabel.h"
 #include "game/world/FloorText.h"
 #include "game/world/FxManager.h"
 #include "game/world/MapGenerator.h"
@@ -69,6 +70,7 @@ void RegisterGameComponents(Engine& engine) {
   r.Register<GhostSwitch>();
   r.Register<AudioManager>();
   r.Register<StoreSystem>();
+  r.Register<WalletLabel>();
   r.Register<IPCheck>();
   r.Register<RollingBox>();
   r.Register<TeskSocial>();

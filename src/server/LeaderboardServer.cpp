@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "game/replay/ReplayRules.h"
 #include "server/DisplayName.h"
 #include "server/Secrets.h"
+#include "server/WallClock.h"
 
 namespace fc::server {
 namespace {
@@ -17,11 +19,6 @@ using nlohmann::json;
 
 // A replay's lease: its playback's limit and time to spare for writing the verdict.
 constexpr auto kLeaseSpare = std::chrono::seconds(30);
-
-int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 void Reply(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -49,12 +46,18 @@ json EntryJson(const BoardEntry& e) {
 
 const char* StatusText(int status) {
   switch (status) {
-    case 404: return "there is nothing at this address";
-    case 405: return "this address does not take that method";
-    case 408: return "the request took too long to arrive";
-    case 413: return "the request is too large";
-    case 414: return "the address is too long";
-    default: return "the request cannot be served";
+    case 404:
+      return "there is nothing at this address";
+    case 405:
+      return "this address does not take that method";
+    case 408:
+      return "the request took too long to arrive";
+    case 413:
+      return "the request is too large";
+    case 414:
+      return "the address is too long";
+    default:
+      return "the request cannot be served";
   }
 }
 
@@ -62,8 +65,10 @@ const char* StatusText(int status) {
 
 LeaderboardServer::LeaderboardServer(ServerSettings settings)
     : settings_(std::move(settings)),
-      registrations_(settings_.limits.registrationsPerMinute / 60, std::max(1.0, settings_.limits.registrationsPerMinute)),
-      submissions_(settings_.limits.submissionsPerMinute / 60, std::max(1.0, settings_.limits.submissionsPerMinute / 2)),
+      registrations_(settings_.limits.registrationsPerMinute / 60,
+                     std::max(1.0, settings_.limits.registrationsPerMinute)),
+      submissions_(settings_.limits.submissionsPerMinute / 60,
+                   std::max(1.0, settings_.limits.submissionsPerMinute / 2)),
       requests_(settings_.limits.requestsPerSecond, std::max(1.0, settings_.limits.requestsPerSecond * 2)) {
   store_ = OpenStore(settings_.database);
   store_->Migrate();
@@ -86,8 +91,17 @@ bool LeaderboardServer::Bind() {
   http_->set_read_timeout(settings_.limits.readTimeoutSeconds);
   http_->set_write_timeout(settings_.limits.writeTimeoutSeconds);
   http_->set_keep_alive_timeout(5);
+  // The library listens with a queue of 5 connections, and a crowd of clients arriving at once
+  // finds the rest reset: the listening socket, seen as it is made, is given a longer queue.
+  int listening = -1;
+  http_->set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   port_ = settings_.port == 0 ? http_->bind_to_any_port(settings_.host)
                               : (http_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1);
+  constexpr int kListenQueue = 1024;
+  if (port_ > 0 && listening >= 0) ::listen(listening, kListenQueue);
   return port_ > 0;
 }
 
@@ -154,14 +168,18 @@ void LeaderboardServer::Route() {
     if (const std::string refusal = ReplayRefusal(req.body, FLAPCLIMB_VERSION, replay); !refusal.empty())
       return Fail(res, 422, "the replay is refused: " + refusal);
     if (replay.endTick > settings_.limits.maxTicks)
-      return Fail(res, 422, fmt::format("the replay is refused: it lasts {} ticks, more than the {} this server plays",
-                                        replay.endTick, settings_.limits.maxTicks));
+      return Fail(res, 422,
+                  fmt::format("the replay is refused: it lasts {} ticks, more than the {} this server plays",
+                              replay.endTick, settings_.limits.maxTicks));
     if (!replay.endScore) return Fail(res, 422, "the replay is refused: its end claims no score (end.score)");
-    // What is kept and played is the replay as the game writes it, so that the same replay in
-    // other spacing is the same replay.
-    const std::string canonical = ReplayToJson(replay).dump();
-    const std::optional<int64_t> run =
-        store_->AddRun(player->id, canonical, Sha256Hex(canonical), *replay.endScore, WallSeconds());
+    // What is kept and played is the replay as the game writes it. A run is known by what was
+    // played, whatever start values come with it, so that a copy of another player's run with a
+    // saved value changed is the same run.
+    const json played = ReplayToJson(replay);
+    const std::string canonical = played.dump();
+    const std::string digest =
+        Sha256Hex(json::array({played["seed"], played["scene"], played["config"], played["input"], played["end"]}).dump());
+    const std::optional<int64_t> run = store_->AddRun(player->id, canonical, digest, *replay.endScore, WallSeconds());
     if (!run) return Fail(res, 409, "this replay has been submitted before");
     queue_->Wake();
     Reply(res, 202, {{"run", *run}, {"state", "pending"}});

@@ -30,7 +30,7 @@ class Server;
 namespace fc::server {
 
 struct Limits {
-  size_t maxRequestBytes = 1u << 20;     // a request's body; a bot's long run is some 50 KB
+  size_t maxRequestBytes = 1u << 20;    // a request's body; a bot's long run is some 50 KB
   uint64_t maxTicks = 60ull * 60 * 60;  // an hour of game time; plays back in a few seconds
   double registrationsPerMinute = 5;    // per address
   double submissionsPerMinute = 12;     // per player

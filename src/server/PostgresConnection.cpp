@@ -18,7 +18,8 @@ class PostgresTransaction : public SqlTransaction {
     for (const SqlValue& p : params)
       texts.push_back(std::holds_alternative<int64_t>(p) ? std::to_string(std::get<int64_t>(p))
                                                          : std::get<std::string>(p));
-    const pqxx::result result = work_.exec_prepared(c_.PreparedName(statement), pqxx::prepare::make_dynamic_params(texts));
+    const pqxx::result result =
+        work_.exec_prepared(c_.PreparedName(statement), pqxx::prepare::make_dynamic_params(texts));
     SqlRows rows;
     for (const pqxx::row& r : result) {
       SqlRow& row = rows.emplace_back();

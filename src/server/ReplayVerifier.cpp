@@ -1,16 +1,17 @@
 #include "server/ReplayVerifier.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -66,15 +67,19 @@ ChildOutcome Collect(pid_t child, int outFd, Clock::time_point deadline) {
     if (ready <= 0) continue;
     const ssize_t got = read(outFd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) open = false;
-    else if (outcome.out.size() < kMaxOutput) outcome.out.append(buffer, static_cast<size_t>(got));
+    if (got <= 0)
+      open = false;
+    else if (outcome.out.size() < kMaxOutput)
+      outcome.out.append(buffer, static_cast<size_t>(got));
   }
   // Its output has ended; it exits next, or is made to.
   while (!outcome.timedOut) {
     const pid_t done = waitpid(child, &outcome.status, WNOHANG);
     if (done == child) return outcome;
-    if (Clock::now() >= deadline) outcome.timedOut = true;
-    else usleep(2000);
+    if (Clock::now() >= deadline)
+      outcome.timedOut = true;
+    else
+      usleep(2000);
   }
   kill(child, SIGKILL);
   while (waitpid(child, &outcome.status, 0) < 0 && errno == EINTR) {
@@ -97,8 +102,11 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
   }
 
   std::vector<std::string> args = {settings_.gameExecutable, "--headless", "--replay", replayPath};
-  std::vector<std::string> env = {"TMPDIR=" + folder, "HOME=" + folder, "XDG_DATA_HOME=" + folder + "/data",
-                                  "XDG_CACHE_HOME=" + folder + "/cache", "SDL_AUDIODRIVER=dummy",
+  std::vector<std::string> env = {"TMPDIR=" + folder,
+                                  "HOME=" + folder,
+                                  "XDG_DATA_HOME=" + folder + "/data",
+                                  "XDG_CACHE_HOME=" + folder + "/cache",
+                                  "SDL_AUDIODRIVER=dummy",
                                   "SDL_VIDEODRIVER=offscreen"};
   if (!settings_.assetsDir.empty()) env.push_back("FLAPCLIMB_ASSETS=" + settings_.assetsDir);
   std::vector<char*> argv, envp;
@@ -122,13 +130,18 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
     close(pipeFds[0]);
     return Failed(fmt::format("cannot start {}: {}", settings_.gameExecutable, std::strerror(spawned)));
   }
+  // Playbacks are the server's bulk work: requests, served meanwhile on the same cores, come first.
+  constexpr int kPlaybackNice = 10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(child), kPlaybackNice);
   const ChildOutcome outcome = Collect(child, pipeFds[0], Clock::now() + settings_.timeout);
   close(pipeFds[0]);
 
   if (outcome.timedOut)
-    return Refused(fmt::format("the replay did not end within {} s of playing it back", settings_.timeout.count() / 1000.0));
+    return Refused(
+        fmt::format("the replay did not end within {} s of playing it back", settings_.timeout.count() / 1000.0));
   if (WIFSIGNALED(outcome.status))
-    return Refused(fmt::format("the game stopped on signal {} while playing the replay back", WTERMSIG(outcome.status)));
+    return Refused(
+        fmt::format("the game stopped on signal {} while playing the replay back", WTERMSIG(outcome.status)));
   const int code = WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status) : -1;
   if (code == 2) return Refused("the game cannot play the replay: " + LastLine(errPath));
   const nlohmann::json line = nlohmann::json::parse(outcome.out, nullptr, false);
@@ -136,9 +149,10 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
     return Failed(fmt::format("the playback ended with status {} and no end state ({})", code, LastLine(errPath)));
   const int64_t score = line["score"].get<int64_t>();
   if (code == 3 || !line.value("same", false))
-    return Refused(fmt::format("played back, the replay ends in another state than it claims (score {}, hash {}; it "
-                               "claims hash {})",
-                               score, line.value("hash", ""), line.value("recorded", "")));
+    return Refused(
+        fmt::format("played back, the replay ends in another state than it claims (score {}, hash {}; it "
+                    "claims hash {})",
+                    score, line.value("hash", ""), line.value("recorded", "")));
   if (score != claimedScore)
     return Refused(fmt::format("played back, the replay ends on score {}, not the {} it claims", score, claimedScore));
   return {Verdict::Kind::Accepted, score, {}};

@@ -1,21 +1,16 @@
 #include "server/SqlStore.h"
 
-#include <chrono>
 #include <stdexcept>
 
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
+#include "server/WallClock.h"
 
 namespace fc::server {
 namespace {
 
 int64_t Whole(const std::optional<std::string>& cell) { return cell ? std::stoll(*cell) : 0; }
 std::string Text(const std::optional<std::string>& cell) { return cell.value_or(std::string()); }
-
-int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 

@@ -64,11 +64,11 @@ SqlRows SqliteConnection::Run(std::string_view statement, const std::vector<SqlV
   for (size_t i = 0; i < params.size(); ++i) {
     const int at = sqlite3_bind_parameter_index(prepared, fmt::format("${}", i + 1).c_str());
     if (at == 0) throw std::runtime_error(fmt::format("\"{}\" has no parameter ${}", statement, i + 1));
-    const int bound = std::holds_alternative<int64_t>(params[i])
-                          ? sqlite3_bind_int64(prepared, at, std::get<int64_t>(params[i]))
-                          : sqlite3_bind_text(prepared, at, std::get<std::string>(params[i]).data(),
-                                              static_cast<int>(std::get<std::string>(params[i]).size()),
-                                              SQLITE_TRANSIENT);
+    const int bound =
+        std::holds_alternative<int64_t>(params[i])
+            ? sqlite3_bind_int64(prepared, at, std::get<int64_t>(params[i]))
+            : sqlite3_bind_text(prepared, at, std::get<std::string>(params[i]).data(),
+                                static_cast<int>(std::get<std::string>(params[i]).size()), SQLITE_TRANSIENT);
     if (bound != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
   }
   SqlRows rows;

@@ -1,19 +1,14 @@
 #include "server/VerificationQueue.h"
 
-#include <fmt/format.h>
-
 #include <cstdio>
+
+#include "server/WallClock.h"
 
 namespace fc::server {
 namespace {
 // Other servers on the same database add runs too, and leases end: a worker with nothing to do
 // looks again this often.
 constexpr auto kIdleRound = std::chrono::milliseconds(500);
-
-int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 }  // namespace
 
 VerificationQueue::VerificationQueue(LeaderboardStore& store, ReplayVerifier verifier, int workers,
@@ -66,8 +61,12 @@ bool VerificationQueue::PlayOne() {
   if (!run) return false;
   const Verdict verdict = verifier_.Verify(run->replay, run->claimedScore);
   switch (verdict.kind) {
-    case Verdict::Kind::Accepted: store_.Accept(run->id, verdict.score); break;
-    case Verdict::Kind::Refused: store_.Refuse(run->id, verdict.reason); break;
+    case Verdict::Kind::Accepted:
+      store_.Accept(run->id, verdict.score);
+      break;
+    case Verdict::Kind::Refused:
+      store_.Refuse(run->id, verdict.reason);
+      break;
     case Verdict::Kind::Failed:
       // It stays pending and is played again when its lease ends.
       std::fprintf(stderr, "flapclimb-server: run %lld is not verified yet: %s\n", static_cast<long long>(run->id),

@@ -56,20 +56,31 @@ bool ParseArguments(int argc, char** argv, fc::server::ServerSettings& s) {
     const bool isNumber = ParseNumber(value, number);
     auto whole = [&](int& into) { return isNumber && (into = static_cast<int>(number), true); };
     bool ok = true;
-    if (arg == "--database") s.database = value;
-    else if (arg == "--host") s.host = value;
-    else if (arg == "--game") s.verifier.gameExecutable = value;
-    else if (arg == "--assets") s.verifier.assetsDir = value;
-    else if (arg == "--port") ok = whole(s.port) && s.port < 65536;
-    else if (arg == "--workers") ok = whole(s.workers);
-    else if (arg == "--http-threads") ok = whole(s.httpThreads) && s.httpThreads > 0;
+    if (arg == "--database")
+      s.database = value;
+    else if (arg == "--host")
+      s.host = value;
+    else if (arg == "--game")
+      s.verifier.gameExecutable = value;
+    else if (arg == "--assets")
+      s.verifier.assetsDir = value;
+    else if (arg == "--port")
+      ok = whole(s.port) && s.port < 65536;
+    else if (arg == "--workers")
+      ok = whole(s.workers);
+    else if (arg == "--http-threads")
+      ok = whole(s.httpThreads) && s.httpThreads > 0;
     else if (arg == "--playback-timeout")
-      ok = isNumber && number > 0 && (s.verifier.timeout = std::chrono::milliseconds(static_cast<int64_t>(number * 1000)), true);
+      ok = isNumber && number > 0 &&
+           (s.verifier.timeout = std::chrono::milliseconds(static_cast<int64_t>(number * 1000)), true);
     else if (arg == "--max-request-kb")
       ok = isNumber && number >= 1 && (s.limits.maxRequestBytes = static_cast<size_t>(number) << 10, true);
-    else if (arg == "--registrations-per-minute") ok = isNumber && number > 0 && (s.limits.registrationsPerMinute = number, true);
-    else if (arg == "--submissions-per-minute") ok = isNumber && number > 0 && (s.limits.submissionsPerMinute = number, true);
-    else if (arg == "--requests-per-second") ok = isNumber && number > 0 && (s.limits.requestsPerSecond = number, true);
+    else if (arg == "--registrations-per-minute")
+      ok = isNumber && number > 0 && (s.limits.registrationsPerMinute = number, true);
+    else if (arg == "--submissions-per-minute")
+      ok = isNumber && number > 0 && (s.limits.submissionsPerMinute = number, true);
+    else if (arg == "--requests-per-second")
+      ok = isNumber && number > 0 && (s.limits.requestsPerSecond = number, true);
     else {
       std::fprintf(stderr, "flapclimb-server: unknown option %s\n%s", arg.c_str(), kUsage);
       return false;

@@ -126,6 +126,37 @@ TEST_F(ReplayFlowTest, ARunPlayedOnTheKeyboardReplaysToItsHash) {
   ExpectTheClimbAgainAtBothRates(file, "the run started from the keyboard");
 }
 
+// The window loses the player mid-run: the run pauses, and the replay keeps the loss, so the
+// playback pauses in the same tick. Replays of the format before focus was kept still play.
+TEST_F(ReplayFlowTest, AFocusLossInsideARunReplaysToItsHash) {
+  const std::string file = FileFor("away");
+  Recording run(dir_, 13, file);
+  run.Ok({{"cmd", "advance"}, {"seconds", 2.6}});
+  run.Ok({{"cmd", "tap"}, {"at", {360, 600}}});
+  const uint64_t start = run.Step(1);
+  for (int i = 0; i < 14; ++i) run.Ok({{"cmd", "tap"}, {"tick", start + 50 + 23 * i}});
+  run.Step(50 + 23 * 14);
+  run.Ok({{"cmd", "focus"}, {"focused", false}});
+  run.Step(40);
+  run.Ok({{"cmd", "focus"}, {"focused", true}});
+  run.Step(1);
+  EXPECT_TRUE(run.Ok({{"cmd", "static"}, {"name", "GameManager.InMenu"}})["value"].get<bool>()) << "paused";
+  for (int i = 0; i < 4; ++i) run.Press("space", 2, 15);
+  run.Step(300);
+  run.Quit();
+  const json recorded = Read(file);
+  int focusEntries = 0;
+  for (const json& entry : recorded["input"]) focusEntries += entry.size() == 3 && entry[1] == "focus";
+  EXPECT_EQ(focusEntries, 2) << recorded["input"];
+  ExpectTheClimbAgainAtBothRates(file, "the run paused by a focus loss");
+
+  json older = Read(Record(7, 23));
+  older["version"] = 2;
+  const Played played = Replay(Write("older.json", older.dump()));
+  EXPECT_EQ(played.status, 0) << played.end;
+  EXPECT_EQ(played.end.value("hash", ""), older["end"]["hash"]) << played.end;
+}
+
 TEST_F(ReplayFlowTest, OneTapMovedByOneTickEndsElsewhere) {
   json replay = Read(Record(7, 23));
   // The seventh tap of the climb (taps by tick go down without a point).

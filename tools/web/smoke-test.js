@@ -201,6 +201,14 @@ async function visits(browser, problems) {
     return navigator.serviceWorker.controller !== null;
   });
   check(controlled, "the service worker keeps the page");
+  // What Chromium finds missing before it offers to install the page (on a phone, to the home screen).
+  const devtools = await context.newCDPSession(page);
+  const manifest = await devtools.send("Page.getAppManifest");
+  check(manifest.errors.length === 0 && manifest.data, `the manifest reads (${JSON.stringify(manifest.errors)})`);
+  // The test's browser profile is a private one, where nothing installs whatever the page.
+  const missing = (await devtools.send("Page.getInstallabilityErrors")).installabilityErrors
+    .filter((e) => e.errorId !== "in-incognito");
+  check(missing.length === 0, `the page can be installed (${JSON.stringify(missing)})`);
   // The boot scene shows its loading overlay for 2 s of game time whatever is kept; beyond that,
   // the kept rasters make the game scene ready at once.
   const started = Date.now();

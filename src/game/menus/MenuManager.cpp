@@ -132,6 +132,9 @@ Sequence MenuManager::Activation() {
 void MenuManager::ScoreUpdate() {
   SetText(ScoreText.Get(), "FLOOR: " + std::to_string(RunState::Score));
   SetText(BurgarNumber.Get(), std::to_string(DataManager.GetBurgar()));
+  // The card's paid-spin caption follows the wallet, which a spin, a video or the shop may change
+  // while the card is up.
+  if (RunState::InGameOver) ShowSpinPrice();
 }
 
 void MenuManager::HideFocus() {
@@ -259,15 +262,7 @@ Sequence MenuManager::GameOver() {
   }
   if (RunState::ReviveVideo >= RunTuning::Of(GetEngine()).videoRevivesPerRun)
     if (UiButton* b = VideoReviveBTN.Get()) b->SetInteractable(false);
-  const int wallet = DataManager.GetBurgar();
-  const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
-  if (wallet < spinPrice) {
-    if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(false);
-    SetText(WinPrizeText.Get(), std::to_string(int64_t{spinPrice} - wallet) + " BURGER \nTO GO");
-  } else {
-    if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(true);
-    SetText(WinPrizeText.Get(), "WIN A PRIZE");
-  }
+  ShowSpinPrice();
   SetGiftButtons();
   PlayOn(PlayMenuAnimator, "GoUp");
   co_await Wait(0.5f);
@@ -300,6 +295,14 @@ Sequence MenuManager::GameOver() {
   SetText(FinalBestText.Get(), "BEST " + std::to_string(DataManager.GetData(keys::kBestScore)));
   SetText(FinalBurgersText.Get(), "+" + std::to_string(RunState::Burgers));
   PlayOn(GameOverMenuAnimator, "Come2");
+}
+
+void MenuManager::ShowSpinPrice() {
+  const int wallet = DataManager.GetBurgar();
+  const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
+  if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(wallet >= spinPrice);
+  SetText(WinPrizeText.Get(),
+          wallet < spinPrice ? std::to_string(int64_t{spinPrice} - wallet) + " BURGER \nTO GO" : "WIN A PRIZE");
 }
 
 Sequence MenuManager::ShowNewRecord() {
@@ -343,6 +346,7 @@ void MenuManager::PostRunScore() {
 }
 
 Sequence MenuManager::Revive() {
+  HideFocus();
   SendSound("Revive");
   // A late video can revive from the final view, where the banner may already be up.
   HideNewRecord();

@@ -135,6 +135,9 @@ class MenuManager : public Component {
   void SendSound(const char* message);
   void SetText(UiText* label, const std::string& text);
   void SetGiftButtons();
+  // The paid-spin button of the game-over card: enabled with "WIN A PRIZE" when the wallet pays
+  // for a spin, otherwise disabled with the burgers still missing.
+  void ShowSpinPrice();
   static void SetActive(const ObjectRef& ref, bool active);
 
   Animator* MainMenuAnimator = nullptr;

@@ -20,7 +20,10 @@ int MenuManager::CalculateGiftTime() {
              : 0;
 }
 
-void MenuManager::ResetGiftButtons() { SetGiftButtons(); }
+void MenuManager::ResetGiftButtons() {
+  ShowSpinPrice();
+  SetGiftButtons();
+}
 
 void MenuManager::BurgerShopEnter() {
   BurgerShopPanel.Enter();

@@ -1,6 +1,7 @@
 #include "game/online/AdManager.h"
 
 #include "game/core/GameDataManager.h"
+#include "game/core/RunState.h"
 #include "game/core/SettingsKeys.h"
 #include "game/online/AdPacing.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,9 @@ void AdManager::ShowRewardedVideo(Engine& engine, int rewardType) {
     if (SceneObject* controller = engine.GetScene().FindByName("GameManager"))
       SendMessage(*controller, revive ? "VideoRevive" : "VideoBurgar");
     data.SetData(keys::kReward, 0);
+    // The service set the clock going; behind the pause panel it stays stopped until Resume, or
+    // the character would fly on, and die, behind "PAUSED" with every tap on the panel.
+    if (RunState::InMenu) engine.SetTimeScale(0);
   });
 }
 

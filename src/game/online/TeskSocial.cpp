@@ -28,12 +28,17 @@ void TeskSocial::OnActivate() {
     for (int n = 1; n <= AchievementTable::kCount; ++n)
       AchievementID[n - 1] = config->GetText(fmt::format("online.achievements.{}", n));
   }
+  if (world_.Open(GetEngine())) StartSequence(world_.Sync(GetEngine()));
   GameServices* services = Services();
   if (!services) return;
   std::vector<AchievementInfo> described;
   for (const Achievement& a : AchievementTable::Of(GetEngine()).All())
     described.push_back({AchievementID[a.number - 1], a.name, a.description, a.picture, a.steps, a.stepSize});
   services->Describe(std::move(described));
+}
+
+void TeskSocial::Update() {
+  if (world_.IsOpen() && world_.NoteRunEnd(GetEngine())) StartSequence(world_.Sync(GetEngine()));
 }
 
 GameServices* TeskSocial::Services() const { return GetEngine().GetService<GameServices>(); }
@@ -67,6 +72,7 @@ void TeskSocial::PostLeaderboardScore(int Score) {
 
 void TeskSocial::ShowLeaderboard() {
   if (GameServices* s = Services()) s->ShowLeaderboard(LeaderboardId());
+  if (world_.IsOpen()) StartSequence(world_.Refresh(GetEngine()));
 }
 
 void TeskSocial::ShowAchievement() {

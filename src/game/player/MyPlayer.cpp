@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fc {
 namespace {
@@ -146,9 +147,14 @@ void MyPlayer::Update() {
     Body->SetVelocity({DirectionVelocity * Direction * 4, Velocity * 1.5f});
   } else if (Jet) {
     SetVelocityY(Velocity * 2);
-  } else if (GetEngine().GetInput().PrimaryDown() && !RunState::InMenu) {
+  } else if (GetEngine().GetInput().PrimaryDown() && !RunState::InMenu && !PressTakenByButton()) {
     Flap();
   }
+}
+
+bool MyPlayer::PressTakenByButton() const {
+  const UiSystem* ui = GetEngine().GetService<UiSystem>();
+  return ui && ui->PressConsumed();
 }
 
 bool MyPlayer::BelowTheView(Vec3 position) const {

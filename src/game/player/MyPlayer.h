@@ -90,6 +90,8 @@ class MyPlayer : public Component {
 
   bool TouchedItself(const Contact& contact) const;
   void Flap();
+  // The press of this frame pressed a button (pause, shield, turbo): it is that button's alone.
+  bool PressTakenByButton() const;
   bool BelowTheView(Vec3 position) const;
   Sequence ReviveBlink();
   void WallBounce(int heading, int spinSign);

@@ -25,6 +25,7 @@ std::optional<uint64_t> TickIn(const json& j) {
 }
 
 std::string_view UpOrDown(bool down) { return down ? "down" : "up"; }
+std::string_view LostOrGained(bool focused) { return focused ? "gained" : "lost"; }
 
 std::optional<bool> DownIn(const json& j) {
   if (j == "down") return true;
@@ -40,7 +41,7 @@ std::optional<Vec2> CanvasPointIn(const json& x, const json& y) {
 }
 
 // [tick, "down" | "up"], [tick, "down" | "up", x, y], [tick, "move", x, y] or
-// [tick, "key", name, "down" | "up"].
+// [tick, "key", name, "down" | "up"] or [tick, "focus", "lost" | "gained"].
 json InputToJson(const ReplayInput& input) {
   const InputEvent& e = input.event;
   switch (e.kind) {
@@ -48,6 +49,7 @@ json InputToJson(const ReplayInput& input) {
     case InputEvent::Kind::Pointer: return json::array({input.tick, UpOrDown(e.down), e.at.x, e.at.y});
     case InputEvent::Kind::Move: return json::array({input.tick, "move", e.at.x, e.at.y});
     case InputEvent::Kind::Key: return json::array({input.tick, "key", KeyName(e.key), UpOrDown(e.down)});
+    case InputEvent::Kind::Focus: return json::array({input.tick, "focus", LostOrGained(e.down)});
   }
   return json();
 }
@@ -56,6 +58,10 @@ std::optional<InputEvent> EventIn(const json& entry) {
   const json& what = entry[1];
   const std::optional<bool> down = DownIn(what);
   if (down && entry.size() == 2) return InputEvent::Primary(*down);
+  if (what == "focus" && entry.size() == 3) {
+    if (entry[2] == "lost" || entry[2] == "gained") return InputEvent::Focus(entry[2] == "gained");
+    return std::nullopt;
+  }
   if (entry.size() != 4) return std::nullopt;
   if (what == "key") {
     const std::optional<Key> key = entry[2].is_string() ? KeyNamed(entry[2].get<std::string>()) : std::nullopt;
@@ -80,8 +86,9 @@ bool ReadInput(const json& list, std::vector<ReplayInput>& input, std::string& e
     const auto tick = shaped ? TickIn(entry[0]) : std::nullopt;
     const auto event = tick ? EventIn(entry) : std::nullopt;
     if (!event || (!input.empty() && *tick < input.back().tick)) {
-      error = fmt::format("the input {} is not [tick, \"down\" or \"up\"(, x, y)], [tick, \"move\", x, y] or "
-                          "[tick, \"key\", name, \"down\" or \"up\"] with ticks in order",
+      error = fmt::format("the input {} is not [tick, \"down\" or \"up\"(, x, y)], [tick, \"move\", x, y], "
+                          "[tick, \"key\", name, \"down\" or \"up\"] or [tick, \"focus\", \"lost\" or "
+                          "\"gained\"] with ticks in order",
                           QuoteJson(entry));
       return false;
     }
@@ -143,9 +150,10 @@ std::optional<Replay> ReplayFromJson(const json& doc, std::string& error) {
     return std::nullopt;
   }
   const auto version = WholeNumberIn(doc.value("version", json()), INT32_MIN, INT32_MAX);
-  if (!version || *version != Replay::kFormatVersion) {
-    error = fmt::format("a replay in format version {}; this game reads version {}",
-                        QuoteJson(doc.value("version", json())), Replay::kFormatVersion);
+  if (!version || *version < Replay::kOldestFormatVersion || *version > Replay::kFormatVersion) {
+    error = fmt::format("a replay in format version {}; this game reads versions {} to {}",
+                        QuoteJson(doc.value("version", json())), Replay::kOldestFormatVersion,
+                        Replay::kFormatVersion);
     return std::nullopt;
   }
   for (const char* member : {"game", "seed", "scene", "config", "saved", "input", "end"})

@@ -26,7 +26,9 @@ struct ReplayInput {
 
 struct Replay {
   static constexpr std::string_view kFormat = "flapclimb-replay";
-  static constexpr int kFormatVersion = 2;
+  // Version 3 adds the window's focus to the input; version 2 files, which have none, still play.
+  static constexpr int kFormatVersion = 3;
+  static constexpr int kOldestFormatVersion = 2;
   // A day of ticks: far beyond a run, and a bound on what a replay can make the game do.
   static constexpr uint64_t kMaxTicks = 60ull * 60 * 60 * 24;
 

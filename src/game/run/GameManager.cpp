@@ -4,6 +4,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
 #include "game/online/AdManager.h"
+#include "game/online/OnlineAddress.h"
 #include "game/player/MyPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -77,6 +78,10 @@ void GameManager::Start() {
   InGameOver = false;
   RunState::Burgers = 0;
   DataManager = GameDataManager(GetEngine());
+  // The rating pages are the deployment's (online.json); the scene's fields stand in only where it
+  // names none.
+  if (std::string page = OnlineSetting(GetEngine(), "ratePageAndroid"); !page.empty()) AndroidRateURL = page;
+  if (std::string page = OnlineSetting(GetEngine(), "ratePageOther"); !page.empty()) iOSRateURL = page;
 }
 
 void GameManager::Update() {
@@ -120,6 +125,8 @@ void GameManager::VideoRevive() {
   // A video runs on while the countdown goes on, and may end after the final view is up or after
   // a revive already brought the character back: it revives only a character that is still down.
   if (!InGameOver || !MyPlayer::isDead) return;
+  // Only a video watched to the end counts toward the run's video revives, not the press that asked for it.
+  RevivePlayer();
   if (MyPlayer* player = Player.Get()) player->StartSequence(player->Revive());
   if (fc::MenuManager* menu = MenuManager.Get()) menu->StartSequence(menu->Revive());
   LogInfo("revive");

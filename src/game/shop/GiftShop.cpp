@@ -32,6 +32,8 @@ constexpr int kFirstSpinCandidate = 23;
 constexpr size_t kBurgerPicture = 33;
 constexpr float kReelPace = 1.2f;
 constexpr float kReelLanding = 2;
+// The prize stays up this long once its name shows, time to read it and to watch the wallet count.
+constexpr float kWinShown = 3.2f;
 
 void SetActive(const ObjectRef& ref, bool active) {
   if (SceneObject* o = ref.Get()) o->SetActive(active);
@@ -123,6 +125,7 @@ void StoreSystem::GetGift(int type) {
     Send(MenuManager, "BurgerShopEnter");
     return;
   }
+  burgersNotShown_ = spinBurgers_;
   StartSequence(SlotMachin());
 }
 
@@ -160,13 +163,14 @@ Sequence StoreSystem::SlotMachin() {
   } else {
     if (icon && kBurgerPicture < CharacterTexture.size()) icon->SetSprite(CharacterTexture[kBurgerPicture].path);
     SetText(BurgarGiftText, std::to_string(spinBurgers_));
+    burgersNotShown_ = 0;
   }
   Sound("WinCharacter");
   PlayGift("Win");
   co_await Wait(0.8f);
   // A burger prize carries its amount, not a character's name.
   SetText(CharacterNameText, prize != 0 ? CharacterCatalogue::Of(GetEngine()).At(prize).name : "");
-  co_await Wait(1.7f);
+  co_await Wait(kWinShown);
 
   PlayGift("WinOut");
   if (UiRect* rect = CharacterRect.Get()) rect->sizeDelta = {0, 0};

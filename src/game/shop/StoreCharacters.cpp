@@ -35,7 +35,11 @@ void StoreSystem::RefreshPlayer() {
   const int n = PlayerSelectNumber;
   const Character& character = CharacterCatalogue::Of(GetEngine()).At(n);
   if (UiText* name = PlayersNamesText.Get()) name->SetText(character.name);
-  if (UiText* price = PlayersPrice.Get()) price->SetText(std::to_string(character.price));
+  if (UiText* price = PlayersPrice.Get()) {
+    price->SetText(std::to_string(character.price));
+    price->Object().SetActive(!Owned(n));
+  }
+  SetActive(priceIcon, !Owned(n));
   const bool selected = DataManager.GetData(keys::kPlayerSelect) == n;
   SetActive(PlayersBuyBTN, !Owned(n));
   SetActive(PlayerSelected, Owned(n) && !selected);

@@ -40,6 +40,7 @@ bool FingerDown(const std::vector<Touch>& touches) {
 
 void StoreSystem::Fields(FieldVisitor& v) {
   v("StoreItems", StoreItems);
+  v("pageMarks", pageMarks);
   v("_Player", _Player);
   v("MenuManager", MenuManager);
   v("ShieldNumberText", ShieldNumberText);
@@ -55,6 +56,7 @@ void StoreSystem::Fields(FieldVisitor& v) {
   v("NormalMaterial", NormalMaterial);
   v("GrayMaterial", GrayMaterial);
   v("PlayersPrice", PlayersPrice);
+  v.Optional("priceIcon", priceIcon);
   v("GiftShopMenu", GiftShopMenu);
   v("GiftNames", GiftNames);
   v("CharacterIcon", CharacterIcon);
@@ -196,6 +198,8 @@ void StoreSystem::ScrollStrip() {
 void StoreSystem::ShowPage(size_t page) {
   for (size_t i = 0; i < StoreItems.size(); ++i)
     if (SceneObject* p = StoreItems[i].Get()) p->SetActive(i == page);
+  for (size_t i = 0; i < pageMarks.size(); ++i)
+    if (SceneObject* mark = pageMarks[i].Get()) mark->SetActive(i == page);
 }
 
 void StoreSystem::ShowPowerups() {

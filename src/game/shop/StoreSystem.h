@@ -33,6 +33,7 @@ class StoreSystem : public Component {
   static constexpr float kReelRow = 30.72f;
 
   std::vector<ObjectRef> StoreItems;  // the pages: [0] power-ups, [1] characters, [2] burgers
+  std::vector<ObjectRef> pageMarks;   // by page: what marks its tab while it shows
   ObjectRef _Player;
   ObjectRef MenuManager;
   ComponentRef<UiText> ShieldNumberText;
@@ -50,6 +51,7 @@ class StoreSystem : public Component {
   Color NormalMaterial{1, 1, 1, 1};
   Color GrayMaterial{0.45f, 0.45f, 0.5f, 0.8f};
   ComponentRef<UiText> PlayersPrice;
+  ObjectRef priceIcon;  // the burger beside the price; both show only for a character not owned
   ObjectRef GiftShopMenu;
   ComponentRef<UiRect> GiftNames;  // the reel strip
   ComponentRef<UiImage> CharacterIcon;
@@ -121,6 +123,9 @@ class StoreSystem : public Component {
   float StripTarget() const { return PlayerControllerPos; }
   float StripVelocity() const { return PlayerMenuPos; }
   bool Spinning() const { return SlotMachinOn; }
+  // The burger prize of the spin under way until its reel has landed on it: saved already, not
+  // shown yet.
+  int BurgersNotShownYet() const { return burgersNotShown_; }
   bool GiftShopUp() const;
 
  private:
@@ -156,6 +161,7 @@ class StoreSystem : public Component {
   // The spin under way: what it won, drawn and paid for before the reel moves.
   int spinPrize_ = 0;
   int spinBurgers_ = 0;
+  int burgersNotShown_ = 0;
   Vec2 prizeSize_;  // the prize picture's size while it shows; it has none between spins
 };
 

@@ -12,6 +12,7 @@
 #include "platform/audio/ClipFile.h"
 #include "platform/audio/MusicLoop.h"
 #include "platform/audio/SfxParams.h"
+#include "platform/audio/SoundFileLimits.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdService.h"
 #include "platform/core/Log.h"
@@ -84,6 +85,10 @@ LoopSamples DeviceLoop(const Mix_Chunk& chunk) {
 std::unique_ptr<AudioClip> LoadClip(const std::string& path, const std::string& file, bool music) {
   auto clip = std::make_unique<AudioClip>();
   if (!IsSynthesisedClip(path)) {
+    if (const std::string refusal = SoundFileRefusal(file); !refusal.empty()) {
+      LogError("sound {}: cannot load ({}); it stays silent", path, refusal);
+      return clip;
+    }
     clip->chunk = Mix_LoadWAV(file.c_str());
     if (!clip->chunk)
       LogError("sound {}: cannot load ({}); it stays silent", path, Mix_GetError());

@@ -13,6 +13,7 @@ Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed), scene_(std::make_unique<Scene>(*this)) {
   clock_.fixedDeltaTime = settings_.fixedDeltaTime;
   if (settings_.drawEveryFrame) scene_->SetPlacementLog(&interpolation_);
+  input_.SetFocusListener([this](bool focused) { TellFocus(focused); });
 }
 
 Engine::~Engine() { Shutdown(); }
@@ -26,8 +27,11 @@ void Engine::Shutdown() {
 }
 
 void Engine::SetFocused(bool focused) {
-  if (focused == focused_) return;
-  focused_ = focused;
+  if (windowFocusIgnored_ || focused == input_.Focused()) return;
+  input_.Feed(InputEvent::Focus(focused));
+}
+
+void Engine::TellFocus(bool focused) {
   for (auto& s : services_) s->FocusChanged(*this, focused);
   scene_->ForEachActiveComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
@@ -96,6 +100,9 @@ void Engine::FixedSteps() {
 
 void Engine::Tick() {
   if (settings_.drawEveryFrame) interpolation_.Remember();
+  // Queued input is fed before the clock moves, as the window's is between ticks: a focus loss
+  // that pauses must stop this tick's clock whichever fed it.
+  input_.BeginTick(clock_.frameCount + 1);
   const float tick = settings_.fixedDeltaTime;
   clock_.unscaledDeltaTime = tick;
   clock_.deltaTime = tick * clock_.timeScale;
@@ -104,7 +111,6 @@ void Engine::Tick() {
   ++clock_.frameCount;
   scheduler_.SetNow(clock_.time, clock_.frameCount);
 
-  input_.BeginTick(clock_.frameCount);
   for (auto& s : services_) s->BeginFrame(*this);
   scene_->StartPending();
   FixedSteps();

@@ -8,7 +8,8 @@
 //   1. services' PollEvents (the window's input)
 //   2. as many ticks as the frame's time asks, at most maxCatchUpSteps (the time stays ahead of
 //      the display by less than a tick; after a hitch what cannot be caught up is dropped):
-//      a. queued taps, services' BeginFrame (button presses), pending Start callbacks
+//      a. queued input (before the tick's clock moves), services' BeginFrame (button presses),
+//         pending Start callbacks
 //      b. physics steps as the tick's game time asks: FixedUpdate callbacks, then services'
 //         FixedStep (the physics world steps and delivers the contacts that began); one a tick
 //         while the time scale is 1, none at 0
@@ -71,10 +72,13 @@ class Engine {
   // Vertical sync: a request the window honours when it has one.
   void SetVSync(bool on) { vsync_ = on; }
   bool VSync() const { return vsync_; }
-  // Whether the window has the player (focused and not minimised). A change tells the services,
-  // then every active component (OnApplicationFocus).
+  // Whether the window has the player (focused and not minimised). A change is fed to the input,
+  // so that a recording keeps it, and tells the services, then every active component
+  // (OnApplicationFocus), at once.
   void SetFocused(bool focused);
-  bool Focused() const { return focused_; }
+  bool Focused() const { return input_.Focused(); }
+  // A replay brings its own focus changes: the window's then stay out of the game.
+  void IgnoreWindowFocus() { windowFocusIgnored_ = true; }
   // The mouse cursor over the window: game code hides it while it plays.
   void SetCursorHidden(bool hidden) { cursorHidden_ = hidden; }
   bool CursorHidden() const { return cursorHidden_; }
@@ -121,6 +125,7 @@ class Engine {
 
  private:
   void Tick();
+  void TellFocus(bool focused);
   void FixedSteps();
   void ApplyPendingLoad();
   void DrawFrame();
@@ -141,7 +146,7 @@ class Engine {
   int sceneIndex_ = -1;
   std::string sceneName_;
   bool vsync_ = true;
-  bool focused_ = true;
+  bool windowFocusIgnored_ = false;
   bool cursorHidden_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;

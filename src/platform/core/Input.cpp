@@ -79,6 +79,7 @@ void Input::Apply(const InputEvent& event) {
     case InputEvent::Kind::Pointer: ApplyPrimaryAt(event.at, event.down); break;
     case InputEvent::Kind::Move: ApplyMove(event.at); break;
     case InputEvent::Kind::Key: ApplyKey(event.key, event.down); break;
+    case InputEvent::Kind::Focus: ApplyFocus(event.down); break;
   }
 }
 
@@ -112,6 +113,12 @@ void Input::ApplyMove(Vec2 point) {
       t.phase = TouchPhase::Moved;
       t.deltaTime = 0;
     }
+}
+
+void Input::ApplyFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focusListener_) focusListener_(focused);
 }
 
 void Input::ApplyKey(Key k, bool down) {

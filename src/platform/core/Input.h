@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,12 +24,13 @@ std::string_view KeyName(Key key);
 std::optional<Key> KeyNamed(std::string_view name);
 
 // One thing fed to the input between ticks: the primary action going down or up (at a canvas
-// point when a pointer did it), the held pointer moving, a key going down or up. The same
-// events fed before the same ticks give the game the same input.
+// point when a pointer did it), the held pointer moving, a key going down or up, the window
+// losing or getting back the player. The same events fed before the same ticks give the game
+// the same input.
 struct InputEvent {
-  enum class Kind : uint8_t { Primary, Pointer, Move, Key };
+  enum class Kind : uint8_t { Primary, Pointer, Move, Key, Focus };
   Kind kind = Kind::Primary;
-  bool down = false;     // Primary, Pointer, Key
+  bool down = false;     // Primary, Pointer, Key; for Focus: the window has the player
   Vec2 at;               // Pointer, Move
   Key key = Key::Count;  // Key
 
@@ -36,6 +38,7 @@ struct InputEvent {
   static InputEvent Pointer(Vec2 at, bool down) { return {Kind::Pointer, down, at, Key::Count}; }
   static InputEvent Move(Vec2 at) { return {Kind::Move, false, at, Key::Count}; }
   static InputEvent KeyPress(Key key, bool down) { return {Kind::Key, down, {}, key}; }
+  static InputEvent Focus(bool focused) { return {Kind::Focus, focused, {}, Key::Count}; }
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -68,6 +71,8 @@ class Input {
   // it came from a pointer.
   bool HasPointer() const { return hasPointer_; }
   Vec2 PointerPosition() const { return pointer_; }
+  // The window has the player (focused and not minimised), as the last focus event fed said.
+  bool Focused() const { return focused_; }
 
   // Everything fed since the last tick ended, in order, the queued input this tick began with
   // included: what a recording keeps to feed again.
@@ -79,6 +84,8 @@ class Input {
   void PressPrimaryAt(Vec2 canvasPoint, bool down) { Feed(InputEvent::Pointer(canvasPoint, down)); }
   void SetKey(Key k, bool down) { Feed(InputEvent::KeyPress(k, down)); }
   void MovePointer(Vec2 canvasPoint) { Feed(InputEvent::Move(canvasPoint)); }
+  // Called whenever a fed focus event changes Focused(), at once, whether the window or a queue fed it.
+  void SetFocusListener(std::function<void(bool focused)> listener) { focusListener_ = std::move(listener); }
   // Fed as tick `tick` begins, before the queued taps, in the order queued.
   void QueueEvent(uint64_t tick, const InputEvent& event);
   // A whole tap: down in tick `tick` (0: the next tick), up in the one after; with a point, as a
@@ -91,11 +98,14 @@ class Input {
   void ApplyPrimaryAt(Vec2 canvasPoint, bool down);
   void ApplyKey(Key k, bool down);
   void ApplyMove(Vec2 canvasPoint);
+  void ApplyFocus(bool focused);
 
   bool primaryDown_ = false;
   bool primaryHeld_ = false;
   bool hasPointer_ = false;
   Vec2 pointer_;
+  bool focused_ = true;
+  std::function<void(bool)> focusListener_;
   std::array<bool, size_t(Key::Count)> keys_{};
   std::array<bool, size_t(Key::Count)> keysDown_{};
   std::vector<Touch> touches_;

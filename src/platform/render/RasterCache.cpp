@@ -2,10 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,13 +17,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/PictureLimits.h"
 #include "platform/services/WholeFile.h"
 
 namespace fc {
@@ -43,7 +47,6 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[8] = {'F', 'C', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr uint32_t kLayout = 1;  // changes whenever what an entry holds does
-constexpr int kMaxSide = 16384;
 
 uint32_t RasteriserVersion() {
   const SDL_version* v = IMG_Linked_Version();
@@ -67,10 +70,13 @@ uint64_t Hash(const void* data, size_t size) {
   return h ^ (h >> 29);
 }
 
+// The file's bytes, though no more than one past what an SVG may hold: enough to refuse it.
 bool ReadWhole(const std::string& file, std::string& bytes) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.resize(kMaxSvgBytes + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   return !in.bad();
 }
 
@@ -86,7 +92,7 @@ std::optional<int> DeclaredLength(std::string_view tag, std::string_view name) {
     float length = 0;  // as the rasteriser reads it; the browser's library reads no double
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
     const std::string_view unit(end, static_cast<size_t>(value.data() + value.size() - end));
-    if (error != std::errc() || (!unit.empty() && unit != "px") || !(length > 0) || length > kMaxSide)
+    if (error != std::errc() || (!unit.empty() && unit != "px") || !(length > 0) || length > kMaxPictureSide)
       return std::nullopt;
     return static_cast<int>(std::ceil(length));
   }
@@ -107,6 +113,10 @@ std::optional<std::pair<int, int>> DeclaredSize(std::string_view source) {
 }
 
 SDL_Surface* Rasterised(const std::string& source, int width, int height) {
+  if (const std::string refusal = SvgRefusal(source, width, height); !refusal.empty()) {
+    SDL_SetError("%s", refusal.c_str());
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
   if (!rw) return nullptr;
   SDL_Surface* surface = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
@@ -138,7 +148,7 @@ std::string Problem(const RasterEntryHeader& kept, const RasterEntryHeader& expe
   if (kept.source != expected.source || kept.askedWidth != expected.askedWidth ||
       kept.askedHeight != expected.askedHeight)
     return "it holds another raster";
-  if (kept.width <= 0 || kept.height <= 0 || kept.width > kMaxSide || kept.height > kMaxSide ||
+  if (kept.width <= 0 || kept.height <= 0 || !PictureSizeRefusal(kept.width, kept.height).empty() ||
       SDL_BYTESPERPIXEL(kept.format) != 4)
     return "its header is damaged";
   if (fileBytes != sizeof(RasterEntryHeader) + PixelBytes(kept)) return "it is cut short or too long";
@@ -153,30 +163,68 @@ void Ignored(const std::string& entry, const std::string& why) {
   LogWarning("raster cache: {} is ignored ({}); the art is rasterised again", entry, why);
 }
 
+// A kept entry, opened only when it is a regular file: anything else put in its place would
+// stall the start (a FIFO waits for a writer for ever) or never end (a device).
+class EntryReader {
+ public:
+  explicit EntryReader(const std::string& entry) : fd_(open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    struct stat status {};
+    if (fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+      bytes_ = static_cast<uintmax_t>(status.st_size);
+    } else if (fd_ >= 0) {
+      Ignored(entry, "it is not a file");
+      Close();
+    }
+  }
+  ~EntryReader() { Close(); }
+  EntryReader(const EntryReader&) = delete;
+  EntryReader& operator=(const EntryReader&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  uintmax_t Bytes() const { return bytes_; }
+  // False when the file ends (or fails) before `size` bytes.
+  bool Read(void* into, size_t size) {
+    auto* at = static_cast<char*>(into);
+    while (size > 0 && fd_ >= 0) {
+      const ssize_t got = read(fd_, at, size);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      at += got;
+      size -= static_cast<size_t>(got);
+    }
+    return size == 0;
+  }
+
+ private:
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+  uintmax_t bytes_ = 0;
+};
+
 // The entry's header when it is there and fits `expected`; a file that is there but does not fit
 // is logged.
-bool ReadHeader(std::ifstream& in, const std::string& entry, const RasterEntryHeader& expected,
+bool ReadHeader(EntryReader& in, const std::string& entry, const RasterEntryHeader& expected,
                 RasterEntryHeader& kept) {
-  std::error_code ec;
-  const uintmax_t bytes = fs::file_size(entry, ec);
-  if (ec || !in) return false;  // not kept yet
-  in.read(reinterpret_cast<char*>(&kept), sizeof kept);
-  const std::string problem = in ? Problem(kept, expected, bytes) : "it is cut short";
+  if (!in.IsOpen()) return false;  // not kept yet
+  const std::string problem = in.Read(&kept, sizeof kept) ? Problem(kept, expected, in.Bytes()) : "it is cut short";
   if (problem.empty()) return true;
   Ignored(entry, problem);
   return false;
 }
 
 SDL_Surface* ReadEntry(const std::string& entry, const RasterEntryHeader& expected) {
-  std::ifstream in(entry, std::ios::binary);
+  EntryReader in(entry);
   RasterEntryHeader kept;
   if (!ReadHeader(in, entry, expected, kept)) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, kept.format);
   if (!surface) return nullptr;
   const size_t row = static_cast<size_t>(kept.width) * 4;
   auto* pixels = static_cast<char*>(surface->pixels);
-  for (int y = 0; y < kept.height && in; ++y) in.read(pixels + static_cast<size_t>(y) * surface->pitch, row);
-  const bool whole = in && surface->pitch == static_cast<int>(row);
+  bool whole = surface->pitch == static_cast<int>(row);
+  for (int y = 0; y < kept.height && whole; ++y) whole = in.Read(pixels + static_cast<size_t>(y) * surface->pitch, row);
   if (!whole || Hash(surface->pixels, PixelBytes(kept)) != kept.pixels) {
     Ignored(entry, "its pixels are damaged");
     SDL_FreeSurface(surface);
@@ -281,7 +329,7 @@ std::pair<int, int> RasterCache::NaturalSize(const std::string& file) const {
   } else {
     const RasterEntryHeader expected = Expected(Hash(source.data(), source.size()), 0, 0);
     const std::string entry = EntryFile(directory_, expected);
-    std::ifstream in(entry, std::ios::binary);
+    EntryReader in(entry);
     if (RasterEntryHeader kept; ReadHeader(in, entry, expected, kept)) return {kept.width, kept.height};
     surface = MadeAndKept(entry, source, expected);
   }

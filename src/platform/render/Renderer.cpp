@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/PictureLimits.h"
 #include "platform/render/RenderPath.h"
 
 namespace fc {
@@ -161,7 +162,7 @@ void Renderer::OpenWindow() {
   if (placement_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (settings_.windowIcon.empty()) return;
   const std::string iconFile = engine_.AssetFile(settings_.windowIcon);
-  SDL_Surface* icon = iconFile.ends_with(".svg") ? rasters_.Rasterise(iconFile, 0, 0) : IMG_Load(iconFile.c_str());
+  SDL_Surface* icon = iconFile.ends_with(".svg") ? rasters_.Rasterise(iconFile, 0, 0) : LoadPicture(iconFile);
   if (icon) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -371,6 +372,8 @@ void Renderer::DrawQuad(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 up
   if (software_) SDL_SetTextureScaleMode(sdl, textures_->Zooming() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (upright && atRasterSize && !texture.parts.empty())
     DrawParts(texture, sdl, dst, c.a);
+  else if (upright && software_ && textures_->Zooming())
+    CopyScaled(sdl, src ? *src : SDL_Rect{0, 0, texture.width, texture.height}, dst);
   else if (upright)
     SDL_RenderCopyF(sdl_, sdl, src, &dst);
   else
@@ -410,6 +413,44 @@ SDL_Texture* Renderer::StretchedCopy(const Texture& texture, SDL_Texture* sdl, c
     if (!SDL_IntersectRect(&clip, &to, &inside) || !SDL_RectEquals(&inside, &to)) return nullptr;
   }
   return texture.copies.Stretched(sdl_, sdl, texture.copies.TintOf(sdl), from, to.w, to.h, frame_);
+}
+
+void Renderer::CopyScaled(SDL_Texture* sdl, const SDL_Rect& from, const SDL_FRect& dst) {
+  // Where SDL draws it: it truncates the corner and the size each to whole pixels.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(sdl_, &width, &height);
+  const bool inside = to.x >= 0 && to.y >= 0 && to.x + to.w <= width && to.y + to.h <= height;
+  if (inside || (to.w == from.w && to.h == from.h) || to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0 ||
+      SDL_RenderIsClipEnabled(sdl_)) {
+    SDL_RenderCopyF(sdl_, sdl, &from, &dst);
+    return;
+  }
+  // A stretched copy that reaches past the target's edge is stretched whole into a scratch
+  // surface first (a zooming sky: 7 MB made, cleared and freed every frame). Cut at whole source
+  // pixels into the part that lies inside and the thin rims that cross the edges, only the rims
+  // need one, a few pixels wide.
+  struct Axis {
+    int cuts[4];     // source pixels, from `from`'s corner: off and crossing, inside, crossing and off
+    int origin;      // target pixel of source pixel 0
+    float scale;     // target pixels a source pixel
+    int At(int source) const { return origin + static_cast<int>(std::floor(static_cast<float>(source) * scale + 1e-4f)); }
+  };
+  const auto axis = [](int origin, int targetSize, int sourceSize, int limit) {
+    const float k = static_cast<float>(targetSize) / static_cast<float>(sourceSize);
+    const int first = std::clamp(static_cast<int>(std::ceil(static_cast<float>(-origin) / k - 1e-4f)), 0, sourceSize);
+    const int last = std::clamp(static_cast<int>(std::floor(static_cast<float>(limit - origin) / k + 1e-4f)), first, sourceSize);
+    return Axis{{std::max(first - 1, 0), first, last, std::min(last + 1, sourceSize)}, origin, k};
+  };
+  const Axis x = axis(to.x, to.w, from.w, width), y = axis(to.y, to.h, from.h, height);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const SDL_Rect part{from.x + x.cuts[i], from.y + y.cuts[j], x.cuts[i + 1] - x.cuts[i], y.cuts[j + 1] - y.cuts[j]};
+      const SDL_Rect at{x.At(x.cuts[i]), y.At(y.cuts[j]), x.At(x.cuts[i + 1]) - x.At(x.cuts[i]),
+                        y.At(y.cuts[j + 1]) - y.At(y.cuts[j])};
+      if (part.w <= 0 || part.h <= 0 || at.w <= 0 || at.h <= 0) continue;
+      SDL_RenderCopy(sdl_, sdl, &part, &at);
+    }
 }
 
 void Renderer::DrawSolid(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, SDL_Color mod, Uint8 alpha) {
@@ -736,17 +777,20 @@ void Renderer::SceneLoaded(Engine&) {
 }
 
 void Renderer::NoteZoom(float pixelsPerUnit) {
-  // A scale that drifts by less than this over the settling frames stands: the largest art
+  // A scale that drifts by less than this over the settling ticks stands: the largest art
   // (about 2000 pixels) would come out under half a pixel larger or smaller.
   constexpr float kStandingScale = 1e-4f;
-  constexpr uint64_t kSettleFrames = 10;
-  if (pixelsPerUnit <= 0 || zoomAnchor_ <= 0) {
+  constexpr uint64_t kSettleTicks = 10;
+  const uint64_t tick = engine_.Time().frameCount;
+  // A scale that changed between frames drawn far apart jumped: nothing says it is still moving.
+  if (pixelsPerUnit <= 0 || zoomAnchor_ <= 0 || tick - zoomDrawnAt_ > kSettleTicks) {
     zoomAnchor_ = pixelsPerUnit;
   } else if (std::abs(pixelsPerUnit - zoomAnchor_) > kStandingScale * zoomAnchor_) {
     zoomAnchor_ = pixelsPerUnit;
-    zoomMovedAt_ = frame_;
+    zoomMovedAt_ = tick;
   }
-  textures_->SetZooming(zoomMovedAt_ != 0 && frame_ - zoomMovedAt_ < kSettleFrames);
+  zoomDrawnAt_ = tick;
+  textures_->SetZooming(zoomMovedAt_ != 0 && tick - zoomMovedAt_ < kSettleTicks);
 }
 
 void Renderer::FreeUnusedTextures() {

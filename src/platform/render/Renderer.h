@@ -155,6 +155,8 @@ class Renderer : public Service {
   SDL_Texture* StretchedCopy(const Texture& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
   // A turned draw through the texture's turned copy; false when it has none (SDL turns it).
   bool DrawTurned(const Texture& texture, Vec2 center, Vec2 xAxis, Vec2 upAxis, SDL_Color tint);
+  // The software renderer's upright copy of `from` of `sdl` stretched over `dst`.
+  void CopyScaled(SDL_Texture* sdl, const SDL_Rect& from, const SDL_FRect& dst);
   // Art of one colour (drawn through `sdl`, its tile or the tile's tinted copy) over `dst`.
   void DrawSolid(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& dst, SDL_Color mod, Uint8 alpha);
   // An upright copy at the texture's own size, drawn part by part.
@@ -165,7 +167,7 @@ class Renderer : public Service {
   // The frame's overlay, the texture sweep and the present that ends a frame.
   void Present(Engine& engine);
   // Tells the texture cache whether the world's view is zooming (its scale moved within the last
-  // few frames); 0: no camera draws.
+  // few ticks, between frames drawn close together); 0: no camera draws.
   void NoteZoom(float pixelsPerUnit);
   void UpdateLayout();
   void OpenWindow();
@@ -203,7 +205,8 @@ class Renderer : public Service {
   uint64_t frame_ = 0;  // frames drawn
   uint64_t sceneLoadedAt_ = 0;  // the frame count when a scene was last loaded; 0: no sweep due
   float zoomAnchor_ = 0;        // the view's scale when it last moved; 0: no view yet
-  uint64_t zoomMovedAt_ = 0;    // the frame it last moved in; 0: never
+  uint64_t zoomMovedAt_ = 0;    // the tick it last moved in; 0: never
+  uint64_t zoomDrawnAt_ = 0;    // the tick of the last frame drawn
   bool drawnThisFrame_ = false;  // a run that skips drawing shows no overlay over a stale frame
   FpsOverlay fps_;
   FrameTimes frameTimes_{SDL_GetPerformanceFrequency()};

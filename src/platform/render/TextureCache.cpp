@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/render/PictureLimits.h"
 
 namespace fc {
 namespace {
@@ -249,7 +250,7 @@ std::pair<float, float> TextureCache::NaturalSize(const std::string& assetPath) 
   std::pair<int, int> size{0, 0};
   if (IsSvg(assetPath)) {
     size = rasters_.NaturalSize(file);
-  } else if (SDL_Surface* image = IMG_Load(file.c_str())) {
+  } else if (SDL_Surface* image = LoadPicture(file)) {
     size = {image->w, image->h};
     SDL_FreeSurface(image);
   }
@@ -322,7 +323,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& assetPath, int st
     }
     if (natural) SDL_FreeSurface(natural);
   } else {
-    surface = IMG_Load(file.c_str());
+    surface = LoadPicture(file);
     if (surface) {
       naturalW = static_cast<float>(surface->w);
       naturalH = static_cast<float>(surface->h);

@@ -15,6 +15,8 @@ namespace {
 struct CurlTransfer : HttpTransfer {
   CURL* easy = nullptr;
   std::string body;
+  std::string sent;  // a POST's body, which curl reads from here while it sends
+  curl_slist* headers = nullptr;
   char errorText[CURL_ERROR_SIZE] = {};
   bool tooLarge = false;
 };
@@ -40,7 +42,12 @@ class CurlDriver final : public HttpDriver {
   CurlDriver(const CurlDriver&) = delete;
   CurlDriver& operator=(const CurlDriver&) = delete;
 
-  std::shared_ptr<HttpTransfer> Start(std::string url, float timeout, size_t maxBytes) override;
+  std::shared_ptr<HttpTransfer> Start(std::string url, float timeout, size_t maxBytes) override {
+    return Begin(std::move(url), nullptr, timeout, maxBytes);
+  }
+  std::shared_ptr<HttpTransfer> StartPost(std::string url, HttpPost post, float timeout, size_t maxBytes) override {
+    return Begin(std::move(url), &post, timeout, maxBytes);
+  }
   void Drive(double unscaledNow) override;
   void Release(HttpTransfer& t) override {
     auto& c = static_cast<CurlTransfer&>(t);
@@ -50,6 +57,8 @@ class CurlDriver final : public HttpDriver {
 
  private:
   void AbandonAll(const std::string& why) override;
+  // A GET, or a POST of `post`.
+  std::shared_ptr<HttpTransfer> Begin(std::string url, HttpPost* post, float timeout, size_t maxBytes);
   // Loads curl and makes the multi handle on the first request; false when there is none.
   bool Ready();
   void Finish(CurlTransfer& t, CURLcode code);
@@ -69,7 +78,7 @@ bool CurlDriver::Ready() {
   return multi_ != nullptr;
 }
 
-std::shared_ptr<HttpTransfer> CurlDriver::Start(std::string url, float timeout, size_t maxBytes) {
+std::shared_ptr<HttpTransfer> CurlDriver::Begin(std::string url, HttpPost* post, float timeout, size_t maxBytes) {
   if (!Ready()) return FailedTransfer(std::move(url), "web requests are not available");
   auto t = std::make_shared<CurlTransfer>();
   Prepare(*t, std::move(url), timeout, maxBytes);
@@ -81,7 +90,15 @@ std::shared_ptr<HttpTransfer> CurlDriver::Start(std::string url, float timeout, 
   set(e, CURLOPT_ERRORBUFFER, t->errorText);
   set(e, CURLOPT_WRITEFUNCTION, &Receive);
   set(e, CURLOPT_WRITEDATA, t.get());
-  set(e, CURLOPT_HTTPGET, 1L);
+  if (post) {
+    t->sent = std::move(post->body);
+    for (const std::string& header : post->headers) t->headers = curl_->slist_append(t->headers, header.c_str());
+    set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->sent.size()));
+    set(e, CURLOPT_POSTFIELDS, t->sent.c_str());
+    set(e, CURLOPT_HTTPHEADER, t->headers);
+  } else {
+    set(e, CURLOPT_HTTPGET, 1L);
+  }
   set(e, CURLOPT_PROTOCOLS_STR, "http,https");
   set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   set(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -96,10 +113,12 @@ std::shared_ptr<HttpTransfer> CurlDriver::Start(std::string url, float timeout, 
   set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(t->timeout * 1000.0)));
   if (set(e, CURLOPT_URL, t->url.c_str()) != CURLE_OK) {
     curl_->easy_cleanup(e);
+    curl_->slist_free_all(t->headers);
     return FailedTransfer(std::move(t->url), "the address is not valid");
   }
   if (curl_->multi_add_handle(multi_, e) != CURLM_OK) {
     curl_->easy_cleanup(e);
+    curl_->slist_free_all(t->headers);
     return FailedTransfer(std::move(t->url), "cannot start a request");
   }
   active_.push_back(t);
@@ -141,7 +160,9 @@ void CurlDriver::Finish(CurlTransfer& t, CURLcode code) {
 void CurlDriver::Detach(CurlTransfer& t) {
   curl_->multi_remove_handle(multi_, t.easy);
   curl_->easy_cleanup(t.easy);
+  curl_->slist_free_all(t.headers);
   t.easy = nullptr;
+  t.headers = nullptr;
   std::erase_if(active_, [&](const auto& p) { return p.get() == &t; });
 }
 

@@ -10,7 +10,8 @@ namespace fc {
 // easy_init) bound by name when the library loads.
 #define FC_CURL_FUNCTIONS(X)                                                                              \
   X(global_init) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) \
-  X(multi_info_read) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)
+  X(multi_info_read) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(slist_append)   \
+  X(slist_free_all)
 
 struct CurlLibrary {
 #define FC_CURL_MEMBER(name) decltype(&curl_##name) name = nullptr;

@@ -154,6 +154,12 @@ void GameServices::CloseView() {
   Present();
 }
 
+void GameServices::SetWorldBoard(std::optional<WorldBoard> board) {
+  if (board == world_) return;
+  world_ = std::move(board);
+  Present();
+}
+
 void GameServices::SetPresenter(GameServicesPresenter* presenter) {
   presenter_ = presenter;
   Present();

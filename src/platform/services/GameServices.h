@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,20 @@ struct LeaderboardEntry {
   int64_t score = 0;
   std::string date;  // local date and time of the post
   bool operator==(const LeaderboardEntry&) const = default;
+};
+
+// The world's leaderboard, when the game has one: its best few and where this player stands.
+struct WorldBoardEntry {
+  int64_t rank = 0;
+  std::string name;
+  int64_t score = 0;
+  bool operator==(const WorldBoardEntry&) const = default;
+};
+
+struct WorldBoard {
+  std::vector<WorldBoardEntry> top;
+  std::optional<WorldBoardEntry> mine;  // none before the player's first accepted run
+  bool operator==(const WorldBoard&) const = default;
 };
 
 // What the screen shows.
@@ -88,6 +103,10 @@ class GameServices : public Service {
   const std::vector<LeaderboardEntry>& Leaderboard(std::string_view leaderboardId) const;
   const GameServicesView& View() const { return view_; }
 
+  // Shown beside the boards posted on this device; nullopt hides it (offline, or none set up).
+  void SetWorldBoard(std::optional<WorldBoard> board);
+  const std::optional<WorldBoard>& GetWorldBoard() const { return world_; }
+
   // Told at once, and whenever what is shown changes; null stops presenting.
   void SetPresenter(GameServicesPresenter* presenter);
 
@@ -105,6 +124,7 @@ class GameServices : public Service {
   std::vector<AchievementState> achievements_;
   mutable std::map<std::string, std::vector<LeaderboardEntry>, std::less<>> boards_;
   GameServicesView view_;
+  std::optional<WorldBoard> world_;
   GameServicesPresenter* presenter_ = nullptr;
 };
 

@@ -27,6 +27,10 @@ void HttpDriver::Prepare(HttpTransfer& t, std::string url, float timeout, size_t
   t.deadline = now_ + t.timeout;
 }
 
+std::shared_ptr<HttpTransfer> HttpDriver::StartPost(std::string url, HttpPost, float, size_t) {
+  return FailedTransfer(std::move(url), "this build sends no web posts");
+}
+
 std::shared_ptr<HttpTransfer> FailedTransfer(std::string url, std::string error) {
   auto t = std::make_shared<HttpTransfer>();
   t->url = std::move(url);
@@ -62,14 +66,24 @@ HttpResult HttpRequest::await_resume() { return std::move(transfer_->result); }
 HttpClient::HttpClient() : driver_(HttpDriver::Create()) {}
 HttpClient::~HttpClient() = default;
 
-HttpRequest HttpClient::Get(std::string url, float timeoutSeconds, size_t maxBytes) {
-  if (url.empty()) return HttpRequest(driver_, FailedTransfer(std::move(url), "offline"));
-  if (driver_->IsShutDown()) return HttpRequest(driver_, FailedTransfer(std::move(url), "web requests are shut down"));
+std::shared_ptr<HttpTransfer> HttpClient::Refused(std::string& url) const {
+  if (url.empty()) return FailedTransfer(std::move(url), "offline");
+  if (driver_->IsShutDown()) return FailedTransfer(std::move(url), "web requests are shut down");
   if (!IsWebAddress(url)) {
     LogWarning("web request {} refused: only http and https addresses are fetched", url);
-    return HttpRequest(driver_, FailedTransfer(std::move(url), "not an http or https address"));
+    return FailedTransfer(std::move(url), "not an http or https address");
   }
+  return nullptr;
+}
+
+HttpRequest HttpClient::Get(std::string url, float timeoutSeconds, size_t maxBytes) {
+  if (auto refused = Refused(url)) return HttpRequest(driver_, std::move(refused));
   return HttpRequest(driver_, driver_->Start(std::move(url), timeoutSeconds, maxBytes));
+}
+
+HttpRequest HttpClient::Post(std::string url, HttpPost post, float timeoutSeconds, size_t maxBytes) {
+  if (auto refused = Refused(url)) return HttpRequest(driver_, std::move(refused));
+  return HttpRequest(driver_, driver_->StartPost(std::move(url), std::move(post), timeoutSeconds, maxBytes));
 }
 
 size_t HttpClient::ActiveCount() const { return driver_->ActiveCount(); }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Sequence.h"
 #include "platform/core/Service.h"
@@ -30,6 +31,12 @@ struct HttpResult {
   std::string body;
   std::string error;  // a network error, a timeout, "offline"; empty when an answer came
   bool ok() const { return error.empty() && status >= 200 && status < 400; }
+};
+
+// What a POST sends: its body and extra header lines ("Authorization: Bearer ...").
+struct HttpPost {
+  std::string body;
+  std::vector<std::string> headers;
 };
 
 struct HttpTransfer;
@@ -65,6 +72,8 @@ class HttpClient : public Service {
   // Starts a GET. `timeoutSeconds` <= 0: no limit (the request lasts until it is answered or
   // released). A body of more than `maxBytes` ends the request with an error.
   HttpRequest Get(std::string url, float timeoutSeconds, size_t maxBytes = kDefaultMaxBytes);
+  // Starts a POST of `post`, with the same limits and the same answers as Get.
+  HttpRequest Post(std::string url, HttpPost post, float timeoutSeconds, size_t maxBytes = kDefaultMaxBytes);
   // Requests under way.
   size_t ActiveCount() const;
 
@@ -75,6 +84,9 @@ class HttpClient : public Service {
   void Shutdown(Engine&) override;
 
  private:
+  // A request that fails before it starts (offline, shut down, not a web address); null when it may start.
+  std::shared_ptr<HttpTransfer> Refused(std::string& url) const;
+
   std::shared_ptr<HttpDriver> driver_;
 };
 

@@ -30,6 +30,8 @@ class HttpDriver {
   // Starts a request for an address HttpClient has checked: a transfer under way, or one that is
   // done already when the request could not start.
   virtual std::shared_ptr<HttpTransfer> Start(std::string url, float timeout, size_t maxBytes) = 0;
+  // The same for a POST; a backend that sends none fails it.
+  virtual std::shared_ptr<HttpTransfer> StartPost(std::string url, HttpPost post, float timeout, size_t maxBytes);
   virtual void Drive(double unscaledNow) = 0;
   // Nobody waits any more for this transfer, which is still under way.
   virtual void Release(HttpTransfer& t) = 0;

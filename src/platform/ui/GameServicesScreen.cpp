@@ -85,6 +85,7 @@ void GameServicesScreen::Build() {
   SceneObject& empty = Child(board, "Empty", At({0.5f, 1}, {0, -260}, {600, 120}));
   Text(empty, words.emptyBoard, 32, look_.ink);
   emptyLine_ = empty.Handle();
+  BuildWorld(board);
 
   // Last: the toast shows above an open view.
   SceneObject& toast = Child(root, "Toast", At({0.5f, 1}, {0, -40}, {620, 130}));
@@ -140,13 +141,63 @@ void GameServicesScreen::FillAchievements() {
   }
 }
 
+// Below the rows posted on this device, which leave it room by showing fewer.
+void GameServicesScreen::BuildWorld(SceneObject& board) {
+  constexpr float kTop = -140 - kRowsBesideWorld * kRowHeight - 10;
+  constexpr float kWorldRowHeight = 50;
+  SceneObject& world = Child(board, "World", At({0.5f, 1}, {0, kTop}, {600, 500}));
+  world_ = world.Handle();
+  Text(Child(world, "Title", At({0.5f, 1}, {0, -30}, {560, 50})), look_.gameServices.worldTitle, 38, look_.ink);
+  for (size_t i = 0; i < kWorldRows; ++i) {
+    SceneObject& row = Child(world, fmt::format("Row{}", i + 1),
+                             At({0.5f, 1}, {0, -86 - static_cast<float>(i) * kWorldRowHeight}, {600, 46}));
+    Image(row, look_.panel, Rgb(0xffffff, 0.35f));
+    Text(Child(row, "Rank", At({0, 0.5f}, {14, 0}, {70, 36})), "", 24, look_.ink, true, "left");
+    Text(Child(row, "Name", At({0, 0.5f}, {90, 0}, {300, 36})), "", 24, look_.ink, false, "left");
+    Text(Child(row, "Score", At({1, 0.5f}, {-14, 0}, {200, 36})), "", 24, look_.ink, true, "right");
+    worldRows_.push_back(row.Handle());
+  }
+  SceneObject& mine = Child(world, "Mine", At({0.5f, 1}, {0, -86 - kWorldRows * kWorldRowHeight - 10}, {600, 46}));
+  Image(mine, look_.panel, Rgb(0xf7913d, 0.35f));
+  Text(Child(mine, "Rank", At({0, 0.5f}, {14, 0}, {380, 36})), "", 24, look_.ink, true, "left");
+  Text(Child(mine, "Score", At({1, 0.5f}, {-14, 0}, {200, 36})), "", 24, look_.ink, true, "right");
+  worldMine_ = mine.Handle();
+}
+
+void GameServicesScreen::FillWorld() {
+  const std::optional<WorldBoard>& world = services_->GetWorldBoard();
+  if (SceneObject* o = Part(world_)) o->SetActive(world.has_value());
+  if (!world) return;
+  const std::string& caption = look_.gameServices.scoreCaption;
+  const auto score = [&](int64_t s) { return caption.empty() ? std::to_string(s) : fmt::format("{} {}", caption, s); };
+  for (size_t i = 0; i < worldRows_.size(); ++i) {
+    SceneObject* row = Part(worldRows_[i]);
+    if (!row) continue;
+    row->SetActive(i < world->top.size());
+    if (i >= world->top.size()) continue;
+    SetText(*row, "Rank", fmt::format("{}.", world->top[i].rank));
+    SetText(*row, "Name", world->top[i].name);
+    SetText(*row, "Score", score(world->top[i].score));
+  }
+  if (SceneObject* mine = Part(worldMine_)) {
+    mine->SetActive(world->mine.has_value());
+    if (world->mine) {
+      SetText(*mine, "Rank",
+              fmt::format("{} #{}  {}", look_.gameServices.worldMine, world->mine->rank, world->mine->name));
+      SetText(*mine, "Score", score(world->mine->score));
+    }
+  }
+}
+
 void GameServicesScreen::FillLeaderboard(const std::string& leaderboardId) {
   const std::vector<LeaderboardEntry>& board = services_->Leaderboard(leaderboardId);
+  const size_t shown = services_->GetWorldBoard() ? std::min(board.size(), kRowsBesideWorld) : board.size();
+  FillWorld();
   for (size_t i = 0; i < leaderboardRows_.size(); ++i) {
     SceneObject* row = Part(leaderboardRows_[i]);
     if (!row) continue;
-    row->SetActive(i < board.size());
-    if (i >= board.size()) continue;
+    row->SetActive(i < shown);
+    if (i >= shown) continue;
     const std::string& caption = look_.gameServices.scoreCaption;
     SetText(*row, "Score", caption.empty() ? std::to_string(board[i].score) : fmt::format("{} {}", caption, board[i].score));
     SetText(*row, "Date", board[i].date);

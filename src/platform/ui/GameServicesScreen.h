@@ -12,6 +12,9 @@
 //   GameServices/Toast                 the toast; Toast/Picture, Toast/Name
 //   GameServices/Achievements          the view; Achievements/Card/Face/Row<N>/{Picture,Name,State}
 //   GameServices/Leaderboard           the view; Leaderboard/Card/Face/Row<N>/{Score,Date}, .../Empty
+//   Leaderboard/Card/Face/World         the world's board, when the game has one (the rows posted
+//                                      here shrink to kRowsBesideWorld above it):
+//                                      World/Row<N>/{Rank,Name,Score}, World/Mine/{Rank,Score}
 //   GameServices/<view>/Close          closes the view
 #include <vector>
 
@@ -31,6 +34,8 @@ class GameServicesScreen : public Service, public GameServicesPresenter {
   static constexpr const char* kRootName = "GameServices";
   static constexpr float kToastSeconds = 3;
   static constexpr int kRows = 12;
+  static constexpr size_t kRowsBesideWorld = 5;
+  static constexpr size_t kWorldRows = 5;
 
   GameServicesScreen(Engine& engine, GameServices& services, ScreenLook look);
 
@@ -43,6 +48,8 @@ class GameServicesScreen : public Service, public GameServicesPresenter {
   SceneObject& BuildView(SceneObject& root, const char* name, const std::string& title);
   void FillAchievements();
   void FillLeaderboard(const std::string& leaderboardId);
+  void BuildWorld(SceneObject& board);
+  void FillWorld();
   void ShowNextToast();
   void UpdateRoot();
   SceneObject* Part(ObjectHandle handle) const;
@@ -51,7 +58,8 @@ class GameServicesScreen : public Service, public GameServicesPresenter {
   GameServices* services_;  // null once shut down
   ScreenLook look_;
   ObjectHandle root_, toast_, achievements_, leaderboard_;
-  std::vector<ObjectHandle> achievementRows_, leaderboardRows_;
+  std::vector<ObjectHandle> achievementRows_, leaderboardRows_, worldRows_;
+  ObjectHandle world_, worldMine_;
   ObjectHandle emptyLine_;
   std::deque<AchievementInfo> toasts_;
   double toastEnds_ = -1;  // unscaled time; < 0 while no toast shows

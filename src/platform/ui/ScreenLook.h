@@ -51,6 +51,8 @@ struct GameServicesLook {
   std::string toastCaption = "ACHIEVEMENT UNLOCKED";
   std::string unlocked = "UNLOCKED";
   std::string locked = "LOCKED";
+  std::string worldTitle = "WORLD";  // above the world's leaderboard
+  std::string worldMine = "YOU";     // before the player's own rank on it
   void Fields(FieldVisitor& v) {
     v("achievementsTitle", achievementsTitle);
     v("leaderboardTitle", leaderboardTitle);
@@ -59,6 +61,8 @@ struct GameServicesLook {
     v("toastCaption", toastCaption);
     v("unlocked", unlocked);
     v("locked", locked);
+    v("worldTitle", worldTitle);
+    v("worldMine", worldMine);
   }
 };
 

@@ -179,6 +179,19 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
+bool UiSystem::TextBoxOf(const SceneObject& object, PixelRect& box) {
+  Renderer* renderer = engine_.GetService<Renderer>();
+  UiText* text = object.Get<UiText>();
+  if (!renderer || !renderer->Ready() || !text) return false;
+  for (const Placed& p : Layout())
+    if (p.object == &object) {
+      const std::optional<PixelRect> glyphs = text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
+      if (glyphs) box = *glyphs;
+      return glyphs.has_value();
+    }
+  return false;
+}
+
 std::optional<Vec2> UiSystem::CanvasCentreOf(const SceneObject& object) {
   PixelRect rect;
   if (!RectOf(object, rect)) return std::nullopt;

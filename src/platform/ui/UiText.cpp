@@ -23,8 +23,8 @@ const MessageTable& UiText::Messages() const {
   return t;
 }
 
-void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
-  if (text.empty() || color.a <= 0 || fontSize <= 0) return;
+std::optional<UiText::Laid> UiText::Lay(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
+  if (text.empty() || fontSize <= 0) return std::nullopt;
   const float sx = std::max(std::abs(scale.x), 1e-3f), sy = std::max(std::abs(scale.y), 1e-3f);
   TextStyle style;
   style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
@@ -34,7 +34,7 @@ void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale,
   style.wrapWidth = std::max(1, static_cast<int>(rect.w / sx));
   style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * pixelScale))) : 0;
   const TextTexture* t = renderer.Texts().Get(text, style);
-  if (!t) return;
+  if (!t) return std::nullopt;
   // Placed by its glyphs; the rim spills over the rectangle's edges.
   const float pad = static_cast<float>(t->padding);
   const float w = (t->width - 2 * pad) * sx, h = (t->height - 2 * pad) * sy;
@@ -44,14 +44,29 @@ void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale,
   float y = rect.y + (rect.h - h) * 0.5f;
   if (verticalAlignment == "top") y = rect.y;
   if (verticalAlignment == "bottom") y = rect.y + rect.h - h;
-  const Vec2 centre{x + w * 0.5f, y + h * 0.5f};
-  const Vec2 xAxis{t->width * sx, 0}, upAxis{0, -t->height * sy};
-  if (t->outline.sdl) {
+  return Laid{t, {x, y, w, h}};
+}
+
+std::optional<PixelRect> UiText::GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
+  const std::optional<Laid> laid = Lay(renderer, rect, pixelScale, scale);
+  return laid ? std::optional(laid->glyphs) : std::nullopt;
+}
+
+void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
+  if (color.a <= 0) return;
+  const std::optional<Laid> laid = Lay(renderer, rect, pixelScale, scale);
+  if (!laid) return;
+  const TextTexture& t = *laid->texture;
+  const PixelRect& g = laid->glyphs;
+  const float sx = std::max(std::abs(scale.x), 1e-3f), sy = std::max(std::abs(scale.y), 1e-3f);
+  const Vec2 centre{g.x + g.w * 0.5f, g.y + g.h * 0.5f};
+  const Vec2 xAxis{t.width * sx, 0}, upAxis{0, -t.height * sy};
+  if (t.outline.sdl) {
     Color rim = outlineColor;
     rim.a *= color.a;
-    renderer.DrawQuad(t->outline, centre, xAxis, upAxis, rim);
+    renderer.DrawQuad(t.outline, centre, xAxis, upAxis, rim);
   }
-  renderer.DrawQuad(*t, centre, xAxis, upAxis, color);
+  renderer.DrawQuad(t, centre, xAxis, upAxis, color);
 }
 
 }  // namespace fc

@@ -3,6 +3,7 @@
 // horizontally ("left", "center", "right") and vertically ("top", "middle", "bottom").
 // An outline draws a rim of its own colour round the glyphs first, so that the text reads over
 // any picture behind it; it fades with the text's alpha.
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,7 @@
 namespace fc {
 
 class Renderer;
+struct TextTexture;
 
 class UiText : public Component, public AnimatedVisual {
  public:
@@ -39,6 +41,15 @@ class UiText : public Component, public AnimatedVisual {
   // Draws into `rect` (target pixels); `pixelScale` is target pixels per canvas pixel and
   // `scale` the objects' own scale, already applied to `rect`.
   void DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
+  // Where DrawUi puts the glyphs, in target pixels (the rim left out); nullopt when it draws nothing.
+  std::optional<PixelRect> GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
+
+ private:
+  struct Laid {
+    const TextTexture* texture;
+    PixelRect glyphs;
+  };
+  std::optional<Laid> Lay(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
 };
 
 }  // namespace fc

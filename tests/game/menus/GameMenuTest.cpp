@@ -7,6 +7,7 @@
 #include "game/core/RunTuning.h"
 #include "game/core/SettingsKeys.h"
 #include "game/menus/MenuManager.h"
+#include "platform/services/Config.h"
 #include "support/GameFixture.h"
 
 namespace fc::gametest {
@@ -184,6 +185,23 @@ TEST_F(GameManagerTest, TheRateButtonOpensTheStoreOfThePlatform) {
       EXPECT_EQ(system.OpenedLinks(), std::vector<std::string>{c.opened});
     else
       EXPECT_TRUE(system.OpenedLinks().empty());
+  }
+}
+
+// The deployment's configuration names the rating pages; what a scene holds gives way to it.
+TEST_F(GameManagerTest, TheRatingPagesComeFromTheConfiguration) {
+  for (const auto& [platform, opened] : {std::pair{Platform::Android, "https://rate.example/android"},
+                                         {Platform::Desktop, "https://rate.example/other"},
+                                         {Platform::Ios, "https://rate.example/other"}}) {
+    SCOPED_TRACE(PlatformName(platform));
+    Boot();
+    engine_->AddService(std::make_unique<Config>())
+        .LoadDocument("online", {{"ratePageAndroid", "https://rate.example/android"},
+                                 {"ratePageOther", "https://rate.example/other"}});
+    System& system = InstallSystem(platform);
+    MakeController();
+    controller_->OpenURL(0);
+    EXPECT_EQ(system.OpenedLinks(), std::vector<std::string>{opened});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
@@ -181,8 +182,9 @@ TEST(GameOverCardTest, TheLoadingLabelNeverShowsOverTheFinalCard) {
     ++loadingFrames;
     PixelRect label, card;
     ASSERT_TRUE(ui.RectOf(*loading, label));
-    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card))
+    if (ui.RectOf(*game.Find(std::string(kCard) + "Restart"), card)) {
       EXPECT_FALSE(Overlap(label, card)) << "LOADING over PLAY AGAIN at frame " << frames;
+    }
   }
   EXPECT_GT(loadingFrames, 0);
   EXPECT_LE(frames, 31) << "the reload waits no longer than it did";
@@ -254,6 +256,51 @@ TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheWindowIsAway) {
   game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/BurgerRevive"}});
   game.Advance(1.5);
   EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
+// A video revive counts toward the run's limit only once the video is watched to the end: one
+// skipped, however often, leaves the count as it was.
+TEST(GameOverCardTest, OnlyACompletedVideoCountsAsAVideoRevive) {
+  test::WholeGame game(1, {{"ads.mode", "normal"}});
+  StartRun(game);
+  const auto videoLoaded = [&] {
+    for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
+    return game.Ask({{"cmd", "ads"}})["rewardedVideo"] == "loaded";
+  };
+  const auto videoRevives = [&] { return game.Ask({{"cmd", "static"}, {"name", "GameManager.ReviveVideo"}})["value"]; };
+  ASSERT_TRUE(videoLoaded());
+  DieAt(game, 30, false);
+  game.Advance(1.5);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  game.Ask({{"cmd", "ads.close"}});
+  EXPECT_EQ(videoRevives(), 0) << "a skipped video used up a video revive";
+  ASSERT_TRUE(videoLoaded());
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  game.Ask({{"cmd", "ads.finish"}});
+  game.Advance(1.5);
+  EXPECT_EQ(videoRevives(), 1);
+  EXPECT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+}
+
+// A gift spin from the final card changes the wallet; the card's paid-spin caption follows it
+// instead of telling burgers still to go that the player now holds.
+TEST(GameOverCardTest, ThePaidSpinCaptionFollowsTheWalletAfterASpinFromTheCard) {
+  test::WholeGame game;
+  StartRun(game);
+  for (int n = 1; n <= 29; ++n) game.SetSetting("ch_zo_" + std::to_string(n), 1);  // the spin gives burgers
+  game.SetSetting("CharacterGift", 0);
+  game.SetSetting("currency_burgar", 99);
+  DieAt(game, 30);
+  const std::string caption = "Canvas/GameOverMenu/FinalView/WinPrize/Caption";
+  EXPECT_EQ(game.Find(caption)->Get<UiText>()->text, "1 BURGER \nTO GO");
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/FinalView/FreeGift"}});
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GiftShopMenu/Card/FreeSpin"}});
+  game.Advance(10);
+  ASSERT_GE(game.Ask({{"cmd", "settings.get"}, {"key", "currency_burgar"}})["value"].get<int>(), 199);
+  const SceneObject* paidSpin = game.Find("Canvas/GameOverMenu/FinalView/WinPrize");
+  ASSERT_TRUE(paidSpin->ActiveInHierarchy()) << "the free gift is taken: the paid spin is offered";
+  EXPECT_EQ(game.Find(caption)->Get<UiText>()->text, "WIN A PRIZE");
+  EXPECT_TRUE(paidSpin->Get<UiButton>()->interactable);
 }
 
 }  // namespace

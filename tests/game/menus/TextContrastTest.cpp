@@ -149,6 +149,8 @@ TEST_F(TextContrastTest, EveryLabelOfEveryPanelStandsOutFromWhatBordersItsGlyphs
        [](test::WholeGame& g) {
          g.Find("Canvas/StoreMenu/Card/Characters/InUse")->SetActive(false);
          g.Find("Canvas/StoreMenu/Card/Characters/Buy")->SetActive(true);
+         g.Find("Canvas/StoreMenu/Card/Characters/Price")->SetActive(true);
+         g.Find("Canvas/StoreMenu/Card/Characters/PriceBurger")->SetActive(true);
        }},
       {"store, an owned character",
        {"Canvas/StoreMenu"},
@@ -210,6 +212,8 @@ TEST_F(TextContrastTest, EveryLabelOfEveryPanelStandsOutFromWhatBordersItsGlyphs
   for (const View& view : views) {
     SCOPED_TRACE(view.name);
     view.enter(game_);
+    // Measured as a pointer player sees them: the keyboard focus's frame shows only for a player who moves it.
+    game_.engine().GetService<UiSystem>()->HideFocus();
     const Pixels drawn = game_.Frame();
     std::vector<Footprint> footprints;
     for (UiText* label : Labels(view.panels)) {

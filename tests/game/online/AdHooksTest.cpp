@@ -66,6 +66,18 @@ TEST_F(AdHooksTest, AWatchedVideoRewardsOnceAndASkippedOrMissingOneGrantsNothing
   }
 }
 
+// No control asks for a video during a pause; should one end there, the run stays paused: the
+// clock waits for Resume, as the pause panel says.
+TEST_F(AdHooksTest, AVideoEndingBehindThePausePanelLeavesTheClockStopped) {
+  BootAds(AdMode::Instant);
+  GameManager::InMenu = true;
+  engine_->SetTimeScale(0);
+  AdManager::ShowRewardedVideo(*engine_, keys::kRewardBurgers);
+  Frames(3);
+  EXPECT_EQ(Store().GetInt(keys::kWallet), 25) << "the reward is granted";
+  EXPECT_FLOAT_EQ(engine_->Time().timeScale, 0);
+}
+
 TEST_F(AdHooksTest, InterstitialsWaitForTheFirstRunsAndComeAtMostOnceInAWhile) {
   BootAds(AdMode::Instant, {{"freeRuns", 3}, {"minSecondsBetween", 120}, {"focusGraceSeconds", 20}});
   auto shownNow = [&] {

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,16 +257,43 @@ TEST_F(AssetFuzz, MutatedAssetsLoadOrAreRefusedWithAMessage) {
   }
 }
 
+// Where each number that is a value (after ':', '[' or ',', not digits inside a text) starts in
+// `text`, and its length. A scanner rather than std::regex, whose code g++ 12 warns about under
+// the sanitizers.
+std::vector<std::pair<size_t, size_t>> NumberValues(const std::string& text) {
+  std::vector<std::pair<size_t, size_t>> numbers;
+  const auto digit = [&](size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+  const auto digits = [&](size_t i) {
+    while (digit(i)) ++i;
+    return i;
+  };
+  bool inText = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' && (i == 0 || text[i - 1] != '\\')) inText = !inText;
+    if (inText || (c != ':' && c != '[' && c != ',')) continue;
+    size_t start = i + 1;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    size_t end = start + (start < text.size() && text[start] == '-');
+    if (!digit(end)) continue;
+    end = digits(end);
+    if (end < text.size() && text[end] == '.' && digit(end + 1)) end = digits(end + 1);
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+      const size_t sign = end + 1 + (end + 1 < text.size() && (text[end + 1] == '+' || text[end + 1] == '-'));
+      if (digit(sign)) end = digits(sign);
+    }
+    numbers.emplace_back(start, end - start);
+  }
+  return numbers;
+}
+
 TEST_F(AssetFuzz, OverflowAndWrongKindsInEveryKindOfAssetAreRefusedOrDefaulted) {
   // The first file of each kind that holds numbers, with one of them (the first, one in the
   // middle, the last) replaced by each token in turn.
-  const std::regex number(R"([:\[,]\s*(-?\d+(\.\d+)?([eE][-+]?\d+)?))");  // a value, not digits in a text
   std::vector<Kind> done;
   int n = 0;
   for (const Seed& seed : CollectSeeds(assets_)) {
-    std::vector<std::pair<size_t, size_t>> numbers;  // where each number is in the text, and its length
-    for (auto it = std::sregex_iterator(seed.text.begin(), seed.text.end(), number); it != std::sregex_iterator(); ++it)
-      numbers.emplace_back(it->position(1), it->length(1));
+    const std::vector<std::pair<size_t, size_t>> numbers = NumberValues(seed.text);
     if (numbers.empty() || std::find(done.begin(), done.end(), seed.kind) != done.end()) continue;
     done.push_back(seed.kind);
     for (const size_t which : {size_t{0}, numbers.size() / 2, numbers.size() - 1})

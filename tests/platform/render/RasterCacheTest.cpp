@@ -2,6 +2,7 @@
 // cut short or of other art is never used.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +183,21 @@ TEST_F(RasterCacheTest, BeyondItsLimitTheOldestEntriesGo) {
   EXPECT_FALSE(fs::exists(old[0])) << "the oldest go first";
   EXPECT_TRUE(fs::exists(old[3]));
   EXPECT_TRUE(PixelsOf(small.Rasterise(art_, 70, 70)) == pixels) << "the entry just written stays";
+}
+
+TEST_F(RasterCacheTest, AnEntryThatIsNoFileIsIgnoredWithoutWaitingForIt) {
+  const RasterCache cache(entries_.string());
+  const std::string fresh = PixelsOf(cache.Rasterise(art_, 40, 30));
+  ASSERT_EQ(Entries().size(), 1u);
+  const fs::path entry = Entries()[0];
+  fs::remove(entry);
+  // A FIFO opened as a file waits for a writer for ever.
+  ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+  std::string pixels;
+  const std::string log = LogOf([&] { pixels = PixelsOf(RasterCache(entries_.string()).Rasterise(art_, 40, 30)); });
+  EXPECT_TRUE(pixels == fresh);
+  EXPECT_NE(log.find("it is not a file"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_regular_file(entry)) << "the entry is made again in its place";
 }
 
 // The size an SVG declares is read without rasterising it, and is the size its raster has; where

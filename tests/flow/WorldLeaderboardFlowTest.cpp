@@ -1,0 +1,75 @@
+// The game against a real leaderboard server: a bot's best run goes up as its replay, is played
+// back there and ranked; a run that ended while the server could not be reached goes up at the
+// next start; the best-runs view shows the world's board and the player's rank.
+#include "server/ServerFixture.h"
+#include "support/GameProcess.h"
+
+namespace fc::test {
+namespace {
+using nlohmann::json;
+
+class WorldLeaderboardFlowTest : public ServerTest {
+ protected:
+  std::string Url() const { return "online.leaderboardUrl=http://127.0.0.1:" + std::to_string(server_->Port()); }
+  std::string Data() const { return (scratch_ / "player").string(); }
+};
+
+TEST_P(WorldLeaderboardFlowTest, ABotsBestRunReachesTheWorldBoardEvenWhenTheServerWasAway) {
+  // Nobody listens on port 1: the run waits beside the saved data.
+  ASSERT_EQ(RunCommand(std::string(FLAPCLIMB_EXE) + " --headless --autoplay --runs 1 --seed 5 --data-dir " + Data() +
+                       " --config online.leaderboardUrl=http://127.0.0.1:1 --config online.playerName=Robo >/dev/null "
+                       "2>&1"),
+            0);
+  const json waiting = json::parse(ReadFile(scratch_ / "player/world-run.json"), nullptr, false);
+  ASSERT_TRUE(waiting.is_object()) << "the run that could not be sent is not kept";
+  const int64_t claimed = waiting["end"]["score"].get<int64_t>();
+  ASSERT_GT(claimed, 0);
+
+  StartServer();
+  GameProcess game({"--headless", "--automation", "--seed", "6", "--data-dir", Data(), "--config", Url(), "--config",
+                    "online.playerName=Robo"});
+  json top = json::object();
+  // The server plays the replay back in real time's terms: half a second or so.
+  for (int i = 0; i < 600 && top.value("entries", json::array()).empty(); ++i) {
+    game.Send({{"cmd", "step"}, {"frames", 30}});
+    top = Call("GET", "/api/top").body;
+    usleep(50 * 1000);
+  }
+  ASSERT_EQ(top["entries"].size(), 1u) << top;
+  EXPECT_EQ(top["entries"][0]["name"], "Robo");
+  EXPECT_EQ(top["entries"][0]["score"], claimed);
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "player/world-run.json")) << "a sent run is not sent again";
+
+  // The best-runs view, with the world's board below the runs kept here.
+  const std::string row = "GameServices/Leaderboard/Card/Face/World/";
+  json name = json::object();
+  for (int i = 0; i < 200 && !name.contains("value"); ++i) {
+    game.Send({{"cmd", "send"}, {"object", "TeskSocial"}, {"message", "ShowLeaderboard"}});
+    game.Send({{"cmd", "step"}, {"frames", 10}});
+    name = game.Send({{"cmd", "get"}, {"object", row + "Row1/Name"}, {"component", "UiText"}, {"field", "text"}});
+    if (name.value("value", "") != "Robo") name = json::object();
+  }
+  EXPECT_EQ(name.value("value", ""), "Robo") << name;
+  const json mine =
+      game.Send({{"cmd", "get"}, {"object", row + "Mine/Rank"}, {"component", "UiText"}, {"field", "text"}});
+  EXPECT_EQ(mine.value("value", ""), "YOU #1  Robo") << mine;
+  if (const char* shot = std::getenv("FLAPCLIMB_WORLD_SHOT")) game.Send({{"cmd", "screenshot"}, {"file", shot}});
+  game.Send({{"cmd", "quit"}});
+  EXPECT_EQ(game.Wait(), 0);
+
+  // Who the player is stays beside the saved data, for the player alone, and out of the saved
+  // values, which every replay carries.
+  const std::filesystem::path identity = scratch_ / "player/world-leaderboard.json";
+  EXPECT_EQ(std::filesystem::status(identity).permissions() & std::filesystem::perms::group_read,
+            std::filesystem::perms::none);
+  const std::string token = json::parse(ReadFile(identity)).value("token", "");
+  ASSERT_FALSE(token.empty());
+  std::string saved = ReadFile(scratch_ / "player/flapclimb.db");
+  saved += ReadFile(scratch_ / "player/flapclimb.db-wal");
+  EXPECT_EQ(saved.find(token), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, WorldLeaderboardFlowTest, ::testing::Values(Backend::Sqlite), BackendName);
+
+}  // namespace
+}  // namespace fc::test
