@@ -64,8 +64,8 @@ TEST_P(ServerTest, ABotRunIsPlayedBackAndRankedOnTheWorldBoard) {
   const int64_t run = submitted.body["run"].get<int64_t>();
   const json verdict = Verdict(run);
   EXPECT_EQ(verdict["state"], "accepted") << verdict;
-  EXPECT_EQ(verdict["score"], claimed);
-  EXPECT_EQ(verdict["rank"], 1);
+  EXPECT_EQ(verdict.value("score", int64_t{-1}), claimed);
+  EXPECT_EQ(verdict.value("rank", -1), 1);
 
   const Answer top = Call("GET", "/api/top?count=5");
   ASSERT_EQ(top.status, 200);
