@@ -60,7 +60,7 @@ Coverage Dilated(const Coverage& c, int radius) {
           std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
       if (weight > 0) taps.push_back({dx, dy, weight});
     }
-  Coverage out{c.width, c.height, std::vector<uint8_t>(c.alpha.size(), 0)};
+  Coverage out{c.width, c.height, std::vector<uint8_t>(c.alpha.size(), 0), c.ink};
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {
       const uint8_t a = c.alpha[static_cast<size_t>(y) * c.width + x];
