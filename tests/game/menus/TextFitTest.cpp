@@ -82,16 +82,19 @@ class TextFitTest : public ::testing::Test {
       SceneObject* picture = o->Parent();
       while (picture && !picture->Get<UiImage>()) picture = picture->Parent();
       PixelRect backing;
-      if (picture && ui.RectOf(*picture, backing) && Inside(own, backing))
+      if (picture && ui.RectOf(*picture, backing) && Inside(own, backing)) {
         EXPECT_TRUE(Inside(glyphs, backing)) << Describe(glyphs) << " spills out of " << picture->Path() << " "
                                              << Describe(backing);
+      }
       for (UiButton* button : ui.ActiveButtons()) {
         const SceneObject& b = button->Object();
         if (!b.Path().starts_with(t.screen) || !button->IsBound() || o->Path().starts_with(b.Path() + "/") ||
             b.Path() == t.badgeOf)
           continue;
         PixelRect r;
-        if (ui.RectOf(b, r)) EXPECT_FALSE(Near(ink, r)) << Describe(ink) << " runs into " << b.Path();
+        if (ui.RectOf(b, r)) {
+          EXPECT_FALSE(Near(ink, r)) << Describe(ink) << " runs into " << b.Path();
+        }
       }
     }
     text.SetText(scene);
