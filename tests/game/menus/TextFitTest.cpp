@@ -68,9 +68,12 @@ class TextFitTest : public ::testing::Test {
     for (const std::string& value : values) {
       SCOPED_TRACE(value);
       text.SetText(value);
-      PixelRect ink, lines, own;
-      ASSERT_TRUE(ui.TextBoxOf(*o, ink, lines));
+      const std::optional<UiText::Box> box = ui.TextBoxOf(*o);
+      PixelRect own;
+      ASSERT_TRUE(box.has_value());
       ASSERT_TRUE(ui.RectOf(*o, own));
+      const PixelRect &ink = box->ink, &lines = box->lines;
+      EXPECT_FALSE(box->brokenWord) << "the wrap breaks a word";
       // Across, what the glyphs cover; down, the lines as the font makes them, so that a line
       // wrapped in two counts as two whatever its glyphs leave empty.
       const PixelRect glyphs{ink.x, lines.y, ink.w, lines.h};
