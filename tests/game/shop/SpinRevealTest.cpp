@@ -55,7 +55,9 @@ TEST(SpinRevealTest, NothingTellsThePrizeBeforeTheReelLandsOnIt) {
     ASSERT_GT(frames, 60 * 4) << "the reel turned a while";
     ASSERT_LT(frames, 60 * 12) << "the reel landed";
     game.Advance(4);
-    if (character) EXPECT_TRUE(unlocked()) << "the third character is told once it shows";
+    if (character) {
+      EXPECT_TRUE(unlocked()) << "the third character is told once it shows";
+    }
     EXPECT_EQ(game.Ask({{"cmd", "settings.get"}, {"key", "PlayerSelect"}})["value"] != 0, character);
     EXPECT_EQ(shown(wallet) != walletBefore, !character);
   }
