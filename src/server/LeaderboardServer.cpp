@@ -117,6 +117,9 @@ void LeaderboardServer::ServeInBackground() {
 }
 
 void LeaderboardServer::Stop() {
+  // A signal's watcher and the thread that served may both stop the server; the second waits
+  // for the first and finds it done.
+  const std::lock_guard lock(stopping_);
   if (http_) http_->stop();
   if (serving_.joinable()) serving_.join();
   if (queue_) queue_->Stop();

@@ -15,6 +15,7 @@
 // server's own bounds, then queued; HTTP threads never play one.
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -64,6 +65,7 @@ class LeaderboardServer {
   void Serve();
   // Serves on a thread of its own.
   void ServeInBackground();
+  // Ends serving, lets the replays being played end and keeps their verdicts. From any thread.
   void Stop();
 
   VerificationQueue& Queue() { return *queue_; }
@@ -79,6 +81,7 @@ class LeaderboardServer {
   RateLimiter registrations_, submissions_, requests_;
   int port_ = 0;
   std::thread serving_;
+  std::mutex stopping_;
 };
 
 }  // namespace fc::server
