@@ -13,6 +13,7 @@
 //
 // A submitted replay is checked at once against the rules for replays from anywhere and the
 // server's own bounds, then queued; HTTP threads never play one.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,8 @@ class LeaderboardServer {
   RateLimiter registrations_, submissions_, requests_;
   int port_ = 0;
   std::thread serving_;
+  std::atomic<bool> listening_ = false;  // Serve or ServeInBackground has begun
+  std::atomic<bool> served_ = false;     // and its listening has returned
   std::mutex stopping_;
 };
 

@@ -28,6 +28,10 @@ constexpr float kSettledPixels = 2;
 constexpr float kKilledWithin = 0.6f;
 constexpr uint64_t kTicksPerLook = 2;
 constexpr float kPatientSeconds = 3;
+// A plan whose best future survives and taps three looks from now or later still holds for the
+// next two looks: the world it foresaw has moved as foreseen.
+constexpr int kTrustTapTicks = 2 * kTicksPerLook;
+constexpr int kTrustPlanTicks = 2 * kTicksPerLook;
 // In a flight nothing but the play menu is on top until a pause or an ad: a glance at the panels
 // every half second is enough.
 constexpr int kLooksPerScreenInFlight = 15;
@@ -222,11 +226,17 @@ void AutoPlayer::Fly(Engine& engine, const BotView& view) {
   // could change what the bot does next.
   const bool canTap = ticksSinceTap_ + 1 >= FlightPlanner::kMinTicksBetweenTaps;
   if (!canTap && !Powered(character) && !HasPowerUpStock(engine)) return;
+  const uint64_t tick = engine.Time().frameCount;
+  const int age = static_cast<int>(tick - plannedAt_);
+  if (age <= kTrustPlanTicks && planSurvives_ && plannedTap_ - age >= kTrustTapTicks) return;
   const float fallLine = view.cameraY - view.viewHalfHeight;
   // Hovering under a gap forever is no climb: the longer it waits, the closer it dares to pass.
   const float stalled = static_cast<float>(now - bestHeightAt_);
   const float caution = std::clamp(1 - (stalled - kPatientSeconds) / kPatientSeconds, 0.0f, 1.0f);
   const FlightPlan plan = planner_.Plan(seen, rules_, ticksSinceTap_, fallLine, caution);
+  plannedAt_ = tick;
+  planSurvives_ = plan.survives;
+  plannedTap_ = plan.firstTap;
   lastDanger_ = plan.danger ? plan.danger->name : "";
   if (!plan.survives && !Powered(character)) UsePowerUp(engine);
   else if (plan.tapNow) Tap(engine);

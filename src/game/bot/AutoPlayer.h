@@ -101,6 +101,10 @@ class AutoPlayer : public Service {
   BotView last_;
   float bestHeight_ = 0;
   double bestHeightAt_ = 0;
+  // The last plan: its tick, whether its best future survived, when that future taps first.
+  uint64_t plannedAt_ = 0;
+  bool planSurvives_ = false;
+  int plannedTap_ = 0;
   std::string lastDanger_;  // what the last future that did not survive ran into
   // The screen: what a tap could reach, read every look outside a flight and now and then in one.
   std::vector<OnScreen> onTop_;

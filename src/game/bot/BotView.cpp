@@ -24,12 +24,30 @@ constexpr float kFar = 1e9f;
 // A line drawn at most this thick, under a moving hazard, is the rail it rides.
 constexpr float kRailThickness = 0.15f;
 
-std::optional<SeenShape::Kind> KindOf(const std::string& tag) {
-  if (tag == "DeadZone" || tag == "Obstacle") return SeenShape::Kind::Deadly;
-  if (tag == "Box") return SeenShape::Kind::Box;
-  if (tag == "Burgar" || tag == "BurgarBig") return SeenShape::Kind::Burger;
-  if (tag == "Jet" || tag == "Powerup") return SeenShape::Kind::Pickup;
-  return std::nullopt;
+// What a tag makes an object to the bot's eye. Most objects are scenery, told at the first letter:
+// the eye goes over every object at every look.
+enum class Role { Scenery, LeftWall, RightWall, Deadly, Box, Burger, Pickup };
+Role RoleOf(const std::string& tag) {
+  if (tag.empty()) return Role::Scenery;
+  switch (tag[0]) {
+    case 'D': return tag == "DeadZone" ? Role::Deadly : Role::Scenery;
+    case 'O': return tag == "Obstacle" ? Role::Deadly : Role::Scenery;
+    case 'B': return tag == "Box" ? Role::Box : tag == "Burgar" || tag == "BurgarBig" ? Role::Burger : Role::Scenery;
+    case 'J': return tag == "Jet" ? Role::Pickup : Role::Scenery;
+    case 'P': return tag == "Powerup" ? Role::Pickup : Role::Scenery;
+    case 'L': return tag == "LeftWall" ? Role::LeftWall : Role::Scenery;
+    case 'R': return tag == "RightWall" ? Role::RightWall : Role::Scenery;
+    default: return Role::Scenery;
+  }
+}
+
+SeenShape::Kind KindOf(Role role) {
+  switch (role) {
+    case Role::Box: return SeenShape::Kind::Box;
+    case Role::Burger: return SeenShape::Kind::Burger;
+    case Role::Pickup: return SeenShape::Kind::Pickup;
+    default: return SeenShape::Kind::Deadly;
+  }
 }
 
 // The box around a set of local points, in the world.
@@ -133,14 +151,21 @@ const std::string& NameOf(const SceneObject& object) {
 
 }  // namespace
 
+SceneObject* BotEyes::Find(Scene& scene, std::string_view tag, ObjectHandle& seen) {
+  if (SceneObject* known = scene.Get(seen); known && known->Tag() == tag) return known;
+  SceneObject* found = scene.FindByTag(tag);
+  seen = found ? found->Handle() : ObjectHandle{};
+  return found;
+}
+
 BotView BotEyes::Look(Engine& engine) {
   BotView view;
   Scene& scene = engine.GetScene();
-  if (const SceneObject* camera = scene.FindByTag("MainCamera")) {
+  if (const SceneObject* camera = Find(scene, "MainCamera", camera_)) {
     view.cameraY = camera->Position().y;
     if (const Camera* lens = camera->Get<Camera>()) view.viewHalfHeight = lens->viewSize;
   }
-  if (const SceneObject* character = scene.FindByTag("Player")) {
+  if (const SceneObject* character = Find(scene, "Player", character_)) {
     view.characterSeen = true;
     view.position = {character->Position().x, character->Position().y};
     if (const auto* body = character->Get<Rigidbody2D>()) view.velocity = body->Velocity();
@@ -148,18 +173,17 @@ BotView BotEyes::Look(Engine& engine) {
   }
   const float bottom = view.cameraY - view.viewHalfHeight, top = view.cameraY + view.viewHalfHeight;
   bool leftSeen = false, rightSeen = false;
-  std::unordered_map<uint64_t, Track> tracks;
+  tracksNow_.clear();
   const float since = static_cast<float>(engine.Time().frameCount - lastLook_) * engine.Time().fixedDeltaTime;
   const double now = engine.Time().time;
   scene.ForEachActiveObject([&](SceneObject& object) {
-    const std::string& tag = object.Tag();
-    if (const SceneObject* piston = object.Parent(); tag == "Obstacle" && piston && piston->Get<Piston>()) {
+    const Role role = RoleOf(object.Tag());
+    if (role == Role::Scenery) return;
+    if (const SceneObject* piston = object.Parent(); role == Role::Deadly && piston && piston->Get<Piston>()) {
       SeePiston(object, *piston, now, view);
       return;
     }
-    const bool left = tag == "LeftWall", right = tag == "RightWall";
-    const auto kind = KindOf(tag);
-    if (!kind && !left && !right) return;
+    const bool left = role == Role::LeftWall, right = role == Role::RightWall;
     SeenShape shape;
     if (!ShapeOf(object, shape)) return;
     const float halfHeight = shape.circle ? shape.radius : shape.half.y;
@@ -172,11 +196,12 @@ BotView BotEyes::Look(Engine& engine) {
       (left ? leftSeen : rightSeen) = true;
       return;
     }
-    shape.kind = *kind;
+    shape.kind = KindOf(role);
     shape.name = NameOf(object);
     shape.id = IdOf(object);
     Track track{shape.centre, {}, {}, {}};
-    if (auto before = tracks_.find(shape.id); before != tracks_.end() && since > 0) {
+    const auto before = std::ranges::lower_bound(tracks_, shape.id, {}, &SeenTrack::first);
+    if (before != tracks_.end() && before->first == shape.id && since > 0) {
       track = before->second;
       track.velocity = (shape.centre - track.centre) * (1.0f / since);
       const float was[2] = {before->second.velocity.x, before->second.velocity.y};
@@ -199,10 +224,11 @@ BotView BotEyes::Look(Engine& engine) {
     shape.velocity = track.velocity;
     shape.travel[0] = track.travel[0];
     shape.travel[1] = track.travel[1];
-    tracks[shape.id] = track;
+    tracksNow_.push_back({shape.id, track});
     view.shapes.push_back(shape);
   });
-  tracks_ = std::move(tracks);
+  std::ranges::sort(tracksNow_, {}, &SeenTrack::first);
+  std::swap(tracks_, tracksNow_);
   pistons_ = std::move(pistonsNow_);
   pistonsNow_.clear();
   lastLook_ = engine.Time().frameCount;

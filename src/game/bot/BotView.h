@@ -6,14 +6,18 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 namespace fc {
 
 class Engine;
+class Scene;
 class SceneObject;
 
 struct SeenShape {
@@ -65,6 +69,9 @@ struct SeenShape {
   // shape is once for all its futures. A gap of `within` or more may come back as just `within`,
   // unmeasured: most shapes are far from most points of a flight.
   float GapFrom(Vec2 c, Vec2 p, float r, float within = 1e9f) const {
+    return OutlineGap(circle, radius, half, c, p, r, within);
+  }
+  static float OutlineGap(bool circle, float radius, Vec2 half, Vec2 c, Vec2 p, float r, float within) {
     if (circle) {
       const float dx = std::abs(p.x - c.x), dy = std::abs(p.y - c.y), reach = radius + r + within;
       if (dx >= reach || dy >= reach) return within;
@@ -110,10 +117,15 @@ class BotEyes {
     double struckAt = -1, every = 0;
   };
   void SeePiston(const SceneObject& plunger, const SceneObject& piston, double now, BotView& view);
+  // The object with `tag`, found again only when the one seen last is gone.
+  static SceneObject* Find(Scene& scene, std::string_view tag, ObjectHandle& seen);
 
-  std::unordered_map<uint64_t, Track> tracks_;
+  // By shape id, sorted: what was seen at the last look, and what this look sees.
+  using SeenTrack = std::pair<uint64_t, Track>;
+  std::vector<SeenTrack> tracks_, tracksNow_;
   std::unordered_map<uint64_t, PistonTrack> pistons_, pistonsNow_;
   uint64_t lastLook_ = 0;
+  ObjectHandle camera_, character_;
 };
 
 }  // namespace fc

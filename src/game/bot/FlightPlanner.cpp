@@ -34,6 +34,7 @@ struct Outcome {
   float height = 0;
   int pickups = 0;
   bool tapsNext = false;  // taps in the first tick, the one a tap asked for now lands in
+  int firstTap = 0;       // the tick of its first tap; 0: none
   const SeenShape* killer = nullptr;
   double Score(float caution) const {
     return lived * 1000.0 + std::min(clearance, kComfort) * 400.0 * caution + height * 20.0 + pickups * 8.0;
@@ -56,10 +57,21 @@ class ShapeBands {
     bool there = false;  // may be where it could kill (a piston between strikes is not)
     bool known = false;
   };
+  // What a future asks of a shape at each tick, kept side by side for the many asks.
+  struct Outline {
+    Vec2 half;
+    float radius;
+    bool circle;
+    SeenShape::Kind kind;
+    float GapFrom(Vec2 c, Vec2 p, float r, float within) const {
+      return SeenShape::OutlineGap(circle, radius, half, c, p, r, within);
+    }
+  };
 
   void Fill(const BotView& view, float reach) {
     base_ = view.position.y - kBelow;
     shapes_.clear();
+    outlines_.clear();
     for (std::vector<int>& band : bands_) band.clear();
     const float horizon = FlightPlanner::kHorizonTicks * kTick;
     for (const SeenShape& s : view.shapes) {
@@ -68,12 +80,14 @@ class ShapeBands {
       if (hi < 0 || lo >= kCount) continue;
       const int index = static_cast<int>(shapes_.size());
       shapes_.push_back(&s);
+      outlines_.push_back({s.half, s.radius, s.circle, s.kind});
       for (int b = std::max(lo, 0); b <= std::min(hi, kCount - 1); ++b) bands_[b].push_back(index);
     }
     placed_.assign(shapes_.size() * kTicks, Placed{});
   }
   size_t Count() const { return shapes_.size(); }
   const SeenShape& Shape(int index) const { return *shapes_[index]; }
+  const Outline& OutlineOf(int index) const { return outlines_[index]; }
   // The shapes that may be at height `y`, by index.
   const std::vector<int>& At(float y) const {
     static const std::vector<int> kNone;
@@ -92,9 +106,14 @@ class ShapeBands {
 
  private:
   static constexpr int kCount = static_cast<int>((kBelow + kAbove) / kBand);
-  int Band(float y) const { return static_cast<int>(std::floor((y - base_) / kBand)); }
+  // Every height below the lowest band is band -1: the truncation needs no floor.
+  int Band(float y) const {
+    const float band = (y - base_) / kBand;
+    return band < 0 ? -1 : static_cast<int>(band);
+  }
   float base_ = 0;
   std::vector<const SeenShape*> shapes_;
+  std::vector<Outline> outlines_;
   std::vector<int> bands_[kCount];
   std::vector<Placed> placed_;
 };
@@ -123,6 +142,11 @@ class Flight {
   void Fly(Course c, int t, std::span<Future> group) {
     for (; t <= FlightPlanner::kHorizonTicks; ++t) {
       if (!Advance(c, t)) break;
+      // Until the thumb may tap again the group flies as one.
+      if (c.f.sinceTap < FlightPlanner::kMinTicksBetweenTaps) {
+        Decide(c, t, false);
+        continue;
+      }
       const auto tapping = std::partition(group.begin(), group.end(),
                                           [&](const Future& f) { return Taps(c.f, t, f.rhythm); });
       const size_t taps = static_cast<size_t>(tapping - group.begin());
@@ -152,7 +176,7 @@ class Flight {
       f.v = {-rules_.wallSide, rules_.wallUp};
     }
     for (const int i : bands_.At(f.p.y)) {
-      const SeenShape& s = bands_.Shape(i);
+      const ShapeBands::Outline& s = bands_.OutlineOf(i);
       const ShapeBands::Placed& at = bands_.Where(i, t);
       if (!at.there) continue;
       const bool deadly = s.kind == SeenShape::Kind::Deadly;
@@ -162,7 +186,7 @@ class Flight {
       if (deadly) {
         c.out.clearance = std::min(c.out.clearance, gap);
         if (gap < 0) {
-          c.out.killer = &s;
+          c.out.killer = &bands_.Shape(i);
           return false;
         }
       } else if (const uint64_t bit = uint64_t{1} << i; gap < 0 && !(c.taken & bit)) {
@@ -191,6 +215,7 @@ class Flight {
       c.f.v = {rules_.flapSide * c.f.dir, rules_.flapUp};
       c.f.sinceTap = 0;
       if (t == 1) c.out.tapsNext = true;
+      if (c.out.firstTap == 0) c.out.firstTap = t;
     }
     c.out.lived = t;
     c.out.height = c.f.p.y - view_.position.y;
@@ -227,6 +252,7 @@ FlightPlan FlightPlanner::Plan(const BotView& view, const FlightRules& rules, in
       bestOutcome = o;
     }
   best.tapNow = bestOutcome.tapsNext;
+  best.firstTap = bestOutcome.firstTap;
   best.survives = bestOutcome.lived >= kHorizonTicks;
   best.danger = bestOutcome.killer;
   return best;

@@ -24,6 +24,7 @@ struct FlightRules {
 
 struct FlightPlan {
   bool tapNow = false;
+  int firstTap = 0;           // ticks from now to the best future's first tap; 0: it does not tap
   bool survives = false;      // the best future outlives the horizon
   const SeenShape* danger = nullptr;  // what ends the best future, when it does not survive
 };

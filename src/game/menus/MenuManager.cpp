@@ -36,6 +36,7 @@ void MenuManager::Fields(FieldVisitor& v) {
   v("PlayMenuHolder", PlayMenuHolder);
   v("GameOverMenuHolder", GameOverMenuHolder);
   v("BurgerShopMenuHolder", BurgerShopMenuHolder);
+  v.Optional("BurgersMissingText", BurgersMissingText);
   v("StoreMenuHolder", StoreMenuHolder);
   v("SettingMenuHolder", SettingMenuHolder);
   v("PauseMenu", PauseMenu);
@@ -82,6 +83,7 @@ const MessageTable& MenuManager::Messages() const {
                                         .On("RestartMainMenuAnimate", &MenuManager::RestartMainMenuAnimate)
                                         .On("ResetGiftButtons", &MenuManager::ResetGiftButtons)
                                         .On("BurgerShopEnter", &MenuManager::BurgerShopEnter)
+                                        .On("BurgersMissing", &MenuManager::BurgersMissing)
                                         .On("BurgerShopExit", &MenuManager::BurgerShopExit)
                                         .On("StoreEnter", &MenuManager::StoreEnter)
                                         .On("StoreExit", &MenuManager::StoreExit)
@@ -336,6 +338,11 @@ void MenuManager::SaveGameData() {
   DataManager.SetData(keys::kLastScore, RunState::Score);
   if (DataManager.GetData(keys::kBestScore) < RunState::Score) DataManager.SetData(keys::kBestScore, RunState::Score);
   RunScoreDue = true;
+}
+
+void MenuManager::PostRunScoreForView() {
+  const AdService* ads = GetEngine().GetService<AdService>();
+  if (!ads || !ads->ShowsFullScreen()) PostRunScore();
 }
 
 void MenuManager::PostRunScore() {

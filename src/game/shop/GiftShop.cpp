@@ -122,7 +122,7 @@ void StoreSystem::GetGift(int type) {
       win();
     });
   } else if (!DataManager.Spend(shop.spinPrice, win)) {
-    Send(MenuManager, "BurgerShopEnter");
+    OpenBurgerShop(shop.spinPrice);
     return;
   }
   burgersNotShown_ = spinBurgers_;

@@ -139,7 +139,10 @@ class StoreSystem : public Component {
   // A stock good: buys one when the wallet and the cap allow, refuses otherwise, and redraws its label.
   bool AddStock(std::string_view key, int price, int cap, const ComponentRef<UiText>& label);
   void ShowStock(std::string_view key, int cap, const ComponentRef<UiText>& label);
-  void Refuse(bool tooFewBurgers);
+  // A purchase of `price` refused: the no-money sound, and the burger shop when the wallet is short.
+  void Refuse(int price);
+  // The burger shop, told how many burgers a purchase of `price` lacks.
+  void OpenBurgerShop(int price);
   // The prize of the next spin: an unowned character among those the machine gives, or 0 for burgers.
   int DrawPrize();
   static int ReelRow(int prize);
@@ -157,6 +160,7 @@ class StoreSystem : public Component {
   bool SlotMachinOn = false;
   bool ShotButtonAlarm = false;
   bool EarnBurgerButtonAlarm = false;
+  bool chosen_ = false;  // a character was selected on this visit
   float keyRepeatIn_ = 0;  // while an arrow key is held: seconds to its next step
   // The spin under way: what it won, drawn and paid for before the reel moves.
   int spinPrize_ = 0;

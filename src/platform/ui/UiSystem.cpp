@@ -179,15 +179,17 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
-bool UiSystem::TextBoxOf(const SceneObject& object, PixelRect& box) {
+bool UiSystem::TextBoxOf(const SceneObject& object, PixelRect& ink, PixelRect& lines) {
   Renderer* renderer = engine_.GetService<Renderer>();
   UiText* text = object.Get<UiText>();
   if (!renderer || !renderer->Ready() || !text) return false;
   for (const Placed& p : Layout())
     if (p.object == &object) {
-      const std::optional<PixelRect> glyphs = text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
-      if (glyphs) box = *glyphs;
-      return glyphs.has_value();
+      const std::optional<UiText::Box> box = text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
+      if (!box) return false;
+      ink = box->ink;
+      lines = box->lines;
+      return true;
     }
   return false;
 }
