@@ -1,9 +1,9 @@
 // The baseline the game's start-up, memory and frames are measured against: the least an SDL
 // program does to show a frame (a window, a renderer, one clear and present), then quits.
 //     minimal_sdl [WIDTH HEIGHT [FRAMES]]
-// With FRAMES it draws that many bare frames (clear, one full-screen copy, present) and prints
-// their median time in milliseconds. SDL's environment variables choose the renderer, as they
-// do for the game.
+// With FRAMES it draws that many bare frames (clear, one full-screen copy, present), begun 1/60 s
+// apart as the game's window begins its frames, and prints their median time in milliseconds.
+// SDL's environment variables choose the renderer, as they do for the game.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -35,7 +35,12 @@ int main(int argc, char** argv) {
     SDL_UpdateTexture(picture, nullptr, pixels.data(), width * 4);
     std::vector<double> took;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 period = SDL_GetPerformanceFrequency() / 60;
+    Uint64 due = SDL_GetPerformanceCounter();
     for (int i = 0; i < frames; ++i) {
+      // A frame that rests first starts with colder caches than one drawn straight after another.
+      due += period;
+      while (SDL_GetPerformanceCounter() < due) SDL_Delay(1);
       const Uint64 start = SDL_GetPerformanceCounter();
       SDL_Event e;
       while (SDL_PollEvent(&e)) {

@@ -169,7 +169,7 @@ def windowed_rows(args, game, minimal, env, path_env, root, label, cores):
     climbs = [windowed_climb(game, cores, warm, fresh_data(root), True) for _ in range(args.runs)]
     colds = [windowed_climb(game, cores, dict(env, XDG_CACHE_HOME=tempfile.mkdtemp(prefix="cold-", dir=root)), fresh_data(root),
                             False)[2] for _ in range(args.runs)]
-    bare = [float(subprocess.run(pinned(cores, [minimal, "720", "1280", "600"]), env=base, capture_output=True, text=True,
+    bare = [float(subprocess.run(pinned(cores, [minimal, "720", "1280", "300"]), env=base, capture_output=True, text=True,
                                  check=True).stdout) for _ in range(args.runs)]
     least = [run_measured(pinned(cores, [minimal, "720", "1280"]), base)[1] for _ in range(args.runs)]
     median = statistics.median
@@ -231,7 +231,7 @@ def main():
         runs = [headless_jet_climb(game, args.two_cores, env, fresh_data(root), 60000) for _ in range(args.runs)]
         wall = statistics.median(w for w, _ in runs)
         rows.append((f"headless jets climb of 60,000 frames (1,000 s, to floor {statistics.median(f for _, f in runs):.0f})",
-                     f"{wall:.2f} s", "1000 s of game", f"{1000 / wall:.0f} x real time", ""))
+                     f"{wall:.2f} s", "1000 s of game", f"{1000 / wall:.0f} x real time", "< 1 s"))
     finally:
         if server:
             server.terminate()
@@ -242,7 +242,7 @@ def main():
     frame = found.get("BM_DrawnClimbingFramePairedWithBareFrame/iterations:300/repeats:5")
     if frame:
         rows.append(("climbing frame, 720 x 1280, headless software renderer", f"{frame['ours_ms']:.2f} ms",
-                     f"{frame['bare_ms']:.2f} ms (bare full-screen frame)", f"{frame['ratio']:.1f} x", ""))
+                     f"{frame['bare_ms']:.2f} ms (bare full-screen frame)", f"{frame['ratio']:.1f} x", "<= 3 x"))
     climb = found.get("BM_HeadlessClimb/iterations:1")
     if climb:
         rows.append((f"headless climb ({climb['game_s']:.0f} s of game, to floor {climb['score']:.0f})",

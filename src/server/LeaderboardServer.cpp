@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -113,12 +114,24 @@ void LeaderboardServer::Serve() {
 void LeaderboardServer::ServeInBackground() {
   queue_->Start();
   // The port listens from Bind on: a client that comes before the thread accepts waits in its queue.
-  serving_ = std::thread([this] { http_->listen_after_bind(); });
+  serving_ = std::thread([this] {
+    http_->listen_after_bind();
+    served_ = true;
+  });
 }
 
 void LeaderboardServer::Stop() {
-  if (http_) http_->stop();
-  if (serving_.joinable()) serving_.join();
+  if (serving_.joinable()) {
+    // The library's stop does nothing until its listening has begun: a server stopped in the
+    // moment after it was started would otherwise listen for ever.
+    while (!served_) {
+      http_->stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    serving_.join();
+  } else if (http_) {
+    http_->stop();
+  }
   if (queue_) queue_->Stop();
 }
 

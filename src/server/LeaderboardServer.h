@@ -13,6 +13,7 @@
 //
 // A submitted replay is checked at once against the rules for replays from anywhere and the
 // server's own bounds, then queued; HTTP threads never play one.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -79,6 +80,7 @@ class LeaderboardServer {
   RateLimiter registrations_, submissions_, requests_;
   int port_ = 0;
   std::thread serving_;
+  std::atomic<bool> served_ = false;  // the background thread's listening has returned
 };
 
 }  // namespace fc::server

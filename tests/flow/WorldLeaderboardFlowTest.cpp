@@ -41,18 +41,22 @@ TEST_P(WorldLeaderboardFlowTest, ABotsBestRunReachesTheWorldBoardEvenWhenTheServ
   EXPECT_FALSE(std::filesystem::exists(scratch_ / "player/world-run.json")) << "a sent run is not sent again";
 
   // The best-runs view, with the world's board below the runs kept here.
-  const std::string row = "GameServices/Leaderboard/Card/Face/World/";
-  json name = json::object();
-  for (int i = 0; i < 200 && !name.contains("value"); ++i) {
+  const std::string world = "GameServices/Leaderboard/Card/Face/World/";
+  const auto text = [&](const std::string& part) {
+    return game.Send({{"cmd", "get"}, {"object", world + part}, {"component", "UiText"}, {"field", "text"}})
+        .value("value", "");
+  };
+  // The rank comes once the game has heard the verdict.
+  std::string name, mine;
+  for (int i = 0; i < 200 && (name != "Robo" || mine.empty()); ++i) {
     game.Send({{"cmd", "send"}, {"object", "TeskSocial"}, {"message", "ShowLeaderboard"}});
     game.Send({{"cmd", "step"}, {"frames", 10}});
-    name = game.Send({{"cmd", "get"}, {"object", row + "Row1/Name"}, {"component", "UiText"}, {"field", "text"}});
-    if (name.value("value", "") != "Robo") name = json::object();
+    name = text("Row1/Name");
+    mine = text("Mine/Rank");
+    usleep(20 * 1000);
   }
-  EXPECT_EQ(name.value("value", ""), "Robo") << name;
-  const json mine =
-      game.Send({{"cmd", "get"}, {"object", row + "Mine/Rank"}, {"component", "UiText"}, {"field", "text"}});
-  EXPECT_EQ(mine.value("value", ""), "YOU #1  Robo") << mine;
+  EXPECT_EQ(name, "Robo");
+  EXPECT_EQ(mine, "YOU #1  Robo");
   if (const char* shot = std::getenv("FLAPCLIMB_WORLD_SHOT")) game.Send({{"cmd", "screenshot"}, {"file", shot}});
   game.Send({{"cmd", "quit"}});
   EXPECT_EQ(game.Wait(), 0);

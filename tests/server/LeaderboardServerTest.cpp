@@ -14,19 +14,32 @@ using nlohmann::json;
 
 json BotRun() { return json::parse(BotReplay()); }
 
-// Moves a tap in the middle of the run one tick later: the run from there on is another.
+// Moves one tap of the run a tick later: the first from the middle on that makes the run end
+// elsewhere (the game plays the candidates itself: some taps fall where none counts).
 void MoveOneInput(json& replay) {
-  json& input = replay["input"];
-  for (size_t i = input.size() / 2; i + 2 < input.size(); ++i) {
-    const json& e = input[i];
-    if (e.size() == 2 && e[1] == "down" && input[i + 1][1] == "up" &&
-        input[i + 2][0].get<int>() > e[0].get<int>() + 3) {
-      input[i][0] = e[0].get<int>() + 1;
-      input[i + 1][0] = input[i + 1][0].get<int>() + 1;
-      return;
+  static const json moved = [] {
+    const std::filesystem::path dir = ScratchFolder("moved-input");
+    const json original = BotRun();
+    const json& input = original["input"];
+    json result;
+    for (size_t i = input.size() / 2; i + 2 < input.size() && result.is_null(); ++i) {
+      const json& e = input[i];
+      if (e.size() != 2 || e[1] != "down" || input[i + 1][1] != "up" ||
+          input[i + 2][0].get<int>() <= e[0].get<int>() + 3)
+        continue;
+      json candidate = original;
+      candidate["input"][i][0] = e[0].get<int>() + 1;
+      candidate["input"][i + 1][0] = input[i + 1][0].get<int>() + 1;
+      std::ofstream(dir / "moved.json") << candidate.dump();
+      if (RunCommand(std::string(FLAPCLIMB_EXE) + " --headless --replay " + (dir / "moved.json").string() +
+                     " >/dev/null 2>&1") == 3)
+        result = candidate["input"];
     }
-  }
-  ADD_FAILURE() << "the bot's run has no tap to move";
+    std::filesystem::remove_all(dir);
+    return result;
+  }();
+  ASSERT_FALSE(moved.is_null()) << "no tap of the bot's run changes where it ends";
+  replay["input"] = moved;
 }
 
 // A stand-in for the game's executable: a shell script in `folder`.
@@ -51,8 +64,8 @@ TEST_P(ServerTest, ABotRunIsPlayedBackAndRankedOnTheWorldBoard) {
   const int64_t run = submitted.body["run"].get<int64_t>();
   const json verdict = Verdict(run);
   EXPECT_EQ(verdict["state"], "accepted") << verdict;
-  EXPECT_EQ(verdict["score"], claimed);
-  EXPECT_EQ(verdict["rank"], 1);
+  EXPECT_EQ(verdict.value("score", int64_t{-1}), claimed);
+  EXPECT_EQ(verdict.value("rank", -1), 1);
 
   const Answer top = Call("GET", "/api/top?count=5");
   ASSERT_EQ(top.status, 200);

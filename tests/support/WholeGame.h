@@ -88,6 +88,7 @@ class WholeGame {
   }
 
   Engine& engine() { return *engine_; }
+  Automation& automation() { return automation_; }
   Renderer& renderer() { return *engine_->GetService<Renderer>(); }
   SceneObject* Find(const std::string& path) { return engine_->GetScene().FindByPath(path); }
 

@@ -5,6 +5,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/player/MyPlayer.h"
 #include "game/shop/ShopTable.h"
+#include "game/shop/StoreSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -36,6 +37,7 @@ void MenuManager::Fields(FieldVisitor& v) {
   v("PlayMenuHolder", PlayMenuHolder);
   v("GameOverMenuHolder", GameOverMenuHolder);
   v("BurgerShopMenuHolder", BurgerShopMenuHolder);
+  v.Optional("BurgersMissingText", BurgersMissingText);
   v("StoreMenuHolder", StoreMenuHolder);
   v("SettingMenuHolder", SettingMenuHolder);
   v("PauseMenu", PauseMenu);
@@ -82,6 +84,7 @@ const MessageTable& MenuManager::Messages() const {
                                         .On("RestartMainMenuAnimate", &MenuManager::RestartMainMenuAnimate)
                                         .On("ResetGiftButtons", &MenuManager::ResetGiftButtons)
                                         .On("BurgerShopEnter", &MenuManager::BurgerShopEnter)
+                                        .On("BurgersMissing", &MenuManager::BurgersMissing)
                                         .On("BurgerShopExit", &MenuManager::BurgerShopExit)
                                         .On("StoreEnter", &MenuManager::StoreEnter)
                                         .On("StoreExit", &MenuManager::StoreExit)
@@ -298,7 +301,10 @@ Sequence MenuManager::GameOver() {
 }
 
 void MenuManager::ShowSpinPrice() {
-  const int wallet = DataManager.GetBurgar();
+  // A spin's burger prize is in the wallet before its reel lands; the caption leaves it out till then.
+  const SceneObject* shopObject = StoreSystem.Get();
+  const fc::StoreSystem* shop = shopObject ? shopObject->Get<fc::StoreSystem>() : nullptr;
+  const int wallet = DataManager.GetBurgar() - (shop ? shop->BurgersNotShownYet() : 0);
   const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
   if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(wallet >= spinPrice);
   SetText(WinPrizeText.Get(),
@@ -336,6 +342,11 @@ void MenuManager::SaveGameData() {
   DataManager.SetData(keys::kLastScore, RunState::Score);
   if (DataManager.GetData(keys::kBestScore) < RunState::Score) DataManager.SetData(keys::kBestScore, RunState::Score);
   RunScoreDue = true;
+}
+
+void MenuManager::PostRunScoreForView() {
+  const AdService* ads = GetEngine().GetService<AdService>();
+  if (!ads || !ads->ShowsFullScreen()) PostRunScore();
 }
 
 void MenuManager::PostRunScore() {

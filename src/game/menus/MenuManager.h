@@ -24,6 +24,9 @@ class MenuManager : public Component {
   ObjectRef PlayMenuHolder;
   ObjectRef GameOverMenuHolder;
   ObjectRef BurgerShopMenuHolder;
+  // On the burger shop, for a refused purchase: its scene text, with "{}" where the burgers
+  // missing go.
+  ComponentRef<UiText> BurgersMissingText;
   ObjectRef StoreMenuHolder;
   ObjectRef SettingMenuHolder;
   ObjectRef PauseMenu;
@@ -67,6 +70,8 @@ class MenuManager : public Component {
   void OnActivate() override;
   // A run the player leaves (another window, or minimised) pauses, as the back key would.
   void OnApplicationFocus(bool focused) override;
+  // A run whose final card is up when the game closes is over for good: it is posted then.
+  void OnApplicationQuit() override { PostRunScore(); }
 
   virtual void ScoreUpdate();
   virtual Sequence MainMenuGoUp();
@@ -88,6 +93,8 @@ class MenuManager : public Component {
   virtual int CalculateGiftTime();
   virtual void ResetGiftButtons();
   virtual void BurgerShopEnter();
+  // Told before the burger shop opens for a refused purchase: it says how many burgers are missing.
+  virtual void BurgersMissing(int missing);
   virtual void BurgerShopExit();
   virtual Sequence BurgerShopClose();
   virtual void StoreEnter();
@@ -115,9 +122,12 @@ class MenuManager : public Component {
   bool PauseShown() const;
 
   // Posts the best score to the leaderboard once per run, when the run is over for good (the
-  // player restarts) or the player looks at the leaderboard. A game over only marks it due: a
+  // player restarts, or the game closes) or the player looks at the leaderboard. A game over only marks it due: a
   // revive, even a late video one from the final view, goes on with the same run.
   void PostRunScore();
+  // The same when the player looks at the leaderboard, unless a video that may revive the run
+  // still plays: the run would go on, and count twice.
+  void PostRunScoreForView();
 
   static constexpr int kExitTab = 4;  // the type of SettingEnter that asks to leave the game
   // From a restart's press to the scene's reload; the game-over card's "Out" slide takes the first part.
@@ -155,6 +165,8 @@ class MenuManager : public Component {
   bool NewRecordRegister = false;
   bool RunScoreDue = false;
   bool SettingActive = false;
+  std::string burgersMissingFormat_;
+  int burgersMissing_ = 0;  // for the next opening of the burger shop
   bool rateFromSettings_ = false;  // the rating tab was reached from the settings tab
 };
 

@@ -2,6 +2,9 @@
 // the settings panel and its tabs, rating, quitting, the gift buttons and the tip line.
 #include "game/menus/MenuManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "game/core/SettingsKeys.h"
 #include "game/menus/GiftTimer.h"
 #include "game/menus/Tips.h"
@@ -25,7 +28,20 @@ void MenuManager::ResetGiftButtons() {
   SetGiftButtons();
 }
 
+void MenuManager::BurgersMissing(int missing) { burgersMissing_ = std::max(0, missing); }
+
 void MenuManager::BurgerShopEnter() {
+  const int missing = std::exchange(burgersMissing_, 0);
+  if (UiText* label = BurgersMissingText.Get()) {
+    if (burgersMissingFormat_.empty()) burgersMissingFormat_ = label->text;
+    std::string text = burgersMissingFormat_;
+    if (const size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, std::to_string(missing));
+    label->SetText(text);
+    label->Object().SetActive(missing > 0);
+  }
+  // It comes up over the shop or the gift machine that asked for it, whose order in the scene
+  // would draw them over it.
+  if (SceneObject* holder = BurgerShopMenuHolder.Get()) holder->RaiseAboveSiblings();
   BurgerShopPanel.Enter();
   SendSound("ButtonClick");
 }

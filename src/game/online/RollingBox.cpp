@@ -7,17 +7,37 @@
 #include "game/core/SettingsKeys.h"
 #include "game/online/OnlineAddress.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messaging.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/services/Http.h"
-#include "platform/services/JsonRecord.h"
 #include "platform/services/System.h"
 
 namespace fc {
 
 StoreData RollingBox::storeData;
+
+std::optional<StoreData> StoreData::FromAnswer(std::string_view body, std::string& problem) {
+  std::string error;
+  const nlohmann::json doc = ParseJson(body, &error);
+  if (!doc.is_object()) {
+    problem = doc.is_discarded() ? "the answer is " + error : "the answer is no JSON object";
+    return std::nullopt;
+  }
+  StoreData links;
+  for (const auto& [name, link] : {std::pair{"android", &links.android}, {"ios", &links.ios}}) {
+    const nlohmann::json& member = MemberOf(doc, name);
+    if (!member.is_string() || !System::IsOpenableLink(member.get_ref<const std::string&>())) {
+      problem = fmt::format("the answer's \"{}\" is {}, not an http or https link", name,
+                            member.is_null() ? "missing" : QuoteJson(member));
+      return std::nullopt;
+    }
+    *link = member.get<std::string>();
+  }
+  return links;
+}
 
 void RollingBox::Fields(FieldVisitor& v) {
   v("FxManager", FxManager);
@@ -60,12 +80,11 @@ Sequence RollingBox::GetStoreData() {
   const OnlineAddress address = OnlineAddress::Of(GetEngine(), "storeLinks");
   const HttpResult answer = co_await http->Get(address.url, address.timeout);
   if (!answer.ok()) co_return;
-  StoreData fetched;
-  if (const RecordReadResult read = ReadJsonRecord(answer.body, fetched); !read) {
-    LogWarning("store links: {}; the default link stays", read.error);
-    co_return;
-  }
-  storeData = std::move(fetched);
+  std::string problem;
+  if (std::optional<StoreData> fetched = StoreData::FromAnswer(answer.body, problem))
+    storeData = std::move(*fetched);
+  else
+    LogWarning("store links: {}; the default link stays", problem);
 }
 
 // The box stays where the run starts: once the run is live, a tap on it is a flap.

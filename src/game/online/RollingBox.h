@@ -3,7 +3,9 @@
 // and a label; a tap plays a burst and opens the store page of the maker's other games. The
 // store links are fetched anew at every scene load; until a fetch succeeds the maker's games page
 // (online.defaultStoreLink) stands for both.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
@@ -16,10 +18,10 @@ namespace fc {
 struct StoreData {
   std::string android;
   std::string ios;
-  void Fields(FieldVisitor& v) {
-    v("android", android);
-    v("ios", ios);
-  }
+
+  // The links of a fetched answer, when both are there and are links the system opens (http or
+  // https, no control character); otherwise nullopt, and `problem` says what is wrong.
+  static std::optional<StoreData> FromAnswer(std::string_view body, std::string& problem);
 };
 
 class RollingBox : public Component {

@@ -210,7 +210,10 @@ std::optional<Replay> LoadReplay(const std::string& path, std::string_view gameV
 }
 
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
-  if (WriteWholeFile(path, ReplayToJson(replay).dump() + "\n", error)) return true;
+  // A saved text that is not UTF-8 (a store edited by hand) is written with U+FFFD in its place
+  // rather than make the library throw.
+  const std::string text = ReplayToJson(replay).dump(-1, ' ', false, json::error_handler_t::replace);
+  if (WriteWholeFile(path, text + "\n", error)) return true;
   error = "the replay is not written: " + error;
   return false;
 }

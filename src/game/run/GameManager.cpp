@@ -183,7 +183,7 @@ void GameManager::WatchVideoRevive() { RequestRewardedVideo(keys::kRewardReviveO
 void GameManager::ReviveViedo() { RequestRewardedVideo(keys::kRewardRevive); }
 
 void GameManager::ShowLeaderboard() {
-  if (fc::MenuManager* menu = MenuManager.Get()) menu->PostRunScore();
+  if (fc::MenuManager* menu = MenuManager.Get()) menu->PostRunScoreForView();
   if (SceneObject* social = GetScene().FindByName("TeskSocial")) SendMessage(*social, "ShowLeaderboard");
 }
 

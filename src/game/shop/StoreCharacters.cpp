@@ -49,6 +49,7 @@ void StoreSystem::RefreshPlayer() {
 void StoreSystem::SelectPlayer() {
   // Only an owned character can be chosen: the button shows for no other.
   if (!Owned(PlayerSelectNumber)) return;
+  chosen_ = true;
   Sound("AddPowerup");
   DataManager.SetData(keys::kPlayerSelect, PlayerSelectNumber);
   RefreshPlayer();
@@ -68,7 +69,7 @@ void StoreSystem::BuyCharacter(int type) {
   if (type <= 0 || !catalogue.Has(type) || Owned(type)) return;
   const std::string id = keys::OwnedKey(type);
   if (!DataManager.Spend(catalogue.At(type).price, [&] { DataManager.SetData(id, 1); })) {
-    Refuse(true);
+    Refuse(catalogue.At(type).price);
     return;
   }
   StartSequence(PlayerPurchased(id, type));
@@ -121,6 +122,9 @@ Sequence StoreSystem::SetRandomCharacter() {
     co_return;
   }
   co_await Wait(kRandomPickDelay);
+  // A character the player bought, won or selected since the menu came up is their choice: the
+  // late pick of the hinted visits must not swap it away.
+  if (chosen_) co_return;
   std::vector<int> owned;
   for (int n = 1; n < CharacterCatalogue::Of(GetEngine()).Count(); ++n)
     if (Owned(n)) owned.push_back(n);

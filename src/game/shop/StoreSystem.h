@@ -126,6 +126,8 @@ class StoreSystem : public Component {
   // The burger prize of the spin under way until its reel has landed on it: saved already, not
   // shown yet.
   int BurgersNotShownYet() const { return burgersNotShown_; }
+  // The same for a character prize: owned already, not shown yet (0: none).
+  int CharacterNotShownYet() const { return characterNotShown_; }
   bool GiftShopUp() const;
 
  private:
@@ -139,7 +141,10 @@ class StoreSystem : public Component {
   // A stock good: buys one when the wallet and the cap allow, refuses otherwise, and redraws its label.
   bool AddStock(std::string_view key, int price, int cap, const ComponentRef<UiText>& label);
   void ShowStock(std::string_view key, int cap, const ComponentRef<UiText>& label);
-  void Refuse(bool tooFewBurgers);
+  // A purchase of `price` refused: the no-money sound, and the burger shop when the wallet is short.
+  void Refuse(int price);
+  // The burger shop, told how many burgers a purchase of `price` lacks.
+  void OpenBurgerShop(int price);
   // The prize of the next spin: an unowned character among those the machine gives, or 0 for burgers.
   int DrawPrize();
   static int ReelRow(int prize);
@@ -157,11 +162,13 @@ class StoreSystem : public Component {
   bool SlotMachinOn = false;
   bool ShotButtonAlarm = false;
   bool EarnBurgerButtonAlarm = false;
+  bool chosen_ = false;  // a character was selected on this visit
   float keyRepeatIn_ = 0;  // while an arrow key is held: seconds to its next step
   // The spin under way: what it won, drawn and paid for before the reel moves.
   int spinPrize_ = 0;
   int spinBurgers_ = 0;
   int burgersNotShown_ = 0;
+  int characterNotShown_ = 0;
   Vec2 prizeSize_;  // the prize picture's size while it shows; it has none between spins
 };
 

@@ -5,6 +5,7 @@
 #include "game/shop/ShopTable.h"
 #include "game/shop/StoreSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Messaging.h"
 
 namespace fc {
 namespace {
@@ -21,16 +22,21 @@ void StoreSystem::ShowStock(std::string_view key, int cap, const ComponentRef<Ui
   if (UiText* text = label.Get()) text->SetText(std::to_string(DataManager.GetData(key)) + "/" + std::to_string(cap));
 }
 
-void StoreSystem::Refuse(bool tooFewBurgers) {
+void StoreSystem::Refuse(int price) {
   Sound("NoMoney");
-  if (tooFewBurgers) Send(MenuManager, "BurgerShopEnter");
+  if (DataManager.GetBurgar() < price) OpenBurgerShop(price);
+}
+
+void StoreSystem::OpenBurgerShop(int price) {
+  if (SceneObject* menu = MenuManager.Get()) SendMessage(*menu, "BurgersMissing", price - DataManager.GetBurgar());
+  Send(MenuManager, "BurgerShopEnter");
 }
 
 bool StoreSystem::AddStock(std::string_view key, int price, int cap, const ComponentRef<UiText>& label) {
   const bool tooFew = DataManager.GetBurgar() < price;
   const bool bought = !tooFew && DataManager.GetData(key) < cap &&
                       DataManager.Spend(price, [&] { DataManager.SetData(key, DataManager.GetData(key) + 1); });
-  if (!bought) Refuse(tooFew);
+  if (!bought) Refuse(price);
   ShowStock(key, cap, label);
   return bought;
 }
@@ -61,7 +67,7 @@ void StoreSystem::Upgrade(int type) {
   const bool tooFew = DataManager.GetBurgar() < price;
   if (tooFew || level >= shop.maxUpgradeLevel || level < 0 ||
       !DataManager.Spend(price, [&] { DataManager.SetData(key, level + 1); })) {
-    Refuse(tooFew);
+    Refuse(price);
     return;
   }
   RefreshUpgrade(type);

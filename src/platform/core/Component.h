@@ -13,6 +13,7 @@
 //   OnRemoved    when its object is removed, at the end of the frame
 //   OnApplicationFocus  when the window loses the player (another window took the focus, or it
 //                was minimised) and when it gets them back; between frames
+//   OnApplicationQuit   when the game closes, before any object goes: the scene is still whole
 //
 // Components are created only by SceneObject::Add or the loaders, never on their own.
 #include <string>
@@ -62,6 +63,7 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnRemoved() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
   // FC_COMPONENT answers this for its class; a class without it is called for both.
   virtual FrameCallbacks PerFrameCallbacks() const { return {}; }
 

@@ -21,6 +21,7 @@ Engine::~Engine() { Shutdown(); }
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  scene_->ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
   scene_->Shutdown();
   scheduler_.Clear();
   for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->Shutdown(*this);

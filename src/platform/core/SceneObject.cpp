@@ -131,6 +131,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   if (!staged_ && !prototype_) RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+void SceneObject::RaiseAboveSiblings() {
+  if (!parent_) return;
+  std::vector<SceneObject*>& siblings = parent_->children_;
+  std::erase(siblings, this);
+  siblings.push_back(this);
+}
+
 SceneObject* SceneObject::FindChild(std::string_view path) const {
   const SceneObject* at = this;
   while (!path.empty() && at) {

@@ -71,6 +71,9 @@ class SceneObject {
   SceneObject* Parent() const { return parent_; }
   const std::vector<SceneObject*>& Children() const { return children_; }
   void SetParent(SceneObject* parent, bool keepWorldPosition = true);
+  // Last among its parent's children: a UI object then draws over its siblings and takes the
+  // taps where they overlap.
+  void RaiseAboveSiblings();
   SceneObject* FindChild(std::string_view path) const;  // "A/B/C" below this object
   std::string Path() const;                             // "Root/A/B"
 

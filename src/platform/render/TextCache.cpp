@@ -18,6 +18,7 @@ constexpr int kMaxPixelSize = 512;
 struct Coverage {
   int width = 0, height = 0;
   std::vector<uint8_t> alpha;
+  PixelBounds ink;  // what any glyph of the rendered text covers
 };
 
 // The rendered text's coverage with `padding` empty pixels on every side.
@@ -29,11 +30,17 @@ Coverage CoverageOf(SDL_Surface* surface, int padding) {
   c.height = rgba->h + 2 * padding;
   c.alpha.assign(static_cast<size_t>(c.width) * c.height, 0);
   SDL_LockSurface(rgba);
+  c.ink = {rgba->w, rgba->h, 0, 0};
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
     uint8_t* out = c.alpha.data() + static_cast<size_t>(y + padding) * c.width + padding;
-    for (int x = 0; x < rgba->w; ++x) out[x] = row[x * 4 + 3];
+    for (int x = 0; x < rgba->w; ++x) {
+      out[x] = row[x * 4 + 3];
+      if (out[x] == 0) continue;
+      c.ink = {std::min(c.ink.x0, x), std::min(c.ink.y0, y), std::max(c.ink.x1, x + 1), std::max(c.ink.y1, y + 1)};
+    }
   }
+  if (c.ink.x1 == 0) c.ink = {};
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return c;
@@ -53,7 +60,7 @@ Coverage Dilated(const Coverage& c, int radius) {
           std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
       if (weight > 0) taps.push_back({dx, dy, weight});
     }
-  Coverage out{c.width, c.height, std::vector<uint8_t>(c.alpha.size(), 0)};
+  Coverage out{c.width, c.height, std::vector<uint8_t>(c.alpha.size(), 0), c.ink};
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {
       const uint8_t a = c.alpha[static_cast<size_t>(y) * c.width + x];
@@ -155,10 +162,13 @@ TextTexture TextCache::Render(const std::string& utf8, TTF_Font* font, int wrap,
     return t;
   }
   const Coverage glyphs = CoverageOf(surface, outline);
+  const int lines = std::max(1, surface->h / std::max(1, TTF_FontLineSkip(font)));
   SDL_FreeSurface(surface);
   static_cast<Texture&>(t) = Upload(renderer_, glyphs);
   if (outline > 0 && t.sdl) t.outline = Upload(renderer_, Dilated(glyphs, outline));
   t.padding = outline;
+  t.ink = glyphs.ink;
+  t.lines = lines;
   return t;
 }
 

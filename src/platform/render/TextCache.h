@@ -19,6 +19,11 @@ enum class TextAlign { Left, Center, Right };
 // "left", "center" or "right"; anything else reads as `fallback`.
 TextAlign ParseTextAlign(const std::string& name, TextAlign fallback = TextAlign::Center);
 
+// Pixels from x0, y0 up to, not including, x1, y1.
+struct PixelBounds {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct TextStyle {
   int pixelSize = 32;
   bool bold = true;
@@ -32,6 +37,10 @@ struct TextStyle {
 struct TextTexture : Texture {
   Texture outline;
   int padding = 0;
+  // What the glyphs cover, from the glyphs' top left corner: a wrapped text's texture is as wide
+  // as its wrap, whatever its lines take, and a line is as tall as the font's highest and lowest.
+  PixelBounds ink;
+  int lines = 1;  // as laid out: those "\n" makes and those the wrap adds
 };
 
 class TextCache {

@@ -34,16 +34,20 @@ void TextLabel::OnDisable() {
 
 bool TextLabel::Prepare(Renderer& renderer, const View& view, DrawItem& item) {
   if (text.empty() || fontSize <= 0 || color.a <= 0) return false;
+  // While the view zooms, the text keeps the scale it was last rendered at and is drawn scaled:
+  // rendered at every frame's size, a floor label passing through a jet's zoom left some seventy
+  // textures behind.
+  if (!renderer.Textures().Zooming() || renderedAt_ <= 0) renderedAt_ = view.pixelsPerUnit;
   TextStyle style;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * view.pixelsPerUnit)));
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * renderedAt_)));
   style.bold = bold;
   style.align = ParseTextAlign(alignment);
-  style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * view.pixelsPerUnit))) : 0;
+  style.outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * renderedAt_))) : 0;
   texture_ = renderer.Texts().Get(text, style);
   if (!texture_) return false;
-  size_ = {texture_->width / view.pixelsPerUnit, texture_->height / view.pixelsPerUnit};
+  size_ = {texture_->width / renderedAt_, texture_->height / renderedAt_};
   // Placed by its glyphs; the rim spills over.
-  const float glyphs = size_.x - 2 * static_cast<float>(texture_->padding) / view.pixelsPerUnit;
+  const float glyphs = size_.x - 2 * static_cast<float>(texture_->padding) / renderedAt_;
   offsetX_ = style.align == TextAlign::Left ? glyphs * 0.5f : style.align == TextAlign::Right ? -glyphs * 0.5f : 0;
   item.world = FastWorld(Object());
   const WorldTransform& w = item.world;

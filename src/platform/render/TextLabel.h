@@ -44,6 +44,7 @@ class TextLabel : public Component, public WorldDrawable, public AnimatedVisual 
   const TextTexture* texture_ = nullptr;
   Vec2 size_;
   float offsetX_ = 0;
+  float renderedAt_ = 0;  // the view's pixels per unit its text is rendered for; 0: not yet
 };
 
 }  // namespace fc

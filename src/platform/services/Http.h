@@ -30,7 +30,8 @@ struct HttpResult {
   int status = 0;     // the HTTP status; 0 when there was no answer
   std::string body;
   std::string error;  // a network error, a timeout, "offline"; empty when an answer came
-  bool ok() const { return error.empty() && status >= 200 && status < 400; }
+  // A redirection that reaches here was not followed (a 301 without Location, say): no answer.
+  bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
 // What a POST sends: its body and extra header lines ("Authorization: Bearer ...").

@@ -184,21 +184,32 @@ void SettingsStore::ScheduleReopening() {
 
 bool SettingsStore::Reopen() {
   if (db_ || !reopenable_) return db_ != nullptr;
-  // The session began from the file's values and no other game saved since (the folder is held),
-  // so what is in memory is the newest of everything.
   auto session = std::move(values_);
   values_.clear();
   std::string problem;
   bool damaged = false;
-  const bool opened = OpenAndLoad(problem, damaged);
-  values_ = std::move(session);
-  if (!opened) {
+  if (!OpenAndLoad(problem, damaged)) {
+    values_ = std::move(session);
     if (damaged) reopenable_ = false;
     return false;
   }
   reopenable_ = false;
-  for (const auto& [key, value] : values_) dirty_.insert(key);
-  LogInfo("settings store {} can be written again; this session's progress is saved from now on", path_);
+  // What the session read may have been older than the file (another process held it, and the
+  // newest frames were in its write-ahead log): the file's values stand, and only the session's
+  // own changes go over them, where the file still holds what the change started from.
+  size_t kept = 0;
+  for (const auto& [key, before] : changedFrom_) {
+    const auto saved = values_.find(key);
+    if ((saved == values_.end() ? Value{} : saved->second) != before) {
+      ++kept;
+      continue;
+    }
+    values_[key] = session[key];
+    dirty_.insert(key);
+  }
+  changedFrom_.clear();
+  LogInfo("settings store {} can be written again; this session's progress is saved from now on{}", path_,
+          kept ? fmt::format(" ({} of its changes met newer saved values, which are kept)", kept) : "");
   return true;
 }
 
@@ -212,6 +223,8 @@ void SettingsStore::EndFrame(Engine&) {
 
 bool SettingsStore::OpenAndLoad(std::string& problem, bool& damaged) {
   damaged = false;
+  std::error_code ec;
+  const bool written = std::filesystem::file_size(path_, ec) > 0 && !ec;  // sqlite3 makes a file empty
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     problem = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -238,6 +251,9 @@ bool SettingsStore::OpenAndLoad(std::string& problem, bool& damaged) {
 
   rows.clear();
   if (!Column(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", rows, problem)) return fail(problem);
+  if (rows.empty() && written)
+    // Settings set up over it would replace a store it could not read.
+    return unusable("it holds no tables though it is no new file (a write-ahead log of another database beside it?)");
   if (rows.empty()) {
     if (!Exec(db_,
               "BEGIN;"
@@ -375,6 +391,7 @@ void SettingsStore::SetText(std::string_view key, std::string_view value) {
 void SettingsStore::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+  if (!db_ && reopenable_ && !changedFrom_.contains(key)) changedFrom_.emplace(key, it->second);
   it->second = std::move(value);
   if (db_ && !dirty_.contains(key)) dirty_.emplace(key);
 }

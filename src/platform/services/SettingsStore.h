@@ -16,7 +16,8 @@
 // data folder: a second one waits a moment, then goes on with the saved values read from the
 // file and says, in one line, that nothing of its session will be saved. A store that cannot be
 // written (a full disk, a folder it cannot write) goes on the same way but tries again every few
-// seconds; once it opens, the session's values are saved from then on. A commit that fails once
+// seconds; once it opens, it is read again and the session's own changes are saved from then on
+// (where the file still holds what a change started from; a newer saved value is kept). A commit that fails once
 // the store is open (a disk that fills up) keeps its writes and tries again a moment later.
 //
 // Writes that must never be kept apart (a purchase: the wallet and what it bought) are made
@@ -107,6 +108,7 @@ class SettingsStore : public Service {
     Kind kind = Kind::Absent;
     int32_t number = 0;
     std::string text;
+    bool operator==(const Value&) const = default;
   };
   // Opens path_ and checks it; on failure the reason is in `problem`, `damaged` says whether the
   // file itself is bad, and nothing stays open.
@@ -147,6 +149,10 @@ class SettingsStore : public Service {
   bool commitFailureLogged_ = false;  // the writer's
   int openTransactions_ = 0;
   bool reopenable_ = false;
+  // While the file is not open: the value each key held before this session first changed it.
+  // When the file opens late it may hold newer values than the session started from (frames of
+  // a killed game in the write-ahead log, which could not be read while the file was held).
+  std::map<std::string, Value, std::less<>> changedFrom_;
   std::chrono::steady_clock::time_point nextReopening_;
 
   // Shared with the writer thread, under mutex_.

@@ -179,17 +179,13 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
-bool UiSystem::TextBoxOf(const SceneObject& object, PixelRect& box) {
+std::optional<UiText::Box> UiSystem::TextBoxOf(const SceneObject& object) {
   Renderer* renderer = engine_.GetService<Renderer>();
   UiText* text = object.Get<UiText>();
-  if (!renderer || !renderer->Ready() || !text) return false;
+  if (!renderer || !renderer->Ready() || !text) return std::nullopt;
   for (const Placed& p : Layout())
-    if (p.object == &object) {
-      const std::optional<PixelRect> glyphs = text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
-      if (glyphs) box = *glyphs;
-      return glyphs.has_value();
-    }
-  return false;
+    if (p.object == &object) return text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
+  return std::nullopt;
 }
 
 std::optional<Vec2> UiSystem::CanvasCentreOf(const SceneObject& object) {

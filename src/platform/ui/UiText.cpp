@@ -10,6 +10,7 @@ namespace fc {
 void UiText::Fields(FieldVisitor& v) {
   v("text", text);
   v("fontSize", fontSize, FloatRange{0, kMaxFontSize});
+  v("minFontSize", minFontSize, FloatRange{0, kMaxFontSize});
   v("color", color);
   v("alignment", alignment);
   v("verticalAlignment", verticalAlignment);
@@ -23,11 +24,44 @@ const MessageTable& UiText::Messages() const {
   return t;
 }
 
+namespace {
+PixelRect Ink(const PixelRect& lines, const TextTexture& t, Vec2 scale) {
+  return {lines.x + static_cast<float>(t.ink.x0) * scale.x, lines.y + static_cast<float>(t.ink.y0) * scale.y,
+          static_cast<float>(t.ink.x1 - t.ink.x0) * scale.x, static_cast<float>(t.ink.y1 - t.ink.y0) * scale.y};
+}
+Vec2 Magnitude(Vec2 scale) { return {std::max(std::abs(scale.x), 1e-3f), std::max(std::abs(scale.y), 1e-3f)}; }
+}  // namespace
+
+bool UiText::BreaksAWord(const TextTexture& laid) const {
+  const auto breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return laid.lines > breaks + 1 && text.find(' ') == std::string::npos;
+}
+
 std::optional<UiText::Laid> UiText::Lay(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
   if (text.empty() || fontSize <= 0) return std::nullopt;
-  const float sx = std::max(std::abs(scale.x), 1e-3f), sy = std::max(std::abs(scale.y), 1e-3f);
+  if (minFontSize <= 0 || minFontSize >= fontSize) return LayAt(fontSize, renderer, rect, pixelScale, scale);
+  const Fitted now{text, fontSize, minFontSize, rect.w, rect.h, pixelScale};
+  if (now == fittedFor_) return LayAt(fittedSize_, renderer, rect, pixelScale, scale);
+  // One canvas pixel at a time, down to the smallest size, which is kept even when it does not fit.
+  float size = fontSize;
+  std::optional<Laid> laid = LayAt(size, renderer, rect, pixelScale, scale);
+  // Its lines, as tall as the font makes them, and its glyphs' width: a line wrapped in two fits
+  // no better for being of digits, which leave the second line's lower part empty.
+  const auto fits = [&] {
+    const PixelRect ink = Ink(laid->glyphs, *laid->texture, Magnitude(scale));
+    return ink.w <= rect.w + 0.5f && laid->glyphs.h <= rect.h + 0.5f && !BreaksAWord(*laid->texture);
+  };
+  while (laid && !fits() && size - 1 >= minFontSize) laid = LayAt(--size, renderer, rect, pixelScale, scale);
+  fittedFor_ = now;
+  fittedSize_ = size;
+  return laid;
+}
+
+std::optional<UiText::Laid> UiText::LayAt(float size, Renderer& renderer, const PixelRect& rect, float pixelScale,
+                                          Vec2 scale) {
+  const auto [sx, sy] = Magnitude(scale);
   TextStyle style;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(size * pixelScale)));
   style.bold = bold;
   style.align = ParseTextAlign(alignment);
   // Wrapped at the unscaled width, so that a pulsing scale does not re-wrap the lines.
@@ -47,9 +81,10 @@ std::optional<UiText::Laid> UiText::Lay(Renderer& renderer, const PixelRect& rec
   return Laid{t, {x, y, w, h}};
 }
 
-std::optional<PixelRect> UiText::GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
+std::optional<UiText::Box> UiText::GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
   const std::optional<Laid> laid = Lay(renderer, rect, pixelScale, scale);
-  return laid ? std::optional(laid->glyphs) : std::nullopt;
+  if (!laid) return std::nullopt;
+  return Box{Ink(laid->glyphs, *laid->texture, Magnitude(scale)), laid->glyphs, BreaksAWord(*laid->texture)};
 }
 
 void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
@@ -58,9 +93,9 @@ void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale,
   if (!laid) return;
   const TextTexture& t = *laid->texture;
   const PixelRect& g = laid->glyphs;
-  const float sx = std::max(std::abs(scale.x), 1e-3f), sy = std::max(std::abs(scale.y), 1e-3f);
+  const Vec2 s = Magnitude(scale);
   const Vec2 centre{g.x + g.w * 0.5f, g.y + g.h * 0.5f};
-  const Vec2 xAxis{t.width * sx, 0}, upAxis{0, -t.height * sy};
+  const Vec2 xAxis{t.width * s.x, 0}, upAxis{0, -t.height * s.y};
   if (t.outline.sdl) {
     Color rim = outlineColor;
     rim.a *= color.a;

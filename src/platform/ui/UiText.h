@@ -1,6 +1,7 @@
 #pragma once
 // Text inside its UI rectangle: wrapped at the rectangle's width, "\n" breaks lines, aligned
-// horizontally ("left", "center", "right") and vertically ("top", "middle", "bottom").
+// horizontally ("left", "center", "right") and vertically ("top", "middle", "bottom"). With a
+// smallest size, a text too large for its rectangle shrinks to fit it, down to that size.
 // An outline draws a rim of its own colour round the glyphs first, so that the text reads over
 // any picture behind it; it fades with the text's alpha.
 #include <optional>
@@ -22,6 +23,7 @@ class UiText : public Component, public AnimatedVisual {
   // Text taller than the whole canvas is a mistake, and its glyphs would not fit in a texture.
   static constexpr float kMaxFontSize = 2000;
   float fontSize = 36;  // canvas pixels
+  float minFontSize = 0;  // canvas pixels; 0: the text keeps its size whatever its length
   Color color;
   std::string alignment = "center";
   std::string verticalAlignment = "middle";
@@ -41,8 +43,14 @@ class UiText : public Component, public AnimatedVisual {
   // Draws into `rect` (target pixels); `pixelScale` is target pixels per canvas pixel and
   // `scale` the objects' own scale, already applied to `rect`.
   void DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
-  // Where DrawUi puts the glyphs, in target pixels (the rim left out); nullopt when it draws nothing.
-  std::optional<PixelRect> GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
+  // Where DrawUi puts the text, in target pixels (the rim left out): what its glyphs cover, and its
+  // lines as tall as the font makes them; whether the wrap broke a word, which only a text with no
+  // space between its words can need; nullopt when it draws nothing.
+  struct Box {
+    PixelRect ink, lines;
+    bool brokenWord = false;
+  };
+  std::optional<Box> GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
 
  private:
   struct Laid {
@@ -50,6 +58,17 @@ class UiText : public Component, public AnimatedVisual {
     PixelRect glyphs;
   };
   std::optional<Laid> Lay(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
+  bool BreaksAWord(const TextTexture& laid) const;
+  std::optional<Laid> LayAt(float size, Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
+
+  // The size the text was last fitted at, and for what: a frame that draws the same asks no more.
+  struct Fitted {
+    std::string text;
+    float fontSize = 0, minFontSize = 0, width = 0, height = 0, pixelScale = 0;
+    bool operator==(const Fitted&) const = default;
+  };
+  Fitted fittedFor_;
+  float fittedSize_ = 0;
 };
 
 }  // namespace fc

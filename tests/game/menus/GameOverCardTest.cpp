@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/services/Config.h"
+#include "platform/services/GameServices.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
@@ -301,6 +303,38 @@ TEST(GameOverCardTest, ThePaidSpinCaptionFollowsTheWalletAfterASpinFromTheCard) 
   ASSERT_TRUE(paidSpin->ActiveInHierarchy()) << "the free gift is taken: the paid spin is offered";
   EXPECT_EQ(game.Find(caption)->Get<UiText>()->text, "WIN A PRIZE");
   EXPECT_TRUE(paidSpin->Get<UiButton>()->interactable);
+}
+
+// A run whose final card is up when the game closes is one of the best runs at once, not only
+// once the next run ends.
+TEST(GameOverCardTest, ARunOverWhenTheGameClosesIsAmongTheBestRuns) {
+  test::WholeGame game;
+  StartRun(game);
+  DieAt(game, 30);
+  game.engine().Shutdown();
+  const GameServices& services = *game.engine().GetService<GameServices>();
+  const std::string board = game.engine().GetService<Config>()->GetText("online.leaderboard.ios");
+  ASSERT_EQ(services.Leaderboard(board).size(), 1u);
+  EXPECT_EQ(services.Leaderboard(board).front().score, 30);
+}
+
+// BEST RUNS looked at while the video that revives plays: the run goes on after it, and is still
+// one row of the best runs, at the floor it ended on.
+TEST(GameOverCardTest, BestRunsLookedAtDuringAReviveVideoKeepTheRunOneRow) {
+  test::WholeGame game(1, {{"ads.mode", "normal"}});
+  StartRun(game);
+  for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
+  DieAt(game, 30, false);
+  game.Advance(1.5);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  ASSERT_EQ(game.Ask({{"cmd", "ads"}})["rewardedVideo"], "showing");
+  game.Send("GameManager", "ShowLeaderboard");
+  game.Ask({{"cmd", "click"}, {"path", "GameServices/Leaderboard/Close"}});
+  game.Ask({{"cmd", "ads.finish"}});
+  game.Advance(1.5);
+  ASSERT_FALSE(game.Ask({{"cmd", "static"}, {"name", "MyPlayer.isDead"}})["value"].get<bool>()) << "revived";
+  DieAt(game, 40);
+  EXPECT_EQ(BestRunsShown(game), std::vector<std::string>{"FLOOR 40"});
 }
 
 }  // namespace

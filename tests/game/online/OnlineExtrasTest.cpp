@@ -193,6 +193,14 @@ TEST_F(OnlineExtrasTest, ABadStoreLinksAnswerKeepsTheDefault) {
       HttpReply::Of(HttpReply::Kind::Garbage),
       HttpReply::Redirect("file:///etc/passwd"),
       HttpReply::Of(HttpReply::Kind::Drip, R"({"android": "https://a.example/app"})"),
+      // Member by member: each of the two is an http or https link.
+      HttpReply::Ok(R"({"android": 5, "ios": "https://i.example/app"})"),
+      HttpReply::Ok(R"({"android": "https://a.example/app", "ios": ["https://i.example/app"]})"),
+      HttpReply::Ok(R"({"android": "https://a.example/app"})"),
+      HttpReply::Ok(R"j({"android": "javascript:alert(1)", "ios": "https://i.example/app"})j"),
+      HttpReply::Ok(R"({"android": "https://a.example/app\u0007", "ios": "https://i.example/app"})"),
+      HttpReply::Ok(R"({"android": "https://a.example/app", "ios": 1e400})"),
+      HttpReply::Status("301 Moved Permanently", R"({"android": "https://a.example/app", "ios": "https://i.example/"})"),
   };
   for (const HttpReply& reply : cases) {
     SCOPED_TRACE(reply.body.substr(0, 60) + reply.headers);

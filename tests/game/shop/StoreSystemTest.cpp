@@ -383,6 +383,34 @@ TEST_F(StoreSystemTest, OnTheHintedVisitsTheRandomPickComesTenSecondsAfterTheMen
   }
 }
 
+// On a hinted visit the random pick comes late; a character the player bought or selected in the
+// meantime stays theirs.
+TEST_F(StoreSystemTest, TheLateRandomPickLeavesACharacterThePlayerChoseInTheMeantime) {
+  for (const bool buy : {true, false}) {
+    SCOPED_TRACE(buy ? "bought" : "selected");
+    Boot();
+    Own(6);
+    Own(9);
+    if (!buy) Own(1);
+    MakeShop({{keys::kRandomCharacter, 1}, {keys::kGamePlayed, 4}, {keys::kWallet, 10000}, {keys::kStoreOpen, 1}});
+    Seconds(3);
+    shop_->StoreOpen();
+    engine_->GetInput().SetKey(Key::Right, true);
+    Frames(1);
+    engine_->GetInput().SetKey(Key::Right, false);
+    Frames(30);
+    ASSERT_EQ(shop_->CursorCharacter(), 1);
+    if (buy)
+      shop_->BuyPlayer();
+    else
+      shop_->SelectPlayer();
+    ASSERT_EQ(Store().GetInt(keys::kPlayerSelect), 1);
+    Seconds(8);
+    EXPECT_EQ(Store().GetInt(keys::kPlayerSelect), 1) << "the late pick swapped the player's choice away";
+    EXPECT_EQ(shop_->CursorCharacter(), 1);
+  }
+}
+
 // The ladder of free spins: free at once, then 2, 5 and 15 minutes after the last free spin,
 // then 6 hours; paid spins move it on as well.
 TEST_F(StoreSystemTest, FreeSpinsComeUpTheLadderAndPaidSpinsClimbItToo) {

@@ -364,6 +364,82 @@ TEST_F(SettingsStoreTest, ASecondStoreOnTheSameFolderReadsButNeverWrites) {
   EXPECT_EQ(first.PendingCount(), 0u);
 }
 
+// A game killed with its last frames in the write-ahead log, then another process holding the
+// store while the next game starts: that game can read only the main file, older than the log.
+// When the store opens at last, the killed game's values stand and only this session's own
+// changes go over them, where they started from what the file still holds.
+TEST_F(SettingsStoreTest, AStoreThatOpensLateKeepsTheNewerSavedValuesAndAddsTheSessionsChanges) {
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 321);
+    store.SetInt("Coins", 10);
+  }  // a clean quit: in the main file
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t pid = Child(report[1], [](Engine& engine, SettingsStore& store, int fd) {
+    store.SetInt("BestScore", 777);
+    engine.RunFrame(0);
+    store.Flush();  // in the write-ahead log only
+    [[maybe_unused]] ssize_t n = write(fd, "c", 1);
+    pause();
+  });
+  close(report[1]);
+  char c = 0;
+  ASSERT_EQ(read(report[0], &c, 1), 1) << "the child died before committing";
+  close(report[0]);
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    SettingsStore store(dir_.string());
+    ASSERT_FALSE(store.IsPersistent()) << "the store is held";
+    store.SetInt("Coins", 11);       // from the 10 it read, which the file still holds
+    store.SetInt("BestScore", 400);  // from the 321 it read; the file holds 777 by now
+    store.SetInt("Tap", 1);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_TRUE(store.Reopen());
+    EXPECT_EQ(store.GetInt("BestScore"), 777) << "the file is read again";
+    EXPECT_EQ(store.GetInt("Coins"), 11);
+  }
+  const SettingsStore saved(dir_.string());
+  EXPECT_EQ(saved.GetInt("BestScore"), 777) << "the killed game's best is kept";
+  EXPECT_EQ(saved.GetInt("Coins"), 11);
+  EXPECT_EQ(saved.GetInt("Tap"), 1);
+}
+
+// Another database's write-ahead log beside a good store makes it read as holding no tables:
+// setting the store up afresh over it would replace the player's progress once checkpointed.
+TEST_F(SettingsStoreTest, AWriteAheadLogOfAnotherDatabaseIsKeptAsideWithTheStore) {
+  {
+    SettingsStore store(dir_.string());
+    store.SetInt("BestScore", 777);
+  }
+  const fs::path other = dir_ / "other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 5", nullptr,
+               nullptr, nullptr);
+  const std::string foreignLog = ReadFile(other.string() + "-wal");
+  sqlite3_close(db);
+  ASSERT_FALSE(foreignLog.empty());
+  WriteFile(DbPath().string() + "-wal", foreignLog);
+  const std::string original = ReadFile(DbPath());
+
+  std::string aside;
+  {
+    SettingsStore store(dir_.string());
+    aside = store.MovedAsidePath();
+    ASSERT_FALSE(aside.empty()) << "set up afresh over the good store";
+  }
+  EXPECT_EQ(ReadFile(aside), original);
+  EXPECT_EQ(ReadFile(aside + "-wal"), foreignLog);
+}
+
 // A file size limit stands in for a full disk: every write past it fails as it would there.
 TEST_F(SettingsStoreTest, AFullDiskKeepsTheStoreAndItsProgress) {
   {
