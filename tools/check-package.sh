@@ -18,6 +18,7 @@ rm -f "$build"/flapclimb_*.deb
 deb=$(ls "$build"/flapclimb_*.deb)
 
 system=$(mktemp -d)
+chmod 755 "$system"  # apt downloads as its own user
 cleanup() {
   for m in proc tmp/.X11-unix; do mountpoint -q "$system/$m" && umount "$system/$m"; done
   rm -rf "$system"

@@ -130,6 +130,7 @@ void InstallGraphics(Engine& engine, const Options& options, Automation& automat
         const std::optional<Vec2> at = ui->CanvasCentreOf(b->Object());
         list.push_back({{"path", b->Object().Path()},
                         {"interactable", b->interactable},
+                        {"focused", ui->FocusedButton() == b},
                         {"calls", DescribeCalls(*b)},
                         {"at", at ? json::array({at->x, at->y}) : json(nullptr)}});
       }

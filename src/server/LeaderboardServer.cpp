@@ -108,12 +108,15 @@ bool LeaderboardServer::Bind() {
 
 void LeaderboardServer::Serve() {
   queue_->Start();
+  listening_ = true;
   http_->listen_after_bind();
+  served_ = true;
 }
 
 void LeaderboardServer::ServeInBackground() {
   queue_->Start();
   // The port listens from Bind on: a client that comes before the thread accepts waits in its queue.
+  listening_ = true;
   serving_ = std::thread([this] {
     http_->listen_after_bind();
     served_ = true;
@@ -121,14 +124,17 @@ void LeaderboardServer::ServeInBackground() {
 }
 
 void LeaderboardServer::Stop() {
-  if (serving_.joinable()) {
+  // A signal's watcher and the thread that served may both stop the server; the second waits
+  // for the first and finds it done.
+  const std::lock_guard lock(stopping_);
+  if (listening_) {
     // The library's stop does nothing until its listening has begun: a server stopped in the
     // moment after it was started would otherwise listen for ever.
     while (!served_) {
       http_->stop();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    serving_.join();
+    if (serving_.joinable()) serving_.join();
   } else if (http_) {
     http_->stop();
   }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,7 @@ class LeaderboardServer {
   void Serve();
   // Serves on a thread of its own.
   void ServeInBackground();
+  // Ends serving, lets the replays being played end and keeps their verdicts. From any thread.
   void Stop();
 
   VerificationQueue& Queue() { return *queue_; }
@@ -80,7 +82,9 @@ class LeaderboardServer {
   RateLimiter registrations_, submissions_, requests_;
   int port_ = 0;
   std::thread serving_;
-  std::atomic<bool> served_ = false;  // the background thread's listening has returned
+  std::atomic<bool> listening_ = false;  // Serve or ServeInBackground has begun
+  std::atomic<bool> served_ = false;     // and its listening has returned
+  std::mutex stopping_;
 };
 
 }  // namespace fc::server

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,9 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
                                   "SDL_AUDIODRIVER=dummy",
                                   "SDL_VIDEODRIVER=offscreen"};
   if (!settings_.assetsDir.empty()) env.push_back("FLAPCLIMB_ASSETS=" + settings_.assetsDir);
+  // A server built with the sanitizers plays with a game built so, which reads its options here.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   for (std::string& e : env) envp.push_back(e.data());

@@ -20,7 +20,7 @@ TEST_P(WorldLeaderboardFlowTest, ABotsBestRunReachesTheWorldBoardEvenWhenTheServ
                        " --config online.leaderboardUrl=http://127.0.0.1:1 --config online.playerName=Robo >/dev/null "
                        "2>&1"),
             0);
-  const json waiting = json::parse(ReadFile(scratch_ / "player/world-run.json"), nullptr, false);
+  json waiting = json::parse(ReadFile(scratch_ / "player/world-run.json"), nullptr, false);
   ASSERT_TRUE(waiting.is_object()) << "the run that could not be sent is not kept";
   const int64_t claimed = waiting["end"]["score"].get<int64_t>();
   ASSERT_GT(claimed, 0);

@@ -58,28 +58,28 @@ TEST_P(ServerTest, ABotRunIsPlayedBackAndRankedOnTheWorldBoard) {
   const int64_t claimed = BotRun()["end"]["score"].get<int64_t>();
   ASSERT_GT(claimed, 0);
 
-  const Answer submitted = Call("POST", "/api/runs", BotReplay(), ada);
+  Answer submitted = Call("POST", "/api/runs", BotReplay(), ada);
   ASSERT_EQ(submitted.status, 202) << submitted.body;
   EXPECT_EQ(submitted.body["state"], "pending");
   const int64_t run = submitted.body["run"].get<int64_t>();
-  const json verdict = Verdict(run);
+  json verdict = Verdict(run);
   EXPECT_EQ(verdict["state"], "accepted") << verdict;
-  EXPECT_EQ(verdict["score"], claimed);
-  EXPECT_EQ(verdict["rank"], 1);
+  EXPECT_EQ(verdict.value("score", int64_t{-1}), claimed);
+  EXPECT_EQ(verdict.value("rank", -1), 1);
 
-  const Answer top = Call("GET", "/api/top?count=5");
+  Answer top = Call("GET", "/api/top?count=5");
   ASSERT_EQ(top.status, 200);
   ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
   EXPECT_EQ(top.body["entries"][0]["name"], "Ada");
   EXPECT_EQ(top.body["entries"][0]["score"], claimed);
   EXPECT_EQ(top.body["entries"][0]["rank"], 1);
-  const Answer best =
+  Answer best =
       Call("GET", "/api/players/" + std::to_string(top.body["entries"][0]["player"].get<int64_t>()) + "/best");
   EXPECT_EQ(best.body["rank"], 1) << best.body;
   EXPECT_EQ(best.body["run"], run);
 
   // The kept replay is the same run, for a ghost to climb beside.
-  const Answer replay = Call("GET", "/api/runs/" + std::to_string(run) + "/replay");
+  Answer replay = Call("GET", "/api/runs/" + std::to_string(run) + "/replay");
   ASSERT_EQ(replay.status, 200);
   std::string error;
   const std::optional<Replay> kept = ReplayFromJson(replay.body, error);
@@ -151,12 +151,12 @@ TEST_P(ServerTest, ATamperedReplayIsRefusedWithItsReasonAndNothingIsKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Answer a = Call("POST", "/api/runs", c.replay(), token);
+    Answer a = Call("POST", "/api/runs", c.replay(), token);
     ASSERT_EQ(a.status, c.status) << a.body;
     std::string reason = a.body.value("error", "");
     if (c.status == 202) {
       const int64_t run = a.body["run"].get<int64_t>();
-      const json verdict = Verdict(run);
+      json verdict = Verdict(run);
       EXPECT_EQ(verdict["state"], "refused") << verdict;
       reason = verdict.value("reason", "");
       EXPECT_EQ(Call("GET", "/api/runs/" + std::to_string(run) + "/replay").status, 404);
@@ -185,14 +185,14 @@ TEST_P(ServerTest, RequestsAreCheckedBeforeAnythingIsKept) {
       {json::array(), 400},
   };
   for (const auto& r : registrations) {
-    const Answer a = Call("POST", "/api/players", r.body.dump());
+    Answer a = Call("POST", "/api/players", r.body.dump());
     EXPECT_EQ(a.status, r.status) << r.body << " -> " << a.body;
     EXPECT_TRUE(a.status == 201 || a.body["error"].is_string()) << a.body;
   }
   const std::string token = Register("Ada");
   EXPECT_EQ(Call("POST", "/api/runs", BotReplay()).status, 401);
   EXPECT_EQ(Call("POST", "/api/runs", BotReplay(), std::string(64, 'a')).status, 401);
-  const Answer tooLarge = Call("POST", "/api/runs", std::string(300u << 10, ' '), token);
+  Answer tooLarge = Call("POST", "/api/runs", std::string(300u << 10, ' '), token);
   EXPECT_EQ(tooLarge.status, 413);
   EXPECT_TRUE(tooLarge.body["error"].is_string());
   EXPECT_EQ(Call("GET", "/api/nowhere").status, 404);

@@ -59,8 +59,9 @@ def rss_kb(pid, field="VmRSS"):
     return 0
 
 
-def children(pid):
-    """The processes the server started, from any of its threads."""
+def playbacks(pid):
+    """The games the server started, from any of its threads, once they are the game (a child
+    that has not yet run the game's executable still shares the server's memory)."""
     kids = []
     try:
         for task in os.listdir(f"/proc/{pid}/task"):
@@ -68,7 +69,15 @@ def children(pid):
                 kids.extend(int(p) for p in f.read().split())
     except OSError:
         pass
-    return kids
+    games = []
+    for k in kids:
+        try:
+            with open(f"/proc/{k}/comm") as f:
+                if f.read().strip() == "flapclimb":
+                    games.append(k)
+        except OSError:
+            pass
+    return games
 
 
 def request(port, method, path, body=None, token=None):
@@ -93,15 +102,18 @@ def main():
     ap.add_argument("--clients", type=int, default=200)
     ap.add_argument("--cores", default="0-3", help="the cores the server and its playbacks run on")
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
-    ap.add_argument("--replays", default=None, help="where the bot replays are kept (default BUILD/loadtest-replays)")
+    ap.add_argument("--replays", default=None,
+                    help="where the bot replays are kept (default BUILD/loadtest-replays/<the game build's stamp>)")
     ap.add_argument("--port", type=int, default=18399)
     args = ap.parse_args()
 
     game = os.path.join(args.build, "flapclimb")
     server_exe = os.path.join(args.build, "flapclimb-server")
     cores = cpu_list(args.cores)
-    replays = record_bot_replays(game, args.replays or os.path.join(args.build, "loadtest-replays"), args.clients,
-                                 os.cpu_count() or 2)
+    # Replays recorded by another build of the game may play otherwise: each build has its own.
+    stamp = os.stat(game)
+    folder = args.replays or os.path.join(args.build, "loadtest-replays", f"{stamp.st_mtime_ns:x}-{stamp.st_size:x}")
+    replays = record_bot_replays(game, folder, args.clients, os.cpu_count() or 2)
     scratch = tempfile.mkdtemp(prefix="flapclimb-load-")
     server = subprocess.Popen(
         ["taskset", "-c", args.cores, server_exe, "--database", os.path.join(scratch, "board.db"), "--port",
@@ -113,7 +125,7 @@ def main():
 
     def sample():
         while not done.is_set():
-            kids = children(server.pid)
+            kids = playbacks(server.pid)
             sizes = [rss_kb(k) for k in kids]
             peak["games"] = max(peak["games"], sum(sizes))
             peak["game"] = max([peak["game"]] + sizes)

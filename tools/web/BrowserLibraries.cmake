@@ -20,5 +20,10 @@ target_compile_options(browser_libraries INTERFACE -fexceptions -mtail-call -Wno
 target_link_options(browser_libraries INTERFACE -fexceptions -mtail-call)
 
 set(PLATFORM_LIBRARIES browser_libraries)
+# Built for size: the whole page is held to 2 MB gzipped (tools/web/page-size.sh), most of it this
+# code, which -Os makes about 85 KB smaller than -O3.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
 # The desktop's web requests (curl) and font lookup (fontconfig) have browser stand-ins in src/platform/web/.
 set(PLATFORM_EXCLUDED "/src/platform/services/Curl(Http|Library)\\.cpp$|/src/platform/render/FontFile\\.cpp$")

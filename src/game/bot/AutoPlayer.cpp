@@ -28,8 +28,8 @@ constexpr float kSettledPixels = 2;
 constexpr float kKilledWithin = 0.6f;
 constexpr uint64_t kTicksPerLook = 2;
 constexpr float kPatientSeconds = 3;
-// A plan whose best future survives and taps three looks from now or later still holds for the
-// next two looks: the world it foresaw has moved as foreseen.
+// A plan whose best future survives holds for up to two looks while its first tap is two looks
+// away or more: the world it foresaw has moved as foreseen.
 constexpr int kTrustTapTicks = 2 * kTicksPerLook;
 constexpr int kTrustPlanTicks = 2 * kTicksPerLook;
 // In a flight nothing but the play menu is on top until a pause or an ad: a glance at the panels

@@ -5,6 +5,7 @@
 #include "game/core/SettingsKeys.h"
 #include "game/player/MyPlayer.h"
 #include "game/shop/ShopTable.h"
+#include "game/shop/StoreSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
@@ -300,7 +301,10 @@ Sequence MenuManager::GameOver() {
 }
 
 void MenuManager::ShowSpinPrice() {
-  const int wallet = DataManager.GetBurgar();
+  // A spin's burger prize is in the wallet before its reel lands; the caption leaves it out till then.
+  const SceneObject* shopObject = StoreSystem.Get();
+  const fc::StoreSystem* shop = shopObject ? shopObject->Get<fc::StoreSystem>() : nullptr;
+  const int wallet = DataManager.GetBurgar() - (shop ? shop->BurgersNotShownYet() : 0);
   const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
   if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(wallet >= spinPrice);
   SetText(WinPrizeText.Get(),

@@ -2,6 +2,7 @@
 
 #include "game/core/GameDataManager.h"
 #include "game/core/SettingsKeys.h"
+#include "game/shop/StoreSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Messaging.h"
 #include "platform/core/SceneObject.h"
@@ -9,7 +10,10 @@
 namespace fc {
 
 // Found by name at start, so the scene leaves it empty.
-void AchievmentManager::Fields(FieldVisitor& v) { v.Optional("TeskSocial", TeskSocial); }
+void AchievmentManager::Fields(FieldVisitor& v) {
+  v.Optional("TeskSocial", TeskSocial);
+  v.Optional("shop", shop);
+}
 
 const MessageTable& AchievmentManager::Messages() const {
   static const MessageTable table =
@@ -28,9 +32,14 @@ void AchievmentManager::Report(const char* kind, int number) {
 
 int AchievmentManager::OwnedCharacters() const {
   const GameDataManager data(GetEngine());
+  // A character a spin has won counts once its reel has landed on it: a toast before would tell
+  // the prize.
+  const SceneObject* shopObject = shop.Get();
+  const StoreSystem* store = shopObject ? shopObject->Get<StoreSystem>() : nullptr;
+  const int notShown = store ? store->CharacterNotShownYet() : 0;
   int owned = 0;
   for (int n = 1; n <= kCharacterCount; ++n)
-    if (data.GetData(keys::OwnedKey(n)) > 0) ++owned;
+    if (n != notShown && data.GetData(keys::OwnedKey(n)) > 0) ++owned;
   return owned;
 }
 

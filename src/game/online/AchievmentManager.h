@@ -10,6 +10,8 @@ class AchievmentManager : public Component {
  public:
   FC_COMPONENT(AchievmentManager)
   ObjectRef TeskSocial;
+  // The shop, whose spin may hold a character owned already but not shown yet; empty: none.
+  ObjectRef shop;
 
   static constexpr int kTapsPerReport = 100;
   static constexpr int kBestScores[] = {50, 150, 250, 500};       // achievements 4 to 7

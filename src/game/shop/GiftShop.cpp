@@ -126,6 +126,7 @@ void StoreSystem::GetGift(int type) {
     return;
   }
   burgersNotShown_ = spinBurgers_;
+  characterNotShown_ = spinPrize_;
   StartSequence(SlotMachin());
 }
 
@@ -155,6 +156,7 @@ Sequence StoreSystem::SlotMachin() {
   if (UiRect* rect = CharacterRect.Get()) rect->sizeDelta = prizeSize_;
   if (prize != 0) {
     if (icon && static_cast<size_t>(prize - 1) < CharacterTexture.size()) icon->SetSprite(CharacterTexture[prize - 1].path);
+    characterNotShown_ = 0;
     PlayerSelectNumber = prize;
     SelectPlayer();
     RefreshPlayer();

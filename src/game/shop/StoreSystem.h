@@ -126,6 +126,8 @@ class StoreSystem : public Component {
   // The burger prize of the spin under way until its reel has landed on it: saved already, not
   // shown yet.
   int BurgersNotShownYet() const { return burgersNotShown_; }
+  // The same for a character prize: owned already, not shown yet (0: none).
+  int CharacterNotShownYet() const { return characterNotShown_; }
   bool GiftShopUp() const;
 
  private:
@@ -166,6 +168,7 @@ class StoreSystem : public Component {
   int spinPrize_ = 0;
   int spinBurgers_ = 0;
   int burgersNotShown_ = 0;
+  int characterNotShown_ = 0;
   Vec2 prizeSize_;  // the prize picture's size while it shows; it has none between spins
 };
 

@@ -162,11 +162,13 @@ TextTexture TextCache::Render(const std::string& utf8, TTF_Font* font, int wrap,
     return t;
   }
   const Coverage glyphs = CoverageOf(surface, outline);
+  const int lines = std::max(1, surface->h / std::max(1, TTF_FontLineSkip(font)));
   SDL_FreeSurface(surface);
   static_cast<Texture&>(t) = Upload(renderer_, glyphs);
   if (outline > 0 && t.sdl) t.outline = Upload(renderer_, Dilated(glyphs, outline));
   t.padding = outline;
   t.ink = glyphs.ink;
+  t.lines = lines;
   return t;
 }
 

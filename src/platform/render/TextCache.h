@@ -40,6 +40,7 @@ struct TextTexture : Texture {
   // What the glyphs cover, from the glyphs' top left corner: a wrapped text's texture is as wide
   // as its wrap, whatever its lines take, and a line is as tall as the font's highest and lowest.
   PixelBounds ink;
+  int lines = 1;  // as laid out: those "\n" makes and those the wrap adds
 };
 
 class TextCache {

@@ -179,19 +179,13 @@ bool UiSystem::RectOf(const SceneObject& object, PixelRect& rect) {
   return false;
 }
 
-bool UiSystem::TextBoxOf(const SceneObject& object, PixelRect& ink, PixelRect& lines) {
+std::optional<UiText::Box> UiSystem::TextBoxOf(const SceneObject& object) {
   Renderer* renderer = engine_.GetService<Renderer>();
   UiText* text = object.Get<UiText>();
-  if (!renderer || !renderer->Ready() || !text) return false;
+  if (!renderer || !renderer->Ready() || !text) return std::nullopt;
   for (const Placed& p : Layout())
-    if (p.object == &object) {
-      const std::optional<UiText::Box> box = text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
-      if (!box) return false;
-      ink = box->ink;
-      lines = box->lines;
-      return true;
-    }
-  return false;
+    if (p.object == &object) return text->GlyphBox(*renderer, p.rect, p.pixelScale, p.scale);
+  return std::nullopt;
 }
 
 std::optional<Vec2> UiSystem::CanvasCentreOf(const SceneObject& object) {

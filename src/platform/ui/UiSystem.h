@@ -21,6 +21,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace fc {
 
@@ -62,9 +63,9 @@ class UiSystem : public Service {
   // Where a UI object is drawn, in target pixels (y down); false when it is not on an active
   // canvas or is inactive.
   bool RectOf(const SceneObject& object, PixelRect& rect);
-  // Where a UI object's text lies once laid out in its rectangle, in target pixels (y down): what
-  // its glyphs cover and its lines; false when it has no text drawn or is not shown.
-  bool TextBoxOf(const SceneObject& object, PixelRect& ink, PixelRect& lines);
+  // Where a UI object's text lies once laid out in its rectangle, in target pixels (y down);
+  // nullopt when it has no text drawn or is not shown.
+  std::optional<UiText::Box> TextBoxOf(const SceneObject& object);
   // The middle of a UI object as a reference canvas point (y down), where a tap presses it;
   // nullopt when it is not shown.
   std::optional<Vec2> CanvasCentreOf(const SceneObject& object);

@@ -32,6 +32,11 @@ PixelRect Ink(const PixelRect& lines, const TextTexture& t, Vec2 scale) {
 Vec2 Magnitude(Vec2 scale) { return {std::max(std::abs(scale.x), 1e-3f), std::max(std::abs(scale.y), 1e-3f)}; }
 }  // namespace
 
+bool UiText::BreaksAWord(const TextTexture& laid) const {
+  const auto breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return laid.lines > breaks + 1 && text.find(' ') == std::string::npos;
+}
+
 std::optional<UiText::Laid> UiText::Lay(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
   if (text.empty() || fontSize <= 0) return std::nullopt;
   if (minFontSize <= 0 || minFontSize >= fontSize) return LayAt(fontSize, renderer, rect, pixelScale, scale);
@@ -44,7 +49,7 @@ std::optional<UiText::Laid> UiText::Lay(Renderer& renderer, const PixelRect& rec
   // no better for being of digits, which leave the second line's lower part empty.
   const auto fits = [&] {
     const PixelRect ink = Ink(laid->glyphs, *laid->texture, Magnitude(scale));
-    return ink.w <= rect.w + 0.5f && laid->glyphs.h <= rect.h + 0.5f;
+    return ink.w <= rect.w + 0.5f && laid->glyphs.h <= rect.h + 0.5f && !BreaksAWord(*laid->texture);
   };
   while (laid && !fits() && size - 1 >= minFontSize) laid = LayAt(--size, renderer, rect, pixelScale, scale);
   fittedFor_ = now;
@@ -79,7 +84,7 @@ std::optional<UiText::Laid> UiText::LayAt(float size, Renderer& renderer, const 
 std::optional<UiText::Box> UiText::GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {
   const std::optional<Laid> laid = Lay(renderer, rect, pixelScale, scale);
   if (!laid) return std::nullopt;
-  return Box{Ink(laid->glyphs, *laid->texture, Magnitude(scale)), laid->glyphs};
+  return Box{Ink(laid->glyphs, *laid->texture, Magnitude(scale)), laid->glyphs, BreaksAWord(*laid->texture)};
 }
 
 void UiText::DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale) {

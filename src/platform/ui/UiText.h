@@ -44,9 +44,11 @@ class UiText : public Component, public AnimatedVisual {
   // `scale` the objects' own scale, already applied to `rect`.
   void DrawUi(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
   // Where DrawUi puts the text, in target pixels (the rim left out): what its glyphs cover, and its
-  // lines as tall as the font makes them; nullopt when it draws nothing.
+  // lines as tall as the font makes them; whether the wrap broke a word, which only a text with no
+  // space between its words can need; nullopt when it draws nothing.
   struct Box {
     PixelRect ink, lines;
+    bool brokenWord = false;
   };
   std::optional<Box> GlyphBox(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
 
@@ -56,6 +58,7 @@ class UiText : public Component, public AnimatedVisual {
     PixelRect glyphs;
   };
   std::optional<Laid> Lay(Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
+  bool BreaksAWord(const TextTexture& laid) const;
   std::optional<Laid> LayAt(float size, Renderer& renderer, const PixelRect& rect, float pixelScale, Vec2 scale);
 
   // The size the text was last fitted at, and for what: a frame that draws the same asks no more.

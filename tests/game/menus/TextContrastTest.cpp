@@ -141,6 +141,13 @@ TEST_F(TextContrastTest, EveryLabelOfEveryPanelStandsOutFromWhatBordersItsGlyphs
       {"burger shop",
        {"Canvas/BurgerShopMenu"},
        [](test::WholeGame& g) { CloseSettings(g), Menu(g, "BurgerShopEnter"); }},
+      {"burger shop, for a refused purchase",
+       {"Canvas/BurgerShopMenu"},
+       [](test::WholeGame& g) {
+         Menu(g, "BurgerShopExit", 0.4);
+         g.Send("Canvas", "BurgersMissing", 70);
+         Menu(g, "BurgerShopEnter");
+       }},
       {"store",
        {"Canvas/StoreMenu"},
        [](test::WholeGame& g) { Menu(g, "BurgerShopExit", 0.4), Menu(g, "StoreEnter"); }},

@@ -68,9 +68,12 @@ class TextFitTest : public ::testing::Test {
     for (const std::string& value : values) {
       SCOPED_TRACE(value);
       text.SetText(value);
-      PixelRect ink, lines, own;
-      ASSERT_TRUE(ui.TextBoxOf(*o, ink, lines));
+      const std::optional<UiText::Box> box = ui.TextBoxOf(*o);
+      PixelRect own;
+      ASSERT_TRUE(box.has_value());
       ASSERT_TRUE(ui.RectOf(*o, own));
+      const PixelRect &ink = box->ink, &lines = box->lines;
+      EXPECT_FALSE(box->brokenWord) << "the wrap breaks a word";
       // Across, what the glyphs cover; down, the lines as the font makes them, so that a line
       // wrapped in two counts as two whatever its glyphs leave empty.
       const PixelRect glyphs{ink.x, lines.y, ink.w, lines.h};
@@ -79,16 +82,19 @@ class TextFitTest : public ::testing::Test {
       SceneObject* picture = o->Parent();
       while (picture && !picture->Get<UiImage>()) picture = picture->Parent();
       PixelRect backing;
-      if (picture && ui.RectOf(*picture, backing) && Inside(own, backing))
+      if (picture && ui.RectOf(*picture, backing) && Inside(own, backing)) {
         EXPECT_TRUE(Inside(glyphs, backing)) << Describe(glyphs) << " spills out of " << picture->Path() << " "
                                              << Describe(backing);
+      }
       for (UiButton* button : ui.ActiveButtons()) {
         const SceneObject& b = button->Object();
         if (!b.Path().starts_with(t.screen) || !button->IsBound() || o->Path().starts_with(b.Path() + "/") ||
             b.Path() == t.badgeOf)
           continue;
         PixelRect r;
-        if (ui.RectOf(b, r)) EXPECT_FALSE(Near(ink, r)) << Describe(ink) << " runs into " << b.Path();
+        if (ui.RectOf(b, r)) {
+          EXPECT_FALSE(Near(ink, r)) << Describe(ink) << " runs into " << b.Path();
+        }
       }
     }
     text.SetText(scene);
