@@ -249,8 +249,9 @@ def main():
                      f"{climb['x_realtime']:.0f} x real time", "real time", "", ">= 500 x to floor 1,000"))
     game_step = found.get("BM_GamePhysicsStepPairedWithBox2D/iterations:1200/repeats:5")
     if game_step:
-        rows.append(("physics step of the game scene on jets", f"{game_step['ours_us']:.1f} us",
-                     f"{game_step['box2d_us']:.1f} us (bare Box2D step, same world)", f"{game_step['ratio']:.2f} x",
+        rows.append(("physics step of the game scene on jets (our sync, then Box2D's step)",
+                     f"{game_step['ours_us']:.1f} us (sync {game_step['sync_us']:.1f} us)",
+                     f"{game_step['box2d_us']:.1f} us (bare Box2D step, same world and state)", f"{game_step['ratio']:.2f} x",
                      "<= 1.3 x"))
     for arg, state in (("0", "awake"), ("1", "asleep")):
         step = found.get(f"BM_PhysicsStepPairedWithBox2D/{arg}/repeats:5")
