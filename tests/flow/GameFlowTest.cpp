@@ -70,7 +70,7 @@ TEST_F(GameFlowTest, PlayPressStartsOneRunAndGoesLiveAfterAFifthOfASecond) {
   Step(1);
   EXPECT_EQ(Static("GameManager.Enable"), true);
   Advance(0.3);
-  ASSERT_TRUE(Click(kPlay)) << "the main menu is still leaving";
+  EXPECT_FALSE(Click(kPlay)) << "the main menu takes no press while it slides away";
   Advance(1.5);
   EXPECT_EQ(Setting("GamePlayed"), 1) << "a second press within 1.6 s starts nothing";
 }

@@ -23,6 +23,13 @@ Animator* AnimatorOf(const ObjectRef& holder) {
   return o ? o->Get<Animator>() : nullptr;
 }
 
+// Every button of `panel`'s tree takes presses, or lets them through to what lies beneath.
+void SetPressable(SceneObject* panel, bool on) {
+  if (!panel) return;
+  if (UiButton* b = panel->Get<UiButton>()) b->SetPressable(on);
+  for (SceneObject* child : panel->Children()) SetPressable(child, on);
+}
+
 void SetAlpha(AnimatedVisual* visual, float alpha) {
   if (!visual) return;
   Color c = visual->VisualColor();
@@ -147,9 +154,13 @@ void MenuManager::HideFocus() {
 Sequence MenuManager::MainMenuGoUp() {
   // In a run Space flaps: the focus rests on nothing until the player moves it.
   HideFocus();
+  // The run has begun under the menu as it slides away: a tap where one of its buttons passes
+  // is a flap, never a visit to the settings.
+  SetPressable(MainMenuHolder.Get(), false);
   PlayOn(MainMenuAnimator, "Start");
   co_await Wait(1);
   SetActive(MainMenuHolder, false);
+  SetPressable(MainMenuHolder.Get(), true);
 }
 
 Sequence MenuManager::PlayMenuGoDown() {

@@ -53,7 +53,7 @@ void UiButton::OnDisable() {
 }
 
 bool UiButton::Press() {
-  if (!IsActive() || !interactable) return false;
+  if (!IsActive() || !TakesPresses()) return false;
   for (const ButtonCall& call : onClick) {
     SceneObject* target = call.object.Get();
     if (!target) {

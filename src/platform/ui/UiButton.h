@@ -64,6 +64,10 @@ class UiButton : public Component {
   // inactive, or it is not interactable.
   bool Press();
   void SetInteractable(bool on) { interactable = on; }
+  // While false it takes no press and no focus, and keeps its look: a control on its way off the
+  // screen, under a finger that is already playing.
+  void SetPressable(bool on) { pressable_ = on; }
+  bool TakesPresses() const { return interactable && pressable_; }
   // Game code's own reaction to a press, called after the bindings.
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   // A press does something: a binding or a listener. An unbound button only keeps taps off what lies beneath it.
@@ -73,6 +77,7 @@ class UiButton : public Component {
   void PressMessage() { Press(); }
   UiImage* Target() const;
   std::vector<std::function<void()>> listeners_;
+  bool pressable_ = true;
 };
 
 }  // namespace fc

@@ -136,7 +136,7 @@ UiButton* UiSystem::ButtonAt(Vec2 canvasPoint) {
 UiButton* UiSystem::TopmostAt(const std::vector<Placed>& placed, Vec2 p) const {
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     UiButton* button = it->object->Get<UiButton>();
-    if (!button || !button->IsActive() || !button->interactable) continue;
+    if (!button || !button->IsActive() || !button->TakesPresses()) continue;
     if (it->clip && !Inside(*it->clip, p)) continue;
     if (Inside(it->rect, p)) return button;
   }

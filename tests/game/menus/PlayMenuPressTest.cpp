@@ -73,5 +73,29 @@ TEST_F(PlayMenuPressTest, AButtonPressDuringARunIsThatButtonsAloneAndEnterPresse
   EXPECT_TRUE(Paused()) << "a tap still pauses";
 }
 
+// A player taps to flap at once after PLAY, while the main menu is still sliding away: a tap where
+// one of its buttons passes at that moment flaps and opens nothing.
+TEST_F(PlayMenuPressTest, TheMainMenuSlidingAwayTakesNoTap) {
+  game_.BootToMainMenu();
+  TapOn("Canvas/MainMenu/Play");
+  int seen = 0;
+  for (int frame = 0; frame < 50; ++frame) {
+    for (const char* path : {"Canvas/MainMenu/Settings", "Canvas/MainMenu/Shop", "Canvas/MainMenu/Gift"}) {
+      const SceneObject* button = game_.Find(path);
+      const std::optional<Vec2> at = button && button->ActiveInHierarchy() ? Ui().CanvasCentreOf(*button) : std::nullopt;
+      if (!at || at->y < 0 || at->y > 1280) continue;
+      ++seen;
+      const nlohmann::json hit = game_.Ask({{"cmd", "hit"}, {"at", {at->x, at->y}}})["path"];
+      EXPECT_FALSE(hit.is_string() && hit.get<std::string>().starts_with("Canvas/MainMenu/"))
+          << path << " would take a tap at frame " << frame;
+      if (frame == 10) TapOn(path);
+    }
+    game_.Ask({{"cmd", "step"}, {"frames", 1}});
+  }
+  EXPECT_GT(seen, 20) << "the buttons were not seen on their way";
+  for (const char* panel : {"Canvas/SettingMenu", "Canvas/StoreMenu", "Canvas/GiftShopMenu"})
+    EXPECT_FALSE(game_.Find(panel)->ActiveInHierarchy()) << "a tap opened " << panel;
+}
+
 }  // namespace
 }  // namespace fc
