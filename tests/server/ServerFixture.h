@@ -2,6 +2,7 @@
 // A leaderboard server with real parts for the API tests: the server in this process on a port
 // of its own, its database a fresh SQLite file or a fresh database of a PostgreSQL cluster that
 // the tests start in a scratch folder, and replays recorded by the game's bot.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -79,12 +80,35 @@ class PostgresCluster {
       problem_ = "pg_ctl could not start the cluster (" + dir_.string() + "/server.log)";
       return;
     }
-    started_ = true;
-    stop_ = as + bin + "/pg_ctl -w -D " + data + " -m immediate stop >/dev/null 2>&1";
+    // A watcher stops the cluster and removes its folder once this process lets go of the pipe:
+    // at the end of the tests, or when a failing test takes the process down with it.
+    const std::string stop = as + bin + "/pg_ctl -w -D " + data + " -m immediate stop >/dev/null 2>&1";
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+      RunCommand(stop);
+      problem_ = "cannot make a pipe to watch the cluster";
+      return;
+    }
+    watcher_ = fork();
+    if (watcher_ == 0) {
+      close(fds[1]);
+      char byte;
+      while (read(fds[0], &byte, 1) > 0) {
+      }
+      RunCommand(stop);
+      std::filesystem::remove_all(dir_);
+      _exit(0);
+    }
+    close(fds[0]);
+    release_ = fds[1];
   }
   ~PostgresCluster() {
-    if (started_) RunCommand(stop_);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    if (release_ >= 0) {
+      close(release_);
+      waitpid(watcher_, nullptr, 0);
+    } else if (!dir_.empty()) {
+      std::filesystem::remove_all(dir_);
+    }
   }
 
   const std::string& Problem() const { return problem_; }
@@ -110,8 +134,9 @@ class PostgresCluster {
 
   std::filesystem::path dir_;
   int port_ = 0;
-  bool started_ = false;
-  std::string stop_, problem_;
+  pid_t watcher_ = -1;
+  int release_ = -1;  // closing it tells the watcher to stop the cluster
+  std::string problem_;
   int databases_ = 0;
 };
 
