@@ -73,6 +73,25 @@ TEST_P(WorldLeaderboardFlowTest, ABotsBestRunReachesTheWorldBoardEvenWhenTheServ
   EXPECT_EQ(saved.find(token), std::string::npos);
 }
 
+// The identity file lies beside the saved data, where anyone may have edited it: members of the
+// wrong kind are a player still to register, never a game that aborts at every start.
+TEST_P(WorldLeaderboardFlowTest, AnIdentityFileOfTheWrongKindsIsAPlayerStillToRegister) {
+  const std::string url = "http://127.0.0.1:1";
+  const json identities[] = {
+      {{"url", url}, {"token", "t"}, {"player", "seven"}, {"name", 5}, {"best", "x"}},
+      {{"url", url}, {"token", "t"}, {"player", 1e300}, {"name", json::array()}, {"best", -3}},
+      {{"url", 5}, {"token", 5}},
+  };
+  for (const json& identity : identities) {
+    SCOPED_TRACE(identity.dump());
+    std::filesystem::create_directories(Data());
+    std::ofstream(scratch_ / "player/world-leaderboard.json") << identity.dump();
+    EXPECT_EQ(RunCommand(std::string(FLAPCLIMB_EXE) + " --headless --frames 120 --data-dir " + Data() +
+                         " --config online.leaderboardUrl=" + url + " >/dev/null 2>&1"),
+              0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, WorldLeaderboardFlowTest, ::testing::Values(Backend::Sqlite), BackendName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -22,6 +23,16 @@ using nlohmann::json;
 
 constexpr float kFollowSeconds = 1;
 constexpr int kFollowRounds = 120;
+
+// A member of a document from outside (the server's answer, the player's identity file), or
+// `fallback` when it is missing or of another kind: a wrong kind must never abort the game.
+std::string TextOf(const json& object, std::string_view key, std::string fallback = "") {
+  const json& member = MemberOf(object, key);
+  return member.is_string() ? member.get<std::string>() : fallback;
+}
+int64_t WholeOf(const json& object, std::string_view key) {
+  return WholeNumberIn(MemberOf(object, key), 0, std::numeric_limits<int32_t>::max()).value_or(0);
+}
 
 // No answer, a server in trouble or one that asks to wait: worth trying again later.
 bool TryAgainLater(const HttpResult& r) { return r.status == 0 || r.status == 429 || r.status >= 500; }
@@ -67,11 +78,11 @@ bool WorldLeaderboard::Open(Engine& engine) {
     std::string error;
     const json identity = ParseJsonFile(identityPath, &error);
     // A player is known to one server only; another address starts afresh.
-    if (identity.is_object() && identity.value("url", "") == url_ && identity.value("token", json()).is_string()) {
-      player_ = identity.value("player", int64_t{0});
+    if (identity.is_object() && TextOf(identity, "url") == url_ && identity.value("token", json()).is_string()) {
+      player_ = WholeOf(identity, "player");
       token_ = identity["token"].get<std::string>();
-      name_ = identity.value("name", name_);
-      best_ = identity.value("best", 0);
+      name_ = TextOf(identity, "name", name_);
+      best_ = static_cast<int>(WholeOf(identity, "best"));
     } else if (!identity.is_object()) {
       LogWarning("world leaderboard: {} cannot be read ({}); the player registers again", identityPath, error);
     }
@@ -122,7 +133,7 @@ Sequence WorldLeaderboard::Register(Engine&, HttpClient& http) {
   const HttpResult r = co_await http.Post(Address("/api/players"), std::move(post), timeout_);
   const json body = json::parse(r.body, nullptr, false);
   if (r.status == 201 && body.is_object() && body.value("token", json()).is_string()) {
-    player_ = body.value("player", int64_t{0});
+    player_ = WholeOf(body, "player");
     token_ = body["token"].get<std::string>();
     SaveIdentity();
     LogInfo("world leaderboard: registered as \"{}\" (player {})", name_, player_);
@@ -159,16 +170,16 @@ Sequence WorldLeaderboard::Follow(HttpClient& http, int64_t run) {
     co_await Wait(kFollowSeconds);
     const HttpResult r = co_await http.Get(Address(fmt::format("/api/runs/{}", run)), timeout_);
     const json body = json::parse(r.body, nullptr, false);
-    const std::string state = body.is_object() ? body.value("state", "") : "";
+    const std::string state = TextOf(body, "state");
     if (state == "pending" || TryAgainLater(r)) continue;
     if (state == "accepted") {
-      LogInfo("world leaderboard: the run of floor {} is on the board, rank {}", body.value("score", 0),
-              body.value("rank", 0));
-      best_ = std::max(best_, body.value("score", 0));
+      LogInfo("world leaderboard: the run of floor {} is on the board, rank {}", WholeOf(body, "score"),
+              WholeOf(body, "rank"));
+      best_ = std::max(best_, static_cast<int>(WholeOf(body, "score")));
       SaveIdentity();
     } else {
       LogWarning("world leaderboard: the run is refused: {}",
-                 body.is_object() ? body.value("reason", ErrorOf(r)) : ErrorOf(r));
+                 TextOf(body, "reason", ErrorOf(r)));
     }
     co_return;
   }
