@@ -21,7 +21,10 @@ fc::Automation* pageAutomation = nullptr;
 // until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flapclimb_answer(const char* request) {
   static std::string answer;
-  answer = pageAutomation ? pageAutomation->Answer(*pageEngine, request).dump() : R"({"ok":false})";
+  // A saved text need not be UTF-8: it is answered with replacement characters, never a throw.
+  answer = pageAutomation ? pageAutomation->Answer(*pageEngine, request)
+                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                          : R"({"ok":false})";
   return answer.c_str();
 }
 
