@@ -200,7 +200,9 @@ BotView BotEyes::Look(Engine& engine) {
     shape.name = NameOf(object);
     shape.id = IdOf(object);
     Track track{shape.centre, {}, {}, {}};
-    const auto before = std::ranges::lower_bound(tracks_, shape.id, {}, &SeenTrack::first);
+    // The browser's C++ library has no ranges::lower_bound or ranges::sort.
+    const auto before = std::lower_bound(tracks_.begin(), tracks_.end(), shape.id,
+                                         [](const SeenTrack& t, uint64_t id) { return t.first < id; });
     if (before != tracks_.end() && before->first == shape.id && since > 0) {
       track = before->second;
       track.velocity = (shape.centre - track.centre) * (1.0f / since);
@@ -227,7 +229,8 @@ BotView BotEyes::Look(Engine& engine) {
     tracksNow_.push_back({shape.id, track});
     view.shapes.push_back(shape);
   });
-  std::ranges::sort(tracksNow_, {}, &SeenTrack::first);
+  std::sort(tracksNow_.begin(), tracksNow_.end(),
+            [](const SeenTrack& a, const SeenTrack& b) { return a.first < b.first; });
   std::swap(tracks_, tracksNow_);
   pistons_ = std::move(pistonsNow_);
   pistonsNow_.clear();
