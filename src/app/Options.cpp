@@ -31,6 +31,7 @@ std::string UsageText() {
          "  --runs N            with --autoplay: play N runs, one JSON line each, then quit\n"
          "  --record FILE       write a replay of the session to FILE when it ends\n"
          "  --replay FILE       play FILE's replay back, print the state it ends in, quit\n"
+         "  --ghost FILE        with --replay: keep the ghost of the replay's best run in FILE\n"
          "  --help, --version\n";
 }
 
@@ -103,6 +104,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--replay") {
       if (!value(v)) return std::nullopt;
       o.replay = v;
+    } else if (arg == "--ghost") {
+      if (!value(v)) return std::nullopt;
+      o.ghost = v;
     } else if (arg == "--config") {
       if (!value(v)) return std::nullopt;
       const size_t eq = v.find('=');
@@ -134,6 +138,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = fmt::format("--replay plays the replay's own run: {} cannot go with it", name);
         return std::nullopt;
       }
+  }
+  if (!o.ghost.empty() && o.replay.empty()) {
+    error = "--ghost keeps the ghost of a replay played back: it needs --replay";
+    return std::nullopt;
   }
   if (o.displayHz > 0 && !o.fixedDt && !o.automation) {
     error = "--display-hz needs --fixed-dt: a real display sets its own rate";

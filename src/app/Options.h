@@ -27,6 +27,7 @@ struct Options {
   int runs = 0;  // with --autoplay: play this many runs, then quit; 0: play on
   std::string record;  // write a replay of the session here at its end
   std::string replay;  // play this replay back and print the state it ends in
+  std::string ghost;   // with replay: keep the ghost of its best run here
   std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE overrides
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/ghost/BestRunGhost.h"
 #include "game/replay/EndState.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayRules.h"
@@ -37,6 +38,7 @@ ReplayPlayback::ReplayPlayback(Options& options) {
   }
   scratchDir_ = folder;
   options.dataDir = scratchDir_;
+  ghostFile_ = options.ghost;
 }
 
 ReplayPlayback::~ReplayPlayback() {
@@ -55,6 +57,12 @@ void ReplayPlayback::Start(Engine& engine) const {
 int ReplayPlayback::Report(Engine& engine) const {
   const EndState end = EndState::Of(engine);
   const bool same = end.Hash() == replay_->endHash && end.tick == replay_->endTick;
+  if (!ghostFile_.empty()) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(scratchDir_) / BestRunGhost::kFileName, ghostFile_,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) LogWarning("the replay's ghost is not kept in {}: {}", ghostFile_, ec.message());
+  }
   nlohmann::json line = end.ToJson();
   line["recorded"] = replay_->endHash;
   line["same"] = same;

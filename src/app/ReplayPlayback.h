@@ -29,12 +29,14 @@ class ReplayPlayback {
   // Puts the saved values in the store and queues the input. Before the first scene loads.
   void Start(Engine& engine) const;
   // Prints the end state as one JSON line; the exit code is 3 when it is not the recorded one.
+  // With --ghost, the ghost of the replay's best run is copied out of the scratch folder first.
   int Report(Engine& engine) const;
 
  private:
   std::optional<Replay> replay_;
   std::string error_;
   std::string scratchDir_;
+  std::string ghostFile_;
 };
 
 // Adds the recorder when --record asks for one, or when the world leaderboard (online.leaderboardUrl)

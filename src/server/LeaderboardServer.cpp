@@ -224,6 +224,13 @@ void LeaderboardServer::Route() {
     res.set_content(*replay, "application/json");
   });
 
+  h.Get(R"(/api/runs/(\d+)/ghost)", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto id = IdIn(req.matches[1]);
+    const std::optional<std::string> ghost = id ? store_->GhostOf(*id) : std::nullopt;
+    if (!ghost) return Fail(res, 404, "there is no ghost of an accepted run of that number");
+    res.set_content(*ghost, "application/json");
+  });
+
   h.Get("/api/top", [this](const httplib::Request& req, httplib::Response& res) {
     constexpr int64_t kMaxCount = 100;
     const std::optional<int64_t> count = req.has_param("count") ? IdIn(req.get_param_value("count")) : 10;

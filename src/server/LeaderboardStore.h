@@ -58,7 +58,8 @@ class LeaderboardStore {
   // The oldest pending run whose lease has ended, leased to the caller until `leaseUntil`.
   virtual std::optional<PendingRun> ClaimPending(int64_t now, int64_t leaseUntil) = 0;
   // The run's replay played back to its claim: it counts, and becomes the player's best if it is.
-  virtual void Accept(int64_t runId, int64_t score) = 0;
+  // `ghost` is the track of its run the playback kept (empty when it kept none).
+  virtual void Accept(int64_t runId, int64_t score, const std::string& ghost = "") = 0;
   // The replay is dropped; only the reason stays, for the submitter to read.
   virtual void Refuse(int64_t runId, const std::string& reason) = 0;
   // Ends every lease: for a server that is the only one on its database, at its start.
@@ -70,6 +71,8 @@ class LeaderboardStore {
   virtual std::optional<BoardEntry> BestOf(int64_t playerId) = 0;
   // The replay of an accepted run.
   virtual std::optional<std::string> ReplayOf(int64_t runId) = 0;
+  // The ghost track of an accepted run, when its playback kept one.
+  virtual std::optional<std::string> GhostOf(int64_t runId) = 0;
 };
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file's path.

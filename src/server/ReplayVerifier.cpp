@@ -23,8 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Verdict Failed(std::string why) { return {Verdict::Kind::Failed, 0, std::move(why)}; }
-Verdict Refused(std::string why) { return {Verdict::Kind::Refused, 0, std::move(why)}; }
+Verdict Failed(std::string why) { return {Verdict::Kind::Failed, 0, std::move(why), {}}; }
+Verdict Refused(std::string why) { return {Verdict::Kind::Refused, 0, std::move(why), {}}; }
 
 // Removes the playback's folder however the verification ends.
 struct ScratchFolder {
@@ -88,6 +88,18 @@ ChildOutcome Collect(pid_t child, int outFd, Clock::time_point deadline) {
   return outcome;
 }
 
+// The ghost track the playback wrote, or nothing when it wrote none or one too large to serve.
+std::string KeptGhost(const std::string& path) {
+  constexpr std::uintmax_t kMaxGhostBytes = 4 << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxGhostBytes) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) const {
@@ -102,7 +114,8 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
     if (!file.flush()) return Failed("cannot write the replay to the scratch folder");
   }
 
-  std::vector<std::string> args = {settings_.gameExecutable, "--headless", "--replay", replayPath};
+  const std::string ghostPath = folder + "/ghost.json";
+  std::vector<std::string> args = {settings_.gameExecutable, "--headless", "--replay", replayPath, "--ghost", ghostPath};
   std::vector<std::string> env = {"TMPDIR=" + folder,
                                   "HOME=" + folder,
                                   "XDG_DATA_HOME=" + folder + "/data",
@@ -159,7 +172,7 @@ Verdict ReplayVerifier::Verify(const std::string& replay, int64_t claimedScore) 
                     score, line.value("hash", ""), line.value("recorded", "")));
   if (score != claimedScore)
     return Refused(fmt::format("played back, the replay ends on score {}, not the {} it claims", score, claimedScore));
-  return {Verdict::Kind::Accepted, score, {}};
+  return {Verdict::Kind::Accepted, score, {}, KeptGhost(ghostPath)};
 }
 
 }  // namespace fc::server

@@ -19,10 +19,11 @@ struct Verdict {
   Kind kind = Kind::Failed;
   int64_t score = 0;
   std::string reason;
+  std::string ghost;  // accepted: the track of its best run the playback kept; empty when none
 };
 
 struct VerifierSettings {
-  std::string gameExecutable;  // flapclimb, run as `flapclimb --headless --replay FILE`
+  std::string gameExecutable;  // flapclimb, run as `flapclimb --headless --replay FILE --ghost FILE`
   std::string assetsDir;       // handed to the game as FLAPCLIMB_ASSETS; empty: the game's own
   std::string scratchRoot;     // each playback gets a fresh folder below it
   std::chrono::milliseconds timeout{60000};

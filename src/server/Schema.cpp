@@ -20,6 +20,8 @@ std::vector<Migration> Migrations(Dialect dialect) {
         "CREATE TABLE bests(player_id BIGINT PRIMARY KEY REFERENCES players(id), "
         "run_id BIGINT NOT NULL REFERENCES runs(id), score BIGINT NOT NULL)",
         "CREATE INDEX bests_board ON bests(score DESC, run_id)"}},
+      // The track the playback of an accepted run kept: the ghost other players may climb beside.
+      {2, {"ALTER TABLE runs ADD COLUMN ghost TEXT"}},
   };
 }
 

@@ -33,7 +33,7 @@ inline constexpr std::string_view kClaim =
     "(SELECT id FROM runs WHERE state = 'pending' AND lease_until <= $2 ORDER BY id LIMIT 1) "
     "RETURNING id, replay, claimed_score";
 inline constexpr std::string_view kAccept =
-    "UPDATE runs SET state = 'accepted', score = $2, lease_until = 0 WHERE id = $1 AND state = 'pending' "
+    "UPDATE runs SET state = 'accepted', score = $2, ghost = $3, lease_until = 0 WHERE id = $1 AND state = 'pending' "
     "RETURNING player_id";
 inline constexpr std::string_view kKeepBest =
     "INSERT INTO bests(player_id, run_id, score) VALUES ($1, $2, $3) ON CONFLICT (player_id) DO UPDATE "
@@ -54,6 +54,7 @@ inline constexpr std::string_view kBestOf =
     "OR (o.score = b.score AND o.run_id < b.run_id)) FROM bests b JOIN players p ON p.id = b.player_id "
     "WHERE b.player_id = $1";
 inline constexpr std::string_view kReplayOf = "SELECT replay FROM runs WHERE id = $1 AND state = 'accepted'";
+inline constexpr std::string_view kGhostOf = "SELECT ghost FROM runs WHERE id = $1 AND state = 'accepted'";
 }  // namespace sql
 
 }  // namespace fc::server

@@ -61,10 +61,10 @@ std::optional<PendingRun> SqlStore::ClaimPending(int64_t now, int64_t leaseUntil
   return PendingRun{Whole(rows[0][0]), Text(rows[0][1]), Whole(rows[0][2])};
 }
 
-void SqlStore::Accept(int64_t runId, int64_t score) {
+void SqlStore::Accept(int64_t runId, int64_t score, const std::string& ghost) {
   const std::lock_guard lock(mutex_);
   c_->InTransaction([&](SqlTransaction& t) {
-    const SqlRows accepted = t.Run(sql::kAccept, {runId, score});
+    const SqlRows accepted = t.Run(sql::kAccept, {runId, score, ghost});
     if (!accepted.empty()) t.Run(sql::kKeepBest, {Whole(accepted[0][0]), runId, score});
   });
 }
@@ -99,6 +99,12 @@ std::optional<BoardEntry> SqlStore::BestOf(int64_t playerId) {
 std::optional<std::string> SqlStore::ReplayOf(int64_t runId) {
   const SqlRows rows = RunAlone(sql::kReplayOf, {runId});
   if (rows.empty() || !rows[0][0]) return std::nullopt;
+  return rows[0][0];
+}
+
+std::optional<std::string> SqlStore::GhostOf(int64_t runId) {
+  const SqlRows rows = RunAlone(sql::kGhostOf, {runId});
+  if (rows.empty() || !rows[0][0] || rows[0][0]->empty()) return std::nullopt;
   return rows[0][0];
 }
 

@@ -18,7 +18,7 @@ class SqlStore : public LeaderboardStore {
   std::optional<int64_t> AddRun(int64_t playerId, const std::string& replay, const std::string& digest,
                                 int64_t claimedScore, int64_t now) override;
   std::optional<PendingRun> ClaimPending(int64_t now, int64_t leaseUntil) override;
-  void Accept(int64_t runId, int64_t score) override;
+  void Accept(int64_t runId, int64_t score, const std::string& ghost = "") override;
   void Refuse(int64_t runId, const std::string& reason) override;
   void ReleaseLeases() override;
   int64_t PendingCount() override;
@@ -26,6 +26,7 @@ class SqlStore : public LeaderboardStore {
   std::vector<BoardEntry> Top(int64_t count) override;
   std::optional<BoardEntry> BestOf(int64_t playerId) override;
   std::optional<std::string> ReplayOf(int64_t runId) override;
+  std::optional<std::string> GhostOf(int64_t runId) override;
 
  private:
   // One statement in a transaction of its own.

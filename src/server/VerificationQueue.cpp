@@ -62,7 +62,7 @@ bool VerificationQueue::PlayOne() {
   const Verdict verdict = verifier_.Verify(run->replay, run->claimedScore);
   switch (verdict.kind) {
     case Verdict::Kind::Accepted:
-      store_.Accept(run->id, verdict.score);
+      store_.Accept(run->id, verdict.score, verdict.ghost);
       break;
     case Verdict::Kind::Refused:
       store_.Refuse(run->id, verdict.reason);

@@ -73,6 +73,43 @@ TEST_P(WorldLeaderboardFlowTest, ABotsBestRunReachesTheWorldBoardEvenWhenTheServ
   EXPECT_EQ(saved.find(token), std::string::npos);
 }
 
+// Another player who chose the world's ghost climbs beside the world's best run from the first
+// game, before any best run of their own: its track comes from the playback the server made.
+TEST_P(WorldLeaderboardFlowTest, ThePlayerWhoChoseTheWorldsGhostClimbsBesideTheWorldsBestRun) {
+  const std::string ada = (scratch_ / "ada").string();
+  ASSERT_EQ(RunCommand(std::string(FLAPCLIMB_EXE) + " --headless --autoplay --runs 1 --seed 5 --data-dir " + ada +
+                       " --config online.leaderboardUrl=http://127.0.0.1:1 >/dev/null 2>&1"),
+            0);
+  StartServer();
+  const Answer sent = Call("POST", "/api/runs", ReadFile(scratch_ / "ada/world-run.json"), Register("Ada"));
+  ASSERT_EQ(sent.status, 202) << sent.body;
+  const int64_t run = sent.body["run"].get<int64_t>();
+  ASSERT_EQ(Verdict(run).value("state", ""), "accepted");
+  const int64_t best = Call("GET", "/api/top").body["entries"][0]["score"].get<int64_t>();
+  const Answer served = Call("GET", "/api/runs/" + std::to_string(run) + "/ghost");
+  ASSERT_EQ(served.status, 200);
+  EXPECT_EQ(served.body["score"], best);
+  EXPECT_FALSE(served.body["track"].empty());
+
+  GameProcess game({"--headless", "--automation", "--seed", "6", "--data-dir", Data(), "--config", Url(), "--config",
+                    "online.worldGhost=true", "--config", "ads.mode=never"});
+  const std::filesystem::path kept = scratch_ / "player/world-ghost.json";
+  for (int i = 0; i < 400 && !std::filesystem::exists(kept); ++i) {
+    game.Send({{"cmd", "step"}, {"frames", 10}});
+    usleep(20 * 1000);
+  }
+  ASSERT_TRUE(std::filesystem::exists(kept)) << "the world's best run's ghost is not fetched";
+  EXPECT_EQ(json::parse(ReadFile(kept))["score"], best);
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "player/best-run.json"));
+  game.Send({{"cmd", "advance"}, {"seconds", 2.6}});
+  game.Send({{"cmd", "click"}, {"path", "Canvas/MainMenu/Play"}});
+  game.Send({{"cmd", "step"}, {"frames", 30}});
+  EXPECT_EQ(game.Send({{"cmd", "find"}, {"name", "BestRunGhost"}})["objects"].size(), 1u)
+      << "no ghost climbs in the first game";
+  game.Send({{"cmd", "quit"}});
+  EXPECT_EQ(game.Wait(), 0);
+}
+
 // The identity file lies beside the saved data, where anyone may have edited it: members of the
 // wrong kind are a player still to register, never a game that aborts at every start.
 TEST_P(WorldLeaderboardFlowTest, AnIdentityFileOfTheWrongKindsIsAPlayerStillToRegister) {

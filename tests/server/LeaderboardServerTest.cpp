@@ -244,7 +244,7 @@ TEST_P(ServerTest, ALeaseThatEndsHandsItsRunToTheNextVerifier) {
   store.Accept(*run, 9);  // a second verdict on the same run changes nothing
   EXPECT_FALSE(store.ClaimPending(1000, 1100));
   EXPECT_EQ(store.BestOf(player)->score, 5);
-  EXPECT_EQ(store.Migrate(), 1) << "migrating again is a no-op";
+  EXPECT_EQ(store.Migrate(), 2) << "migrating again is a no-op";
 }
 
 // A real server process is killed while it plays a replay; the next one on the same file keeps

@@ -8,12 +8,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Config.h"
 #include "platform/services/SettingsStore.h"
 
 namespace fc {
 
 void BestRunGhost::LoadBest(Engine& engine) {
   loaded_ = true;
+  const Config* config = engine.GetService<Config>();
+  wantsWorld_ = config && config->GetBool("online.worldGhost");
   const SettingsStore* store = engine.GetService<SettingsStore>();
   if (!store || !store->IsPersistent() || store->Path().empty()) return;
   file_ = (std::filesystem::path(store->Path()).parent_path() / kFileName).string();
@@ -22,6 +25,17 @@ void BestRunGhost::LoadBest(Engine& engine) {
   // A first game has none; a damaged file is said once and replaced by the next best run.
   std::error_code ec;
   if (!best_ && std::filesystem::exists(file_, ec)) LogWarning("{}; the next best run replaces it", error);
+  worldFile_ = (std::filesystem::path(store->Path()).parent_path() / kWorldFileName).string();
+  if (!wantsWorld_ || !std::filesystem::exists(worldFile_, ec)) return;
+  world_ = LoadGhostTrack(worldFile_, error);
+  if (!world_) LogWarning("{}; the world leaderboard fetches it again", error);
+}
+
+void BestRunGhost::KeepWorldBest(GhostTrack track) {
+  world_ = std::move(track);
+  if (worldFile_.empty()) return;
+  std::string error;
+  if (!SaveGhostTrack(worldFile_, *world_, error)) LogWarning("the world's best run is not kept: {}", error);
 }
 
 void BestRunGhost::LateUpdate(Engine& engine) {
@@ -59,7 +73,8 @@ void BestRunGhost::KeepIfBest() {
 }
 
 void BestRunGhost::ShowGhost(Engine& engine, const SceneObject& character) {
-  const std::optional<Vec2> at = best_ ? best_->At(static_cast<double>(runTicks_)) : std::nullopt;
+  const std::optional<GhostTrack>& followed = wantsWorld_ && world_ ? world_ : best_;
+  const std::optional<Vec2> at = followed ? followed->At(static_cast<double>(runTicks_)) : std::nullopt;
   if (!at || GameDataManager(engine).GetData(keys::kGhostHidden) == 1) {
     HideGhost(engine);
     return;

@@ -13,6 +13,29 @@ using nlohmann::json;
 
 namespace {
 constexpr double kFarAway = 1e7;
+
+std::optional<GhostTrack> TrackIn(const json& doc, std::string_view where, std::string& error) {
+  const auto score = WholeNumberIn(MemberOf(doc, "score"), 0, INT32_MAX);
+  const json& samples = MemberOf(doc, "track");
+  if (MemberOf(doc, "format") != GhostTrack::kFormat || MemberOf(doc, "version") != GhostTrack::kFormatVersion ||
+      !score || !samples.is_array() || samples.size() > GhostTrack::kMaxSamples) {
+    error = fmt::format("{}: not a best run this game keeps (format {} version {})", where, GhostTrack::kFormat,
+                        GhostTrack::kFormatVersion);
+    return std::nullopt;
+  }
+  GhostTrack track;
+  track.score = static_cast<int>(*score);
+  for (const json& p : samples) {
+    const auto x = p.is_array() && p.size() == 2 ? NumberIn(p[0], -kFarAway, kFarAway) : std::nullopt;
+    const auto y = p.is_array() && p.size() == 2 ? NumberIn(p[1], -kFarAway, kFarAway) : std::nullopt;
+    if (!x || !y) {
+      error = fmt::format("{}: the best run's point {} is not [x, y]", where, QuoteJson(p));
+      return std::nullopt;
+    }
+    track.samples.push_back({static_cast<float>(*x), static_cast<float>(*y)});
+  }
+  return track;
+}
 }  // namespace
 
 std::optional<Vec2> GhostTrack::At(double ticks) const {
@@ -31,30 +54,20 @@ std::optional<GhostTrack> LoadGhostTrack(const std::string& path, std::string& e
   }
   std::string problem;
   const json doc = ParseJsonFile(path, &problem);
-  GhostTrack track;
   if (doc.is_discarded()) {
     error = fmt::format("{}: the best run cannot be read: {}", path, problem);
     return std::nullopt;
   }
-  const auto score = WholeNumberIn(MemberOf(doc, "score"), 0, INT32_MAX);
-  const json& samples = MemberOf(doc, "track");
-  if (MemberOf(doc, "format") != GhostTrack::kFormat || MemberOf(doc, "version") != GhostTrack::kFormatVersion ||
-      !score || !samples.is_array() || samples.size() > GhostTrack::kMaxSamples) {
-    error = fmt::format("{}: not a best run this game keeps (format {} version {})", path, GhostTrack::kFormat,
-                        GhostTrack::kFormatVersion);
+  return TrackIn(doc, path, error);
+}
+
+std::optional<GhostTrack> ParseGhostTrack(std::string_view text, std::string_view where, std::string& error) {
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = fmt::format("{}: the best run is not JSON", where);
     return std::nullopt;
   }
-  track.score = static_cast<int>(*score);
-  for (const json& p : samples) {
-    const auto x = p.is_array() && p.size() == 2 ? NumberIn(p[0], -kFarAway, kFarAway) : std::nullopt;
-    const auto y = p.is_array() && p.size() == 2 ? NumberIn(p[1], -kFarAway, kFarAway) : std::nullopt;
-    if (!x || !y) {
-      error = fmt::format("{}: the best run's point {} is not [x, y]", path, QuoteJson(p));
-      return std::nullopt;
-    }
-    track.samples.push_back({static_cast<float>(*x), static_cast<float>(*y)});
-  }
-  return track;
+  return TrackIn(doc, where, error);
 }
 
 bool SaveGhostTrack(const std::string& path, const GhostTrack& track, std::string& error) {

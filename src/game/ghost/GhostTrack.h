@@ -28,6 +28,8 @@ struct GhostTrack {
 
 // The track in `path`; nullopt with the reason when there is none or it cannot be used.
 std::optional<GhostTrack> LoadGhostTrack(const std::string& path, std::string& error);
+// The track in `text`, which came from `where` (a server, say); the same checks as a file's.
+std::optional<GhostTrack> ParseGhostTrack(std::string_view text, std::string_view where, std::string& error);
 // Writes the whole file or nothing (through a temporary file next to it).
 bool SaveGhostTrack(const std::string& path, const GhostTrack& track, std::string& error);
 

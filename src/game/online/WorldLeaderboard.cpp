@@ -7,6 +7,7 @@
 #include <random>
 
 #include "game/core/RunState.h"
+#include "game/ghost/BestRunGhost.h"
 #include "game/replay/ReplayRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonInput.h"
@@ -194,6 +195,10 @@ Sequence WorldLeaderboard::Refresh(Engine& engine) {
     if (TryAgainLater(top)) unreachable_ = true;
     co_return;
   }
+  if (!entries["entries"].empty()) {
+    const json& first = entries["entries"][0];
+    co_await FetchWorldGhost(engine, *http, WholeOf(first, "run"), WholeOf(first, "score"));
+  }
   WorldBoard board;
   for (const json& e : entries["entries"])
     if (std::optional<WorldBoardEntry> entry = EntryIn(e)) board.top.push_back(std::move(*entry));
@@ -203,6 +208,34 @@ Sequence WorldLeaderboard::Refresh(Engine& engine) {
     if (mine.ok()) board.mine = EntryIn(json::parse(mine.body, nullptr, false));
   }
   if (GameServices* services = engine.GetService<GameServices>()) services->SetWorldBoard(std::move(board));
+}
+
+Sequence WorldLeaderboard::FetchWorldGhost(Engine& engine, HttpClient& http, int64_t run, int64_t score) {
+  BestRunGhost* ghost = engine.GetService<BestRunGhost>();
+  if (!ghost || !ghost->WantsWorldBest() || run <= 0 || run == ghostRun_) co_return;
+  if (ghost->WorldBestScore() == score) {
+    ghostRun_ = run;
+    co_return;
+  }
+  // What the server sends is read as any file from outside: bounded, and checked point by point.
+  constexpr size_t kMaxGhostBytes = 4 << 20;
+  const std::string address = Address(fmt::format("/api/runs/{}/ghost", run));
+  const HttpResult r = co_await http.Get(address, timeout_, kMaxGhostBytes);
+  if (!r.ok()) co_return;
+  std::string error;
+  std::optional<GhostTrack> track = ParseGhostTrack(r.body, address, error);
+  if (track && track->score != score) {
+    error = fmt::format("{}: its score {} is not the board's {}", address, track->score, score);
+    track.reset();
+  }
+  // Refused once: the same run is not fetched again this session.
+  ghostRun_ = run;
+  if (!track) {
+    LogWarning("world leaderboard: the ghost of the world's best run is refused: {}", error);
+    co_return;
+  }
+  ghost->KeepWorldBest(std::move(*track));
+  LogInfo("world leaderboard: the ghost of the world's best run (floor {}) climbs along", score);
 }
 
 void WorldLeaderboard::SaveIdentity() const {

@@ -6,7 +6,8 @@
 // any sent before has its replay, from the session's start to that end, kept in world-run.json
 // and sent in the background; a run the server could not be reached for is sent again a minute
 // later and at the next start. The world's best five and the player's rank go to the game
-// services' best-runs view.
+// services' best-runs view; when the player chose to climb beside the world's best run
+// (online.worldGhost), its ghost track goes to the best run's ghost.
 //
 // None of this touches the run: a replay of the session plays the same without it.
 #include <cstdint>
@@ -44,6 +45,7 @@ class WorldLeaderboard {
   Sequence Register(Engine& engine, HttpClient& http);
   Sequence Send(Engine& engine, HttpClient& http);
   Sequence Follow(HttpClient& http, int64_t run);
+  Sequence FetchWorldGhost(Engine& engine, HttpClient& http, int64_t run, int64_t score);
   void SaveIdentity() const;
   void KeepRun(const std::string& replay);
   void DropRun();
@@ -60,6 +62,7 @@ class WorldLeaderboard {
   bool wasOver_ = false;
   bool syncing_ = false;
   bool unreachable_ = false;  // the last try found no server
+  int64_t ghostRun_ = 0;      // the world best whose ghost was fetched this session
 };
 
 }  // namespace fc
