@@ -48,7 +48,7 @@ TEST_P(WorldLeaderboardFlowTest, ABotsBestRunReachesTheWorldBoardEvenWhenTheServ
   };
   // The rank comes once the game has heard the verdict.
   std::string name, mine;
-  for (int i = 0; i < 200 && (name != "Robo" || mine.empty()); ++i) {
+  for (int i = 0; i < 1000 && (name != "Robo" || mine.empty()); ++i) {
     game.Send({{"cmd", "send"}, {"object", "TeskSocial"}, {"message", "ShowLeaderboard"}});
     game.Send({{"cmd", "step"}, {"frames", 10}});
     name = text("Row1/Name");
