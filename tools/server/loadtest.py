@@ -40,10 +40,11 @@ def record_bot_replays(game, folder, count, jobs):
         return list(pool.map(one, range(1, count + 1)))
 
 
-def cpu_list(spec):
+def cpu_list(cores_text):
+    """'4-7' or '0,2,5-6', as taskset writes them, to a list of core numbers."""
     cores = []
-    for part in spec.split(","):
-        a, _, b = part.partition("-")
+    for span in cores_text.split(","):
+        a, _, b = span.partition("-")
         cores.extend(range(int(a), int(b or a) + 1))
     return cores
 
