@@ -42,6 +42,17 @@ void DieAt(test::WholeGame& game, int score, bool settle = true) {
   if (settle) game.Advance(7.8);
 }
 
+// Starts a run, dies at 30 once a rewarded video is ready, and presses WATCH & REVIVE: what the
+// ad service says of its video then.
+nlohmann::json DieAndWatchTheReviveVideo(test::WholeGame& game) {
+  StartRun(game);
+  for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
+  DieAt(game, 30, false);
+  game.Advance(1.5);
+  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
+  return game.Ask({{"cmd", "ads"}})["rewardedVideo"];
+}
+
 // What the wallet was given for the burgers of the scene that are gone (2 a burger, 6 a big one).
 int BurgersGone(test::WholeGame& game, const std::vector<std::string>& burgers) {
   int worth = 0;
@@ -224,12 +235,7 @@ TEST(GameOverCardTest, ACardSlidingInOrOutTakesNoPressOnItsReviveButtons) {
 
 TEST(GameOverCardTest, TheReviveCountdownWaitsWhileTheVideoThatRevivesPlays) {
   test::WholeGame game(1, {{"ads.mode", "normal"}});
-  StartRun(game);
-  for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
-  DieAt(game, 30, false);
-  game.Advance(1.5);
-  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
-  ASSERT_EQ(game.Ask({{"cmd", "ads"}})["rewardedVideo"], "showing");
+  ASSERT_EQ(DieAndWatchTheReviveVideo(game), "showing");
   const SceneObject* finalView = game.Find("Canvas/GameOverMenu/FinalView");
   // The video lasts five seconds; the countdown alone would run out before it ends.
   bool finalShown = false;
@@ -322,12 +328,7 @@ TEST(GameOverCardTest, ARunOverWhenTheGameClosesIsAmongTheBestRuns) {
 // one row of the best runs, at the floor it ended on.
 TEST(GameOverCardTest, BestRunsLookedAtDuringAReviveVideoKeepTheRunOneRow) {
   test::WholeGame game(1, {{"ads.mode", "normal"}});
-  StartRun(game);
-  for (int wait = 0; wait < 20 && game.Ask({{"cmd", "ads"}})["rewardedVideo"] != "loaded"; ++wait) game.Advance(0.5);
-  DieAt(game, 30, false);
-  game.Advance(1.5);
-  game.Ask({{"cmd", "click"}, {"path", "Canvas/GameOverMenu/ReviveView/VideoRevive"}});
-  ASSERT_EQ(game.Ask({{"cmd", "ads"}})["rewardedVideo"], "showing");
+  ASSERT_EQ(DieAndWatchTheReviveVideo(game), "showing");
   game.Send("GameManager", "ShowLeaderboard");
   game.Ask({{"cmd", "click"}, {"path", "GameServices/Leaderboard/Close"}});
   game.Ask({{"cmd", "ads.finish"}});

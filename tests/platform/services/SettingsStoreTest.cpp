@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -75,6 +76,33 @@ class SettingsStoreTest : public ::testing::Test {
       _exit(0);
     }
     return pid;
+  }
+
+  // Runs `body` in a child and kills it once it has written to its descriptor: a crash at exactly
+  // that moment. The child's wait status; nullopt, with a failure, when it died before that.
+  template <class F>
+  std::optional<int> KilledOnceItReports(F body) {
+    int report[2];
+    if (pipe(report) != 0) {
+      ADD_FAILURE() << "no pipe to hear the child";
+      return std::nullopt;
+    }
+    const pid_t pid = Child(report[1], body);
+    close(report[1]);
+    char c = 0;
+    const bool reported = read(report[0], &c, 1) == 1;
+    close(report[0]);
+    EXPECT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) {
+      ADD_FAILURE() << "the child cannot be waited for";
+      return std::nullopt;
+    }
+    if (!reported) {
+      ADD_FAILURE() << "the child died before committing";
+      return std::nullopt;
+    }
+    return status;
   }
 
   fs::path dir_;
@@ -163,9 +191,7 @@ TEST_F(SettingsStoreTest, ATransactionHoldsItsWritesBackUntilTheOutermostEndsThe
 }
 
 TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfinishedFrame) {
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t pid = Child(report[1], [](Engine& engine, SettingsStore& store, int fd) {
+  const std::optional<int> status = KilledOnceItReports([](Engine& engine, SettingsStore& store, int fd) {
     store.SetInt("BestScore", 42);
     store.SetText("LastTimePlayed", "1/2/2024 3:04:05 PM");
     engine.RunFrame(0);
@@ -174,14 +200,8 @@ TEST_F(SettingsStoreTest, AProcessKilledAfterACommitKeepsItAndLosesOnlyTheUnfini
     [[maybe_unused]] ssize_t n = write(fd, "c", 1);
     pause();
   });
-  close(report[1]);
-  char c = 0;
-  ASSERT_EQ(read(report[0], &c, 1), 1) << "the child died before committing";
-  close(report[0]);
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFSIGNALED(*status));
 
   SettingsStore store(dir_.string());
   EXPECT_TRUE(store.MovedAsidePath().empty()) << "a killed writer leaves a usable store";
@@ -374,21 +394,13 @@ TEST_F(SettingsStoreTest, AStoreThatOpensLateKeepsTheNewerSavedValuesAndAddsTheS
     store.SetInt("BestScore", 321);
     store.SetInt("Coins", 10);
   }  // a clean quit: in the main file
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t pid = Child(report[1], [](Engine& engine, SettingsStore& store, int fd) {
+  ASSERT_TRUE(KilledOnceItReports([](Engine& engine, SettingsStore& store, int fd) {
     store.SetInt("BestScore", 777);
     engine.RunFrame(0);
     store.Flush();  // in the write-ahead log only
     [[maybe_unused]] ssize_t n = write(fd, "c", 1);
     pause();
-  });
-  close(report[1]);
-  char c = 0;
-  ASSERT_EQ(read(report[0], &c, 1), 1) << "the child died before committing";
-  close(report[0]);
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+  }));
 
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
