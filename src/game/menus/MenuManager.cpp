@@ -313,9 +313,7 @@ Sequence MenuManager::GameOver() {
 
 void MenuManager::ShowSpinPrice() {
   // A spin's burger prize is in the wallet before its reel lands; the caption leaves it out till then.
-  const SceneObject* shopObject = StoreSystem.Get();
-  const fc::StoreSystem* shop = shopObject ? shopObject->Get<fc::StoreSystem>() : nullptr;
-  const int wallet = DataManager.GetBurgar() - (shop ? shop->BurgersNotShownYet() : 0);
+  const int wallet = WalletShown(GetEngine(), StoreSystem.Get());
   const int spinPrice = ShopTable::Of(GetEngine()).spinPrice;
   if (UiButton* b = WinPrizeButton.Get()) b->SetInteractable(wallet >= spinPrice);
   SetText(WinPrizeText.Get(),

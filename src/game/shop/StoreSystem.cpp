@@ -238,4 +238,9 @@ void StoreSystem::Send(const ObjectRef& target, const char* message) const {
   if (SceneObject* o = target.Get()) SendMessage(*o, message);
 }
 
+int WalletShown(Engine& engine, const SceneObject* shopObject) {
+  const StoreSystem* store = shopObject ? shopObject->Get<StoreSystem>() : nullptr;
+  return GameDataManager(engine).GetBurgar() - (store ? store->BurgersNotShownYet() : 0);
+}
+
 }  // namespace fc

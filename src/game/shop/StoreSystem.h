@@ -172,4 +172,8 @@ class StoreSystem : public Component {
   Vec2 prizeSize_;  // the prize picture's size while it shows; it has none between spins
 };
 
+// The wallet as the player has been shown it: the shop on `shopObject` (when there is one) holds
+// back a spin's burger prize until its reel lands.
+int WalletShown(Engine& engine, const SceneObject* shopObject);
+
 }  // namespace fc

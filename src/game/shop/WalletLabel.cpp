@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/GameDataManager.h"
 #include "game/shop/StoreSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
 
 namespace fc {
 
-int WalletLabel::Target() const {
-  const SceneObject* o = shop.Get();
-  const StoreSystem* store = o ? o->Get<StoreSystem>() : nullptr;
-  return GameDataManager(GetEngine()).GetBurgar() - (store ? store->BurgersNotShownYet() : 0);
-}
+int WalletLabel::Target() const { return WalletShown(GetEngine(), shop.Get()); }
 
 void WalletLabel::OnEnable() {
   from_ = Target();
